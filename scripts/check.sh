@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice: Release, then AddressSanitizer + UBSan; then the fuzzers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+# CI has no display or sound card; the window tests draw off-screen.
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
+
+run_suite() {
+  local dir=$1; shift
+  echo "=== $dir: $*"
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$jobs"
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+
+run_suite build -DCMAKE_BUILD_TYPE=Release
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=ON -DSLOTS_BUILD_BENCHMARKS=OFF
+bash scripts/fuzz.sh "${SLOTS_FUZZ_SECONDS:-60}"

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/DeviceClock.h"
+#include "platform/Random.h"
+
+namespace slots {
+namespace {
+
+TEST(DateTime, CivilRoundTripAndDotNetEpoch) {
+  EXPECT_EQ(DateTime::FromCivil(1, 1, 1).ticks, 0);
+  // 1970-01-01 is 621355968000000000 ticks in .NET.
+  EXPECT_EQ(DateTime::FromCivil(1970, 1, 1).ticks, 621355968000000000);
+  const DateTime d = DateTime::FromCivil(2024, 2, 29, 13, 45, 7);
+  EXPECT_EQ(d.Year(), 2024);
+  EXPECT_EQ(d.Month(), 2);
+  EXPECT_EQ(d.Day(), 29);
+  EXPECT_EQ(d.ToString(), "2024-02-29 13:45:07");
+}
+
+TEST(DeviceClock, PinnedClockMovesOnlyWhenAdvanced) {
+  const DateTime start = DateTime::FromCivil(2026, 12, 23, 10, 0, 0);
+  DeviceClock::Set(start);
+  EXPECT_EQ(DeviceClock::Now(), start);
+  DeviceClock::Advance(TimeSpan::FromMinutes(30));
+  EXPECT_EQ((DeviceClock::Now() - start).TotalSeconds(), 1800.0);
+  DeviceClock::UseSystemClock();
+  EXPECT_FALSE(DeviceClock::IsPinned());
+}
+
+TEST(Random, FloatRangeIncludesBothEndsAndIntRangeExcludesTop) {
+  ScriptedRandom ends({0u, 0xFFFFFFFFu});
+  EXPECT_EQ(ends.Range(0.0f, 50.0f), 0.0f);
+  EXPECT_EQ(ends.Range(0.0f, 50.0f), 50.0f);
+  ScriptedRandom top({0xFFFFFFFFu});
+  EXPECT_EQ(top.Range(0, 10), 9);
+  EXPECT_EQ(top.Range(5, 5), 5);
+}
+
+TEST(Random, SeededSourceRepeatsAndCoversRange) {
+  SeededRandom a(42), b(42);
+  int seen[6] = {};
+  for (int i = 0; i < 6000; ++i) {
+    const int x = a.Range(0, 6);
+    ASSERT_EQ(x, b.Range(0, 6));
+    ASSERT_GE(x, 0);
+    ASSERT_LT(x, 6);
+    ++seen[x];
+  }
+  for (int n : seen) EXPECT_NEAR(n, 1000, 150);
+}
+
+}  // namespace
+}  // namespace slots
