@@ -1,16 +1,13 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "HeadlessGame.h"
+#include "LocalHttpServer.h"
+#include "online/CSFirebaseRemoteConfig.h"
 #include "online/RemoteConfigService.h"
 #include "platform/DeviceClock.h"
 #include "platform/Log.h"
@@ -19,111 +16,6 @@ namespace slots {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A tiny HTTP server on 127.0.0.1 and an ephemeral port, answering every
-// request with one scripted reply. It stops when destroyed, and by itself
-// after ten seconds whatever happens, so no test can hang on it.
-class LocalHttpServer {
- public:
-  struct Reply {
-    Reply(int status, std::string body, std::string headers = "", bool silent = false)
-        : status(status), body(std::move(body)), headers(std::move(headers)), silent(silent) {}
-    int status;
-    std::string body;
-    std::string headers;  // extra header lines, each ending in \r\n
-    bool silent;          // read the request, then never answer
-  };
-
-  explicit LocalHttpServer(Reply reply) : _reply(std::move(reply)) {
-    _listen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(_listen, 8) != 0 ||
-        getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      ADD_FAILURE() << "cannot open a local port";
-      return;
-    }
-    _port = ntohs(addr.sin_port);
-    _thread = std::thread([this] { Run(); });
-  }
-  ~LocalHttpServer() {
-    _stop = true;
-    if (_thread.joinable()) _thread.join();
-    close(_listen);
-  }
-
-  std::string url(const std::string& path = "/config.json") const {
-    return "http://127.0.0.1:" + std::to_string(_port) + path;
-  }
-  int requests() const { return _requests; }
-
- private:
-  void Run() {
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    std::vector<int> held;  // connections of a silent server, closed at the end
-    while (!_stop && std::chrono::steady_clock::now() < end) {
-      pollfd p{_listen, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      const int fd = accept(_listen, nullptr, nullptr);
-      if (fd < 0) continue;
-      ReadRequest(fd);
-      ++_requests;
-      if (_reply.silent) {
-        held.push_back(fd);
-        continue;
-      }
-      std::string out = "HTTP/1.1 " + std::to_string(_reply.status) + " X\r\n" + _reply.headers +
-                        "Content-Length: " + std::to_string(_reply.body.size()) +
-                        "\r\nConnection: close\r\n\r\n" + _reply.body;
-      for (size_t sent = 0; sent < out.size();) {
-        const ssize_t n = send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += static_cast<size_t>(n);
-      }
-      close(fd);
-    }
-    for (int fd : held) close(fd);
-  }
-
-  // Reads up to the blank line ending the headers; at most 16 KiB or 2 s.
-  static void ReadRequest(int fd) {
-    std::string got;
-    char buf[1024];
-    const auto end = std::chrono::steady_clock::now() + 2s;
-    while (got.find("\r\n\r\n") == std::string::npos && got.size() < 16384 &&
-           std::chrono::steady_clock::now() < end) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      const ssize_t n = recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) break;
-      got.append(buf, static_cast<size_t>(n));
-    }
-  }
-
-  Reply _reply;
-  int _listen = -1;
-  int _port = 0;
-  std::atomic<bool> _stop{false};
-  std::atomic<int> _requests{0};
-  std::thread _thread;
-};
-
-// A port on which nothing listens: bound, then closed again.
-std::string ClosedPortUrl() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
-}
 
 const std::map<std::string, ConfigDefault> kDefaults = {
     {"config_auth_type", std::string("email")},
@@ -326,6 +218,186 @@ TEST_F(RemoteConfigFetch, AnOlderFetchEndingFirstSeesTheLatestStillPending) {
   EXPECT_EQ(service.info().lastFetchStatus, LastFetchStatus::Pending);
   service.Poll();
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+// The component as the game uses it: defaults from start-up, the fetch ended
+// by the frame loop.
+class RemoteConfigComponent : public testing::Test {
+ protected:
+  void SetUp() override {
+    config = GameObject::Create("RemoteConfig")->AddComponent<CSFirebaseRemoteConfig>();
+    config->service().settings() = Settings("");
+    std::map<std::string, ConfigDefault> defaults;
+    for (const auto& [key, value] : CSFirebaseRemoteConfig::Defaults()) defaults[key] = value;
+    config->Loaded(defaults);
+    handle = CSFirebaseRemoteConfig::FetchConfigCompleted.Add([this](const FetchTask& task) {
+      seen.push_back(task);
+      rewardInside.push_back(config->GetValue("config_auth_reward").longValue());
+    });
+  }
+  void TearDown() override { CSFirebaseRemoteConfig::FetchConfigCompleted.Remove(handle); }
+
+  // Waits (bounded) for the download, then steps frames until the fetch's
+  // continuation has run on the main thread.
+  FetchTask Fetch(TimeSpan cache = {}) {
+    const FetchTask task = config->FetchDataAsync(cache);
+    EXPECT_TRUE(config->service().WaitForDownloads(5s));
+    EXPECT_FALSE(task.isDone()) << "ends in a frame, not inside the call";
+    EXPECT_TRUE(game.RunUntil([&] { return task.isDone(); }, 1.0));
+    return task;
+  }
+
+  // The log lines, in order, from the first that begins with `from`.
+  std::vector<std::string> LogFrom(const std::string& from) const {
+    std::vector<std::string> out;
+    for (const auto& line : Debug::Captured())
+      if (!out.empty() || line.text.starts_with(from)) out.push_back(line.text);
+    return out;
+  }
+
+  HeadlessGame game;
+  CSFirebaseRemoteConfig* config = nullptr;
+  EventHandle handle;
+  std::vector<FetchTask> seen;
+  std::vector<int64_t> rewardInside;
+};
+
+TEST_F(RemoteConfigComponent, FirstLaunchWithoutNetworkReadsEveryDefault) {
+  EXPECT_TRUE(Fetch().isCompleted());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].isFaulted());
+  EXPECT_EQ(LogFrom("Fetch"),
+            (std::vector<std::string>{"Fetch canceled.", "Fetch failed for unknown reason"}));
+  EXPECT_EQ(config->GetAuthType(), CSAuthType::Email);
+  EXPECT_EQ(
+      static_cast<float>(static_cast<int32_t>(config->GetValue("config_auth_reward").longValue())),
+      2000.0f);
+  EXPECT_EQ(config->GetValue("config_double_effect").longValue(), 1);
+  EXPECT_EQ(config->GetValue("config_welcome_bonus").longValue(), 0);
+  EXPECT_EQ(config->GetValue("config_auth_text").stringValue(),
+            "Register you email and get <sprite name=font_sprites_2>  2000 coins");
+  EXPECT_EQ(config->GetCountryCodes(), CSCountryCodes::Default());
+  EXPECT_EQ(config->GetValue("config_country_codes").stringValue(),
+            R"({"countries":[{"country_name":"United Kingdom","country_code":"GB",)"
+            R"("phone_prefix":"+44","trunks":["0"]}]})");
+}
+
+TEST_F(RemoteConfigComponent, ListenersSeeTheOldValuesThenTheFetchedOnesAreActive) {
+  LocalHttpServer server(
+      {200, R"({"config_auth_reward": 5000, "config_auth_type": "phone_number"})"});
+  config->service().settings().url = server.url();
+  EXPECT_TRUE(Fetch().isCompleted());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].isCompleted());
+  EXPECT_EQ(rewardInside, std::vector<int64_t>{2000});
+  EXPECT_EQ(config->GetValue("config_auth_reward").longValue(), 5000);
+  EXPECT_EQ(config->GetAuthType(), CSAuthType::PhoneNumber);
+  EXPECT_EQ(config->GetValue("config_double_effect").longValue(), 1);
+  const std::string when = config->service().info().fetchTime.ToString();
+  EXPECT_EQ(LogFrom("Fetch"), (std::vector<std::string>{
+                                  "Fetch completed successfully!",
+                                  "Remote data loaded and ready (last fetch time " + when + ")."}));
+}
+
+TEST_F(RemoteConfigComponent, ARefetchTooSoonIsThrottledAndKeepsTheValues) {
+  LocalHttpServer server({200, R"({"config_welcome_bonus": 700})"});
+  config->service().settings().url = server.url();
+  Fetch();
+  const DateTime success = config->service().info().fetchTime;
+  Debug::ClearCaptured();
+  game.RunFor(10);
+  EXPECT_TRUE(Fetch().isCompleted());
+  EXPECT_EQ(LogFrom("Fetch"),
+            (std::vector<std::string>{
+                "Fetch canceled.",
+                "Fetch throttled until " + (success + TimeSpan::FromSeconds(60)).ToString()}));
+  EXPECT_EQ(config->GetValue("config_welcome_bonus").longValue(), 700);
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(RemoteConfigComponent, TwoFetchesInFlightEndInTurn) {
+  LocalHttpServer server({200, R"({"config_welcome_bonus": 700})"});
+  const FetchTask first = config->FetchDataAsync({});  // no address: fails at once
+  config->service().settings().url = server.url();
+  const FetchTask second = config->FetchDataAsync({});
+  ASSERT_TRUE(config->service().WaitForDownloads(5s));
+  EXPECT_TRUE(game.RunUntil([&] { return second.isDone(); }, 1.0));
+  EXPECT_TRUE(first.isDone());
+  EXPECT_EQ(LogFrom("Fetch"),
+            (std::vector<std::string>{"Fetch canceled.", "Latest Fetch call still pending.",
+                                      "Fetch completed successfully!",
+                                      "Remote data loaded and ready (last fetch time " +
+                                          config->service().info().fetchTime.ToString() + ")."}));
+  EXPECT_EQ(config->GetValue("config_welcome_bonus").longValue(), 700);
+}
+
+TEST_F(RemoteConfigComponent, AuthTypeIsMatchedExactly) {
+  const struct {
+    const char* text;
+    CSAuthType type;
+  } cases[] = {
+      {"email", CSAuthType::Email},
+      {"facebook", CSAuthType::Facebook},
+      {"phone_number", CSAuthType::PhoneNumber},
+      {"Facebook", CSAuthType::Email},
+      {"PHONE_NUMBER", CSAuthType::Email},
+      {"facebook ", CSAuthType::Email},
+      {"", CSAuthType::Email},
+      {"sms", CSAuthType::Email},
+  };
+  for (const auto& c : cases) {
+    config->Loaded({{"config_auth_type", std::string(c.text)}});
+    EXPECT_EQ(config->GetAuthType(), c.type) << c.text;
+  }
+}
+
+TEST_F(RemoteConfigComponent, CountryListOrTheBuiltInOneWithAReason) {
+  const std::string two =
+      R"({"countries":[{"country_name":"Germany","country_code":"DE","phone_prefix":"+49",)"
+      R"("trunks":["0"]},{"country_name":"Italy","country_code":"IT","phone_prefix":"+39",)"
+      R"("trunks":[]}]})";
+  config->Loaded({{"config_country_codes", two}});
+  const CSCountryCodes read = config->GetCountryCodes();
+  ASSERT_EQ(read.countries.size(), 2u);
+  EXPECT_EQ(read.countries[0], (CSCountryCode{"Germany", "DE", "+49", {"0"}}));
+  EXPECT_EQ(read.countries[1], (CSCountryCode{"Italy", "IT", "+39", {}}));
+
+  const struct {
+    const char* text;
+    const char* why;
+  } bad[] = {
+      {"", "not valid JSON"},
+      {"{\"countries\":[", "not valid JSON"},
+      {"[1]", "not a JSON object"},
+      {"{}", "no \"countries\" array"},
+      {"{\"countries\":{}}", "no \"countries\" array"},
+      {"{\"countries\":[]}", "the \"countries\" array is empty"},
+      {"{\"countries\":[7]}", "country 0 is not an object"},
+      {R"({"countries":[{"country_name":"X","country_code":"XX","phone_prefix":"+1"}]})",
+       "country 0 has no \"trunks\" array"},
+      {R"({"countries":[{"country_name":"X","country_code":"XX","phone_prefix":1,"trunks":[]}]})",
+       "country 0 has no text \"phone_prefix\""},
+      {R"({"countries":[{"country_name":"X","country_code":"XX","phone_prefix":"+1","trunks":[0]}]})",
+       "country 0 has a trunk that is not text"},
+  };
+  for (const auto& c : bad) {
+    Debug::ClearCaptured();
+    config->Loaded({{"config_country_codes", std::string(c.text)}});
+    EXPECT_EQ(config->GetCountryCodes(), CSCountryCodes::Default()) << c.text;
+    EXPECT_TRUE(Debug::Contains(std::string("config_country_codes: ") + c.why +
+                                "; using the built-in list"))
+        << c.text;
+  }
+}
+
+TEST(RemoteConfigComponentAlone, WithoutRegisteredDefaultsKnownKeysReadTheBuiltInOnes) {
+  HeadlessGame game;
+  auto* config = GameObject::Create("RemoteConfig")->AddComponent<CSFirebaseRemoteConfig>();
+  EXPECT_EQ(config->GetValue("config_auth_reward").longValue(), 2000);
+  EXPECT_EQ(config->GetAuthType(), CSAuthType::Email);
+  EXPECT_EQ(config->GetCountryCodes(), CSCountryCodes::Default());
+  EXPECT_EQ(config->GetValue("config_not_a_key").stringValue(), "");
+  EXPECT_EQ(config->GetValue("config_not_a_key").longValue(), 0);
 }
 
 }  // namespace
