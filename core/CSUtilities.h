@@ -6,7 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Math.h"
+#include "platform/Random.h"
+
 namespace slots {
+
+// How many values an enumeration declares, numbered 0 .. count-1; the layer
+// that declares the enumeration specialises it.
+template <class E>
+struct EnumValueCount;
 
 // The separators the coin texts use. The game sets none of its own: by default
 // they come from the device's locale (its monetary grouping and decimal point).
@@ -50,6 +58,16 @@ class CSUtilities {
   // Countdown text of the chosen parts, "01:02:05". A negative or non-finite
   // time shows as zero.
   static std::string TimeFormat(float timer, CSTimeProperty property);
+  // The time to travel from start to end at `speed` (units per second).
+  static float CalculateDuration(Vec3 start, Vec3 end, float speed) {
+    return Vec3::Distance(start, end) / speed;
+  }
+  // One of the enumeration's values other than the first, chosen uniformly; for
+  // the symbol kinds that is SymbolWild .. Symbol_13, never SymbolNone.
+  template <class E>
+  static E RandomSymbolValue(RandomSource& source = Random::source()) {
+    return static_cast<E>(source.Range(1, EnumValueCount<E>::value));
+  }
   // InvalidEmail -> "Invalid Email".
   static std::string SplitCamelCase(std::string_view input);
 

@@ -6,6 +6,13 @@
 #include "core/CSUtilities.h"
 
 namespace slots {
+
+enum class Fruit { None, Cherry, Lemon, Plum };
+template <>
+struct EnumValueCount<Fruit> {
+  static constexpr int value = 4;
+};
+
 namespace {
 
 // Every test here picks its separators itself, whatever the machine's locale.
@@ -104,6 +111,21 @@ TEST(TimeFormat, CountdownTexts) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(CSUtilities::TimeFormat(c.seconds, c.parts), c.text) << c.seconds;
+}
+
+TEST(CalculateDuration, DistanceOverSpeed) {
+  EXPECT_FLOAT_EQ(CSUtilities::CalculateDuration({0, 0, 0}, {3, 4, 0}, 10), 0.5f);
+  EXPECT_FLOAT_EQ(CSUtilities::CalculateDuration({1, 2, 3}, {1, 2, 15}, 4), 3.0f);
+  EXPECT_EQ(CSUtilities::CalculateDuration({5, 5, 5}, {5, 5, 5}, 2), 0.0f);
+}
+
+TEST(RandomSymbolValue, NeverTheFirstValueAndEveryOtherOne) {
+  SeededRandom source(7);
+  int seen[4] = {};
+  for (int i = 0; i < 3000; ++i)
+    ++seen[static_cast<int>(CSUtilities::RandomSymbolValue<Fruit>(source))];
+  EXPECT_EQ(seen[0], 0);
+  for (int k = 1; k < 4; ++k) EXPECT_NEAR(seen[k], 1000, 150) << k;
 }
 
 TEST(SplitCamelCase, InsertsABlankBeforeEachCapitalAndTrims) {
