@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "LocalHttpServer.h"
 #include "online/CSFirebaseRemoteConfig.h"
 #include "online/RemoteConfigService.h"
+#include "platform/Application.h"
 #include "platform/DeviceClock.h"
 #include "platform/Log.h"
 
@@ -218,6 +222,54 @@ TEST_F(RemoteConfigFetch, AnOlderFetchEndingFirstSeesTheLatestStillPending) {
   EXPECT_EQ(service.info().lastFetchStatus, LastFetchStatus::Pending);
   service.Poll();
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST_F(RemoteConfigFetch, StoppingTheServiceEndsARunningDownloadWithoutItsCompletion) {
+  LocalHttpServer server({200, "{}", "", /*silent=*/true});
+  RemoteConfigSettings settings = Settings(server.url());
+  settings.timeoutSeconds = 30;
+  int calls = 0;
+  auto service = std::make_unique<RemoteConfigService>(settings);
+  const FetchTask task = service->Fetch({}, [&](const FetchTask&) { ++calls; });
+  EXPECT_FALSE(service->WaitForDownloads(200ms));
+  const auto start = std::chrono::steady_clock::now();
+  service.reset();
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(task.isDone());
+}
+
+TEST(RemoteConfigSettings, FromTheDataFolderAndTheEnvironment) {
+  const auto file = std::filesystem::path(Application::persistentDataPath()) / "remote_config.json";
+  const auto write = [&](const std::string& text) { std::ofstream(file) << text; };
+  unsetenv("SLOTS_REMOTE_CONFIG_URL");
+
+  EXPECT_EQ(RemoteConfigSettings::Load().url, "");  // no file: no address
+
+  write(R"({"url": "https://config.example/slots.json", "timeout_seconds": 4,
+            "minimum_fetch_interval_seconds": 3600})");
+  RemoteConfigSettings s = RemoteConfigSettings::Load();
+  EXPECT_EQ(s.url, "https://config.example/slots.json");
+  EXPECT_EQ(s.timeoutSeconds, 4);
+  EXPECT_EQ(s.minimumFetchIntervalSeconds, 3600);
+
+  setenv("SLOTS_REMOTE_CONFIG_URL", "http://127.0.0.1:1/other.json", 1);
+  EXPECT_EQ(RemoteConfigSettings::Load().url, "http://127.0.0.1:1/other.json");
+  unsetenv("SLOTS_REMOTE_CONFIG_URL");
+
+  Debug::ClearCaptured();
+  write(R"({"url": "https://config.example/a.json", "timeout_seconds": -1})");
+  s = RemoteConfigSettings::Load();
+  EXPECT_EQ(s.url, "https://config.example/a.json");
+  EXPECT_EQ(s.timeoutSeconds, 10);
+  EXPECT_TRUE(
+      Debug::Contains("remote configuration: ignored \"timeout_seconds\" in remote_config.json"));
+
+  write("url = https://x");
+  EXPECT_EQ(RemoteConfigSettings::Load().url, "");
+  EXPECT_TRUE(
+      Debug::Contains("remote configuration: remote_config.json is not a JSON object; ignored"));
+  std::filesystem::remove(file);
 }
 
 // The component as the game uses it: defaults from start-up, the fetch ended
