@@ -319,7 +319,7 @@ def reel_frame():
 
 def celebration():
     s = SVG(800, 260)
-    rays(s, 400, 130, 380, n=20, opacity=0.45)
+    rays(s, 400, 130, 380, n=20, clip=(0, 0, 800, 260), opacity=0.45)
     s.path("M80 70 Q400 10 720 70 L700 200 Q400 150 100 200 Z", fill="#3a0a00", opacity=0.0)
     s.text("BIG", 400, 60, 70, fill=s.lin([(0, "#ffffff"), (0.4, "#fff176"), (1, "#ff9800")]), outline="#6b0000", weight=0.26)
     s.text("WIN!", 400, 175, 110, fill=s.lin([(0, "#ffffff"), (0.4, "#fff176"), (1, "#ff6f00")]), outline="#6b0000", weight=0.26)
@@ -327,7 +327,7 @@ def celebration():
         sparkle(s, x, y, r)
     save(s, G, "big_win_title")
     s = SVG(800, 260)
-    rays(s, 400, 130, 380, n=20, opacity=0.45, color="#c8f0ff")
+    rays(s, 400, 130, 380, n=20, clip=(0, 0, 800, 260), opacity=0.45, color="#c8f0ff")
     s.text("MEGA", 400, 60, 70, fill=s.lin([(0, "#ffffff"), (0.4, "#9ff0ff"), (1, "#1e7fe0")]), outline="#061c45", weight=0.26)
     s.text("WIN!", 400, 175, 110, fill=s.lin([(0, "#ffffff"), (0.4, "#9ff0ff"), (1, "#1e7fe0")]), outline="#061c45", weight=0.26)
     for x, y, r in ((110, 60, 26), (700, 80, 30), (660, 220, 18), (150, 210, 20)):
