@@ -55,8 +55,12 @@ void Application::Quit() {
   if (g_hooks.quit) g_hooks.quit();
 }
 
-bool Application::quitRequested() { return g_quit; }
+bool Application::quitRequested() {
+  return g_quit;
+}
 
-void Application::Install(Hooks hooks) { g_hooks = std::move(hooks); }
+void Application::Install(Hooks hooks) {
+  g_hooks = std::move(hooks);
+}
 
 }  // namespace slots

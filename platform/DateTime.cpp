@@ -36,12 +36,15 @@ Civil CivilFromDays(int64_t days) {
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second,
                              DateTimeKind kind) {
-  const int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+  const int64_t days =
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
   const int64_t secs = days * 86'400 + hour * 3600 + minute * 60 + second;
   return {secs * TimeSpan::kTicksPerSecond, kind};
 }
 
-int DateTime::Year() const { return CivilFromDays(ticks / TimeSpan::kTicksPerDay).year; }
+int DateTime::Year() const {
+  return CivilFromDays(ticks / TimeSpan::kTicksPerDay).year;
+}
 int DateTime::Month() const {
   return static_cast<int>(CivilFromDays(ticks / TimeSpan::kTicksPerDay).month);
 }

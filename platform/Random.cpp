@@ -1,7 +1,7 @@
 #include "platform/Random.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace slots {
@@ -14,7 +14,9 @@ uint64_t SplitMix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 std::unique_ptr<RandomSource> FreshSource() {
   return std::make_unique<SeededRandom>(
@@ -68,7 +70,9 @@ uint32_t ScriptedRandom::ForFloat(float want, float top) {
   return static_cast<uint32_t>(std::llround(unit * 4294967295.0));
 }
 
-void Random::InitState(uint64_t seed) { t_source = std::make_unique<SeededRandom>(seed); }
+void Random::InitState(uint64_t seed) {
+  t_source = std::make_unique<SeededRandom>(seed);
+}
 
 RandomSource& Random::source() {
   if (!t_source) t_source = FreshSource();

@@ -16,6 +16,8 @@ void HeadlessBackend::Install() {
   });
 }
 
-const std::vector<std::string>& HeadlessBackend::openedUrls() { return g_urls; }
+const std::vector<std::string>& HeadlessBackend::openedUrls() {
+  return g_urls;
+}
 
 }  // namespace slots
