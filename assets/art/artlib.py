@@ -504,6 +504,8 @@ def expand_frames(group, badge, col_top, col_bot, ring="#ffd54a", ol="#3a1500", 
         sp = [(60, 90, 18), (190, 620, 16), (200, 200, 12)] if i == 0 else [(190, 110, 16), (50, 600, 18), (40, 300, 12)]
         column(s, H, 1.08 if i == 0 else 1.0, 12 * i, 0.5, sp)
         save(s, group, "wild_expand_stay_%d" % i, role="wild_expand_stay", frame=i)
+        if i == 0:  # the still picture of an expanded reel
+            save(s, group, "wild_expand_stay", role="wild_expand_stay")
 
 
 def lobby_tile(group, name, bg, logo, hero):
@@ -543,3 +545,16 @@ def wood_plank(svg, x, y, w, h, rx=10, color=("#d99a5b", "#a5652d", "#643815"), 
         svg.path("M%s %sQ%s %s %s %s" % (fmt(x + 10), fmt(yy), fmt(x + w / 2), fmt(yy + 4), fmt(x + w - 10), fmt(yy - 2)),
                  fill="none", stroke=color[2], stroke_width=2, opacity=0.5)
     svg.rect(x + 8, y + 6, w - 16, h * 0.18, rx=h * 0.09, fill="#ffffff", opacity=0.2)
+
+
+LINE_COUNT = 25
+
+
+def line_color(n, light=0.0):
+    """Colour of pay line n (1-based): hues spread so that neighbouring numbers differ."""
+    import colorsys
+    h = ((n - 1) * 7 % LINE_COUNT) / float(LINE_COUNT)
+    r, g, b = colorsys.hsv_to_rgb(h, 0.85 - light * 0.5, 0.95 if light else 0.85)
+    if light < 0:
+        r, g, b = colorsys.hsv_to_rgb(h, 0.95, 0.35)
+    return "#%02x%02x%02x" % (int(r * 255), int(g * 255), int(b * 255))

@@ -326,6 +326,19 @@ def hands():
     save(s, G, "graves_board")
 
 
+def line_frames():
+    # the frame a winning symbol's particle shows, one per pay line in the line's colour
+    for n in range(1, LINE_COUNT + 1):
+        s = SVG(240, 240)
+        s.rect(8, 8, 224, 224, rx=24, fill="none", stroke=OL, stroke_width=16)
+        s.rect(8, 8, 224, 224, rx=24, fill="none", stroke=s.lin([(0, line_color(n, 0.6)), (0.5, line_color(n)), (1, line_color(n, -1))]), stroke_width=9)
+        s.rect(12, 12, 216, 216, rx=21, fill="none", stroke="#ffffff", stroke_opacity=0.55, stroke_width=2)
+        s.circle(32, 32, 22, fill=OL)
+        s.circle(32, 32, 18, fill=line_color(n))
+        s.text(str(n), 32, 33, 16 if n < 10 else 14, fill="#ffffff", outline=OL, weight=0.26, spacing=2)
+        save(s, G, "line_frame_%d" % n, role="line_frame", line=n, color=line_color(n))
+
+
 def main():
     # kind: the symbol type number (1 wild, 2 scatter, 3.. ordinary symbols from the richest down)
     for kind, (name, role, label, draw) in enumerate(SYMBOLS, start=1):
@@ -343,6 +356,7 @@ def main():
     lobby_tile("lobby", "tile_" + G, lambda s, w, h: background(s, w, h), logo, zombie_man)
     grave(False)
     grave(True)
+    line_frames()
     hands()
 
 
