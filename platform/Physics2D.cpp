@@ -50,7 +50,9 @@ bool BoxCollider2D::OverlapPoint(Vec2 worldPoint) const {
   const Vec2 lo = t.rectMin(), hi = t.rectMax();
   Vec2 centre{(lo.x + hi.x) / 2 + offset.x, (lo.y + hi.y) / 2 + offset.y};
   const Vec2 half = size.x > 0 || size.y > 0 ? size * 0.5f : (hi - lo) * 0.5f;
-  const Vec2 local = t.LocalToWorld().Inverse().Apply(worldPoint);
+  const Affine2 m = t.LocalToWorld();
+  if (m.a * m.d - m.b * m.c == 0) return false;  // scaled to nothing
+  const Vec2 local = m.Inverse().Apply(worldPoint);
   return local.x >= centre.x - half.x && local.x <= centre.x + half.x &&
          local.y >= centre.y - half.y && local.y <= centre.y + half.y;
 }

@@ -259,6 +259,20 @@ TEST(UiInput, AToggleOpeningAMenuIsNotUndoneByTheMenusOutsidePressCheck) {
   EXPECT_FALSE(toggle->isOn());
 }
 
+TEST(UiInput, ABoardScaledToNothingCatchesNoTaps) {
+  HeadlessGame game;
+  GameObject* canvas = MakeCanvas("Canvas");
+  Clicks clicks;
+  clicks.Watch(MakeButton(canvas, "Spin", {400, 0}));
+  Button* close = MakeButton(canvas, "Board", {0, 0}, {600, 600});
+  clicks.Watch(close);
+  close->transform().localScale({0, 0, 1});  // closed: waiting to pop up
+  game.Tap("Canvas/Spin");
+  close->transform().localScale({1, 1, 1});
+  game.TapAt({0, 0});
+  EXPECT_EQ(clicks.got, (std::vector<std::string>{"Spin", "Board"}));
+}
+
 TEST(UiInput, DestroyingTheButtonMidPressIsSafe) {
   HeadlessGame game;
   Button* b = MakeButton(MakeCanvas("Canvas"), "B");
