@@ -197,6 +197,9 @@ TEST_F(Lifecycle, TransformComposesParentScaleRotationAndPivot) {
   child->transform().pivot({0, 0});
   EXPECT_TRUE(child->transform().Contains({-20, 40}));  // rotated 90 and scaled 2
   EXPECT_FALSE(child->transform().Contains({20, 40}));
+  parent->transform().localScale({0, 0, 1});
+  EXPECT_FALSE(child->transform().Contains(child->transform().WorldCenter()))
+      << "an object scaled to nothing covers no point";
 }
 
 }  // namespace
