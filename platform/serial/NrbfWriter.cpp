@@ -20,7 +20,14 @@ class Writer {
     I32(1);
     I32(0);
     queue_.push_back(doc_.rootId);
-    while (!queue_.empty()) {
+    // Objects the root does not reach still belong to the document: they follow.
+    auto orphan = doc_.objects.begin();
+    for (;;) {
+      while (queue_.empty() && orphan != doc_.objects.end()) {
+        if (!written_.count(orphan->first)) queue_.push_back(orphan->first);
+        ++orphan;
+      }
+      if (queue_.empty()) break;
       const int32_t id = queue_.front();
       queue_.pop_front();
       if (!written_.count(id)) WriteObject(id, 0);

@@ -93,6 +93,7 @@ Document Rich() {
                                               {{"x", {}, Value::Int32(3)},
                                                {"y", {}, Value::Reference(10)},
                                                {"z", {}, Value::Null()}}}};
+  doc.objects[98] = Object{false, StringObject{"nobody refers to this"}};
   return doc;
 }
 
