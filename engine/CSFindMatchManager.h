@@ -47,9 +47,9 @@ class CSFindMatchManager {
   template <class Lookup>
   static std::shared_ptr<BasicScatterPlayLine<LookupSymbol<Lookup>>> CheckScatter(
       Lookup&& symbolToCell) {
-    auto record = std::make_shared<BasicScatterPlayLine<LookupSymbol<Lookup>>>();
-    if (!FillScatter(symbolToCell, *record)) return nullptr;
-    return record;
+    BasicScatterPlayLine<LookupSymbol<Lookup>> record;
+    if (!FillScatter(symbolToCell, record)) return nullptr;
+    return std::make_shared<BasicScatterPlayLine<LookupSymbol<Lookup>>>(record);
   }
 
   // The winning lines, in line order, behind the scatter record when there is one
