@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 
 namespace slots {
 namespace {
@@ -151,6 +153,39 @@ Tween Tween::Alpha(GameObject* owner, std::function<slots::Color()> get,
           set(c);
         });
   return t;
+}
+
+Tween Tween::ColorTo(Graphic* g, slots::Color to, float seconds) {
+  if (!g) return NeedsOwner("Color");
+  Ref<Graphic> ref(g);
+  return ColorTo(
+      g->gameObject(), [ref] { return ref ? ref->color() : slots::Color{}; },
+      [ref](slots::Color c) {
+        if (ref) ref->color(c);
+      },
+      to, seconds);
+}
+
+Tween Tween::Alpha(Graphic* g, float to, float seconds) {
+  if (!g) return NeedsOwner("Alpha");
+  Ref<Graphic> ref(g);
+  return Alpha(
+      g->gameObject(), [ref] { return ref ? ref->color() : slots::Color{}; },
+      [ref](slots::Color c) {
+        if (ref) ref->color(c);
+      },
+      to, seconds);
+}
+
+Tween Tween::Fade(CanvasGroup* group, float to, float seconds) {
+  if (!group) return NeedsOwner("Fade");
+  Ref<CanvasGroup> ref(group);
+  return Fade(
+      group->gameObject(), [ref] { return ref ? ref->alpha() : 0.f; },
+      [ref](float a) {
+        if (ref) ref->alpha(a);
+      },
+      to, seconds);
 }
 
 Tween Tween::DelayedCall(GameObject* owner, float seconds, std::function<void()> fn) {
@@ -328,7 +363,7 @@ size_t TweenSystem::count() const {
 void TweenSystem::MarkDead(int id, Slot& s) {
   if (s.flags & kDead) return;
   s.flags |= kDead;
-  _dirty = true;
+  ++_dead;
   if (s.owner) {
     auto it = _owned.find(s.owner);
     if (it != _owned.end()) {
@@ -430,8 +465,62 @@ namespace {
 }
 }  // namespace
 
-inline void TweenSystem::Apply(Slot& s, const std::function<void(float)>& onUpdate,
-                               const Events& ev, double progress) {
+// Writes the tweened numbers `v` (eased fraction `e`) to the target, then tells OnUpdate.
+[[gnu::always_inline]] inline void TweenSystem::Write(Slot& s,
+                                                      const std::function<void(float)>& onUpdate,
+                                                      const Events& ev, const float* v, float e) {
+  Transform* t = s.owner ? &s.owner->transform() : nullptr;
+  switch (s.kind) {
+    case Kind::Position:
+      t->position({v[0], v[1], v[2]});
+      break;
+    case Kind::LocalPosition:
+      t->localPosition({v[0], v[1], v[2]});
+      break;
+    case Kind::LocalX: {
+      Vec3 q = t->localPosition();
+      q.x = v[0];
+      t->localPosition(q);
+      break;
+    }
+    case Kind::LocalY: {
+      Vec3 q = t->localPosition();
+      q.y = v[0];
+      t->localPosition(q);
+      break;
+    }
+    case Kind::Scale:
+      t->localScale({v[0], v[1], v[2]});
+      break;
+    case Kind::ScaleX: {
+      Vec3 q = t->localScale();
+      q.x = v[0];
+      t->localScale(q);
+      break;
+    }
+    case Kind::ScaleY: {
+      Vec3 q = t->localScale();
+      q.y = v[0];
+      t->localScale(q);
+      break;
+    }
+    case Kind::Rotation:
+      t->localRotation(v[0]);
+      break;
+    case Kind::Accessor1:
+    case Kind::Accessor4:
+      if (ev.write) ev.write(v);
+      if (s.flags & kDead) return;  // the setter destroyed the owner
+      break;
+    case Kind::Value:
+    case Kind::Call:
+      break;
+  }
+  if (s.flags & kHasUpdate) onUpdate(Dims(s.kind) == 1 ? v[0] : e);
+}
+
+void TweenSystem::Apply(Slot& s, const std::function<void(float)>& onUpdate, const Events& ev,
+                        double progress) {
   const float e = Eased(s.ease, s.loopType, s.cycle, static_cast<float>(progress));
   float v[4];
   if (e == 1) {  // land exactly on the end values
@@ -441,56 +530,7 @@ inline void TweenSystem::Apply(Slot& s, const std::function<void(float)>& onUpda
   } else {
     for (int j = 0; j < 4; ++j) v[j] = s.from[j] + (s.to[j] - s.from[j]) * e;
   }
-  if (s.kind != Kind::Value && s.kind != Kind::Call) {
-    Transform* t = s.owner ? &s.owner->transform() : nullptr;
-    switch (s.kind) {
-      case Kind::Position:
-        t->position({v[0], v[1], v[2]});
-        break;
-      case Kind::LocalPosition:
-        t->localPosition({v[0], v[1], v[2]});
-        break;
-      case Kind::LocalX: {
-        Vec3 q = t->localPosition();
-        q.x = v[0];
-        t->localPosition(q);
-        break;
-      }
-      case Kind::LocalY: {
-        Vec3 q = t->localPosition();
-        q.y = v[0];
-        t->localPosition(q);
-        break;
-      }
-      case Kind::Scale:
-        t->localScale({v[0], v[1], v[2]});
-        break;
-      case Kind::ScaleX: {
-        Vec3 q = t->localScale();
-        q.x = v[0];
-        t->localScale(q);
-        break;
-      }
-      case Kind::ScaleY: {
-        Vec3 q = t->localScale();
-        q.y = v[0];
-        t->localScale(q);
-        break;
-      }
-      case Kind::Rotation:
-        t->localRotation(v[0]);
-        break;
-      case Kind::Accessor1:
-      case Kind::Accessor4:
-        if (ev.write) ev.write(v);
-        if (s.flags & kDead) return;  // the setter destroyed the owner
-        break;
-      case Kind::Value:
-      case Kind::Call:
-        break;
-    }
-  }
-  if (s.flags & kHasUpdate) onUpdate(Dims(s.kind) == 1 ? v[0] : e);
+  Write(s, onUpdate, ev, v, e);
 }
 
 void TweenSystem::Finish(int id, Slot& s, const std::function<void(float)>& onUpdate, Events& ev,
@@ -537,7 +577,9 @@ void TweenSystem::Advance(int id, Slot& s, const std::function<void(float)>& onU
 }
 
 void TweenSystem::Compact() {
-  if (!_dirty) return;
+  // Dead slots cost only a flag test each frame, so they are dropped in batches:
+  // moving the rest down after every single end would cost more than it saves.
+  if (_dead == 0 || _dead * 4 < _slots.size()) return;
   size_t out = 0;
   for (size_t i = 0; i < _slots.size(); ++i) {
     if (_slots[i].flags & kDead) continue;
@@ -553,7 +595,7 @@ void TweenSystem::Compact() {
   _slots.resize(out);
   _onUpdate.resize(out);
   _events.resize(out);
-  _dirty = false;
+  _dead = 0;
 }
 
 void TweenSystem::Update(World& world) {
@@ -574,11 +616,7 @@ void TweenSystem::Update(World& world) {
 
   const FrameTime& ft = world.time();
   const double scaled = ft.deltaTime, real = ft.unscaledDeltaTime;
-  constexpr size_t kAhead = 8;  // objects are scattered in memory: ask for them early
   for (size_t i = 0, n = _slots.size(); i < n; ++i) {
-    if (i + kAhead < n)
-      if (const GameObject* ahead = _slots[i + kAhead].owner)
-        __builtin_prefetch(&ahead->transform(), 1);
     Slot& s = _slots[i];
     if (s.flags & kDead) continue;
     const double dt = (s.flags & kRealTime) ? real : scaled;
@@ -588,13 +626,13 @@ void TweenSystem::Update(World& world) {
       const double t = s.time + dt;
       if (t + kEpsilon < s.duration) {
         s.time = t;
+        const float e = Eased(s.ease, s.loopType, s.cycle, static_cast<float>(t) / s.duration);
         if (s.kind == Kind::Value) {  // the commonest: just a number for the callback
-          if (s.flags & kHasUpdate) {
-            const float e = Eased(s.ease, s.loopType, s.cycle, static_cast<float>(t / s.duration));
-            _onUpdate[i](s.from[0] + (s.to[0] - s.from[0]) * e);
-          }
+          if (s.flags & kHasUpdate) _onUpdate[i](s.from[0] + (s.to[0] - s.from[0]) * e);
         } else {
-          Apply(s, _onUpdate[i], _events[i], t / s.duration);
+          float v[4];
+          for (int j = 0; j < 4; ++j) v[j] = s.from[j] + (s.to[j] - s.from[j]) * e;
+          Write(s, _onUpdate[i], _events[i], v, e);
         }
         continue;
       }

@@ -35,6 +35,8 @@ enum class LoopType : uint8_t {
   Incremental,  // each cycle continues from where the last one ended
 };
 
+class CanvasGroup;
+class Graphic;
 class TweenSystem;
 
 // A handle to a started tween, for setting it up in a chain. Setters on a
@@ -70,6 +72,12 @@ class Tween {
   // Only the alpha of a colour; red, green and blue are read again at every write.
   static Tween Alpha(GameObject* owner, std::function<slots::Color()> get,
                      std::function<void(slots::Color)> set, float to, float seconds);
+  // The same for UI components (an Image, a Label, a CanvasGroup): owned by the
+  // component's object; nothing is written once the component is gone.
+  static Tween ColorTo(Graphic* g, slots::Color to, float seconds);
+  static Tween Color(Graphic* g, slots::Color to, float seconds) { return ColorTo(g, to, seconds); }
+  static Tween Alpha(Graphic* g, float to, float seconds);
+  static Tween Fade(CanvasGroup* group, float to, float seconds);
   // `fn` after `seconds`; a null owner means the call belongs to no object.
   static Tween DelayedCall(GameObject* owner, float seconds, std::function<void()> fn);
 
@@ -183,6 +191,8 @@ class TweenSystem final : public System {
   void Begin(Slot& s, Events& ev);
   void Apply(Slot& s, const std::function<void(float)>& onUpdate, const Events& ev,
              double progress);
+  void Write(Slot& s, const std::function<void(float)>& onUpdate, const Events& ev, const float* v,
+             float e);
   void Finish(int id, Slot& s, const std::function<void(float)>& onUpdate, Events& ev,
               bool callComplete);
   void MarkDead(int id, Slot& s);
@@ -202,7 +212,7 @@ class TweenSystem final : public System {
   std::deque<Events> _pendingEvents;
   // The live tweens of each owner, so that destroying an object finds its own at once.
   std::unordered_map<const GameObject*, std::vector<int>> _owned;
-  bool _dirty = false;  // dead slots to drop
+  size_t _dead = 0;  // slots ended since the last compaction
   int _nextId = 1;
 };
 

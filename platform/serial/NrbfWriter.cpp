@@ -215,6 +215,12 @@ class Writer {
     if (arr.lengths.empty() || total != arr.items.size())
       Fail("array " + std::to_string(id) + " holds " + std::to_string(arr.items.size()) +
            " items for its lengths");
+    const bool offsets = arr.shape == ArrayShape::SingleOffset ||
+                         arr.shape == ArrayShape::JaggedOffset ||
+                         arr.shape == ArrayShape::RectangularOffset;
+    if (arr.record == RecordType::BinaryArray &&
+        arr.lowerBounds.size() != (offsets ? arr.lengths.size() : 0))
+      Fail("array " + std::to_string(id) + " has lower bounds that do not match its shape");
     U8(static_cast<uint8_t>(arr.record));
     I32(id);
     if (arr.record == RecordType::BinaryArray) {

@@ -7,6 +7,8 @@
 #include "HeadlessGame.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 namespace slots {
 namespace {
@@ -194,6 +196,24 @@ TEST_F(TweenTest, ColourAndOpacityGoThroughGetterAndSetter) {
   EXPECT_NEAR(opacity, 0.5f, 1e-4);
   game.RunFor(0.15, 0.05);
   EXPECT_EQ(opacity, 0);
+}
+
+TEST_F(TweenTest, UiComponentsFadeAndStopWritingOnceGone) {
+  GameObject* panel = GameObject::Create("Panel");
+  auto* group = panel->AddComponent<CanvasGroup>();
+  auto* image = panel->AddComponent<Image>();
+  image->color({1, 1, 1, 0});
+  Tween::Fade(group, 0, 0.4f);
+  Tween::Alpha(image, 0.8f, 0.4f);
+  Tween::ColorTo(GameObject::Create("Title")->AddComponent<Image>(), {0, 0, 0, 1}, 0.4f);
+  game.RunFor(0.2, 0.05);
+  EXPECT_NEAR(group->alpha(), 0.5f, 1e-4);
+  EXPECT_NEAR(image->color().a, 0.4f, 1e-4);
+  EXPECT_EQ(image->color().r, 1);
+  GameObject::Destroy(image);  // the component alone: its object and the group live on
+  game.RunFor(0.2, 0.05);
+  EXPECT_EQ(group->alpha(), 0);
+  EXPECT_EQ(game.Find("Title")->GetComponent<Image>()->color(), (Color{0, 0, 0, 1}));
 }
 
 TEST_F(TweenTest, LoopsRestartGoBackAndForthOrAddUp) {
