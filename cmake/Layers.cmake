@@ -1,8 +1,12 @@
-# slots_layer(NAME DIR DEPS...): a static library of every .cpp below DIR (but
+# slots_layer(NAME DIRS DEPS...): a static library of every .cpp below the DIRS (but
 # backend/ folders, which are chosen separately), public headers rooted at the
 # project's top, so code includes "platform/GameObject.h", "engine/CSCell.h".
-function(slots_layer name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+function(slots_layer name dirs)
+  set(sources)
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "/backend/")
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -132,7 +132,7 @@ class SVG:
 MANIFEST = {}
 
 
-def save(svg, group, name, role=None, label=None):
+def save(svg, group, name, role=None, label=None, **extra):
     d = os.path.join(ART_DIR, group)
     os.makedirs(d, exist_ok=True)
     with open(os.path.join(d, name + ".svg"), "w") as f:
@@ -142,6 +142,7 @@ def save(svg, group, name, role=None, label=None):
         entry["role"] = role
     if label:
         entry["label"] = label
+    entry.update(extra)
     MANIFEST["%s/%s" % (group, name)] = entry
 
 
@@ -360,16 +361,51 @@ def sparkle(svg, cx, cy, r, color="#ffffff", opacity=1.0):
     svg.path(d, fill=color, opacity=opacity)
 
 
-def rays(svg, cx, cy, r, n=16, color="#fff6b0", opacity=0.35, width_deg=None, rot=0):
+def clip_poly(pts, box):
+    """Sutherland-Hodgman clip of a polygon to box = (x0, y0, x1, y1); nanosvg has no clip paths."""
+    x0, y0, x1, y1 = box
+    edges = [(lambda p: p[0] >= x0, lambda a, b: _ix(a, b, x0, True)),
+             (lambda p: p[0] <= x1, lambda a, b: _ix(a, b, x1, True)),
+             (lambda p: p[1] >= y0, lambda a, b: _ix(a, b, y0, False)),
+             (lambda p: p[1] <= y1, lambda a, b: _ix(a, b, y1, False))]
+    out = list(pts)
+    for inside, inter in edges:
+        if not out:
+            break
+        src, out = out, []
+        for i, cur in enumerate(src):
+            prev = src[i - 1]
+            if inside(cur):
+                if not inside(prev):
+                    out.append(inter(prev, cur))
+                out.append(cur)
+            elif inside(prev):
+                out.append(inter(prev, cur))
+    return out
+
+
+def _ix(a, b, v, vertical):
+    if vertical:
+        t = (v - a[0]) / ((b[0] - a[0]) or 1e-9)
+        return (v, a[1] + t * (b[1] - a[1]))
+    t = (v - a[1]) / ((b[1] - a[1]) or 1e-9)
+    return (a[0] + t * (b[0] - a[0]), v)
+
+
+def rays(svg, cx, cy, r, n=16, color="#fff6b0", opacity=0.35, width_deg=None, rot=0, clip=None):
     wd = width_deg if width_deg is not None else 180.0 / n
     g = svg.rad([(0, color, opacity), (1, color, 0)], cx, cy, r, user=True)
     d = ""
     for i in range(n):
         a0 = math.radians(rot + i * 360.0 / n - wd / 2)
         a1 = math.radians(rot + i * 360.0 / n + wd / 2)
-        d += "M%s %sL%s %sL%s %sZ" % (fmt(float(cx)), fmt(float(cy)), fmt(cx + r * math.cos(a0)), fmt(cy + r * math.sin(a0)),
-                                       fmt(cx + r * math.cos(a1)), fmt(cy + r * math.sin(a1)))
-    svg.path(d, fill=g)
+        pts = [(cx, cy), (cx + r * math.cos(a0), cy + r * math.sin(a0)), (cx + r * math.cos(a1), cy + r * math.sin(a1))]
+        if clip:
+            pts = clip_poly(pts, clip)
+        if len(pts) >= 3:
+            d += poly_path(pts)
+    if d:
+        svg.path(d, fill=g)
 
 
 def coin(svg, cx, cy, r, mark=True):
@@ -447,7 +483,7 @@ def expand_frames(group, badge, col_top, col_bot, ring="#ffd54a", ol="#3a1500", 
         s.rect(8, top + 8, W - 16, h - 16, rx=22, fill=ring)
         s.rect(14, top + 14, W - 28, h - 28, rx=18, fill=s.lin([(0, col_top), (0.5, col_bot), (1, col_top)]))
         if ray_op > 0:
-            rays(s, W / 2, H / 2, min(h / 2.0, 330), n=14, color=ray, opacity=ray_op, rot=ray_rot)
+            rays(s, W / 2, H / 2, 330, n=14, color=ray, opacity=ray_op, rot=ray_rot, clip=(14, top + 14, W - 14, top + h - 14))
         s.rect(14, top + 14, W - 28, min(90, h * 0.2), rx=18, fill=s.lin([(0, "#ffffff", 0.35), (1, "#ffffff", 0)]))
         s.open(transform="translate(120 360) scale(%s) translate(-120 -120)" % fmt(badge_scale))
         badge(s)
@@ -462,12 +498,12 @@ def expand_frames(group, badge, col_top, col_bot, ring="#ffd54a", ol="#3a1500", 
         s = SVG(W, H)
         t = i / 5.0
         column(s, 240 + (H - 240) * t, 1.0 + 0.15 * math.sin(t * math.pi), i * 8, 0.15 + 0.35 * t, spark_sets[i])
-        save(s, group, "wild_expand_%d" % i)
+        save(s, group, "wild_expand_%d" % i, role="wild_expand", frame=i)
     for i in range(2):
         s = SVG(W, H)
         sp = [(60, 90, 18), (190, 620, 16), (200, 200, 12)] if i == 0 else [(190, 110, 16), (50, 600, 18), (40, 300, 12)]
         column(s, H, 1.08 if i == 0 else 1.0, 12 * i, 0.5, sp)
-        save(s, group, "wild_expand_stay_%d" % i)
+        save(s, group, "wild_expand_stay_%d" % i, role="wild_expand_stay", frame=i)
 
 
 def lobby_tile(group, name, bg, logo, hero):
@@ -488,3 +524,35 @@ def lobby_tile(group, name, bg, logo, hero):
     s.close()
     gloss_rect(s, 23, 23, 314, 426, 20, 0.25)
     save(s, group, name)
+
+
+def eye(svg, cx, cy, r, look=(0.15, 0.1), lid=None):
+    svg.circle(cx, cy, r, fill="#ffffff", stroke="#1a0a00", stroke_width=max(1.5, r * 0.18))
+    svg.circle(cx + r * look[0] * 2, cy + r * look[1] * 2, r * 0.55, fill="#1a0a00")
+    svg.circle(cx + r * look[0] * 2 - r * 0.2, cy + r * look[1] * 2 - r * 0.22, r * 0.2, fill="#ffffff")
+    if lid:
+        svg.path("M%s %sQ%s %s %s %sZ" % (fmt(cx - r), fmt(cy), fmt(cx), fmt(cy - r * 1.5), fmt(cx + r), fmt(cy)), fill=lid)
+
+
+def wood_plank(svg, x, y, w, h, rx=10, color=("#d99a5b", "#a5652d", "#643815"), ol="#2c1606"):
+    svg.rect(x, y + 5, w, h, rx=rx, fill="#000000", opacity=0.3)
+    svg.rect(x, y, w, h, rx=rx, fill=ol)
+    svg.rect(x + 4, y + 4, w - 8, h - 8, rx=max(1, rx - 4), fill=svg.lin([(0, color[0]), (0.5, color[1]), (1, color[2])]))
+    for i in range(1, 4):
+        yy = y + h * i / 4.0
+        svg.path("M%s %sQ%s %s %s %s" % (fmt(x + 10), fmt(yy), fmt(x + w / 2), fmt(yy + 4), fmt(x + w - 10), fmt(yy - 2)),
+                 fill="none", stroke=color[2], stroke_width=2, opacity=0.5)
+    svg.rect(x + 8, y + 6, w - 16, h * 0.18, rx=h * 0.09, fill="#ffffff", opacity=0.2)
+
+
+LINE_COUNT = 25
+
+
+def line_color(n, light=0.0):
+    """Colour of pay line n (1-based): hues spread so that neighbouring numbers differ."""
+    import colorsys
+    h = ((n - 1) * 7 % LINE_COUNT) / float(LINE_COUNT)
+    r, g, b = colorsys.hsv_to_rgb(h, 0.85 - light * 0.5, 0.95 if light else 0.85)
+    if light < 0:
+        r, g, b = colorsys.hsv_to_rgb(h, 0.95, 0.35)
+    return "#%02x%02x%02x" % (int(r * 255), int(g * 255), int(b * 255))

@@ -8,6 +8,7 @@
 #include "platform/DeviceClock.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/World.h"
 
 namespace slots {
@@ -45,6 +46,19 @@ class HeadlessGame {
   GameObject* Find(std::string_view path) const { return _world->FindPath(path); }
   void AdvanceClock(TimeSpan by) { DeviceClock::Advance(by); }
   bool Logged(std::string_view line) const { return Debug::Contains(line); }
+
+  // --- the pointer and keyboard, through the same routing as a window (PointerInput)
+  // Press and release at the object's centre, without stepping a frame. What is on
+  // top there takes the tap, so a blocked or non-interactable button does nothing.
+  // False when no object has the path.
+  bool Tap(std::string_view path);
+  void TapAt(Vec2 canvasPoint);
+  // Press, run frames for `seconds`, release (a long press). False for an unknown path.
+  bool PressFor(std::string_view path, double seconds);
+  // Press at `from`, move a step per frame for `seconds`, release at `to`.
+  void Drag(Vec2 from, Vec2 to, double seconds);
+  // Keys for the focused input field: text as typed, '\b' is backspace, '\n' enter.
+  void Type(std::string_view text);
 
  private:
   std::unique_ptr<World> _world;

@@ -181,7 +181,7 @@ SYMBOLS = [
 
 def background(s, w=1280, h=720):
     s.rect(0, 0, w, h, fill=s.rad([(0, "#d4203a"), (0.55, "#7a0a1e"), (1, "#2a0008")], 0.5, 0.45, 0.75))
-    rays(s, w / 2, h * 0.45, max(w, h) * 0.9, n=24, color="#ffd0a0", opacity=0.18)
+    rays(s, w / 2, h * 0.45, max(w, h) * 0.9, n=24, color="#ffd0a0", opacity=0.18, clip=(0, 0, w, h))
     # velvet curtain folds at the sides
     for side in (0, 1):
         for i in range(4):
@@ -214,10 +214,11 @@ def logo(s):
 
 
 def main():
-    for name, role, label, draw in SYMBOLS:
+    # kind: the symbol type number (1 wild, 2 scatter, 3.. ordinary symbols from the richest down)
+    for kind, (name, role, label, draw) in enumerate(SYMBOLS, start=1):
         s = SVG(240, 240)
         draw(s)
-        save(s, G, name, role=role, label=label)
+        save(s, G, name, role=role, label=label, kind=kind)
     expand_frames(G, wild_badge, "#7a0010", "#e3162b", ray="#fff6b0")
     s = SVG(1280, 720)
     background(s)
@@ -231,6 +232,7 @@ def main():
     s.rect(0, 0, 1280, 720, fill="#3a0aa0", opacity=0.35)
     save(s, G, "background_free")
     lobby_tile(G, "tile", lambda s, w, h: background(s, w, h), logo, seven_red)
+    lobby_tile("lobby", "tile_" + G, lambda s, w, h: background(s, w, h), logo, seven_red)
 
 
 if __name__ == "__main__":

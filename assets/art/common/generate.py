@@ -236,15 +236,16 @@ def panels():
     s = SVG(700, 140)
     red = pal("red")
     for side in (1, -1):
-        x0 = 350 + side * 270
-        pts = [(x0, 40), (x0 + side * 75, 40), (x0 + side * 50, 80), (x0 + side * 75, 120), (x0, 120)]
+        x0 = 350 + side * 262
+        pts = [(x0, 36), (x0 + side * 80, 36), (x0 + side * 54, 82), (x0 + side * 80, 128), (x0, 128)]
         s.poly(pts, fill=red[3], stroke=red[4], stroke_width=5, stroke_linejoin="round")
-    d = "M60 20 Q350 0 640 20 L640 100 Q350 80 60 100 Z"
+        s.poly([(x0, 108), (x0, 128), (x0 - side * 26, 108)], fill=red[4])
+    d = "M66 18 Q350 -2 634 18 L634 112 Q350 92 66 112 Z"
     s.path(d, fill=red[4], stroke=red[4], stroke_width=10, stroke_linejoin="round")
     s.path(d, fill=s.lin([(0, red[1]), (0.5, red[2]), (1, red[3])]))
-    s.path("M70 28 Q350 9 630 28 L630 50 Q350 31 70 50 Z", fill="#ffffff", opacity=0.3)
-    s.path("M60 20 Q350 0 640 20", fill="none", stroke="#ffe066", stroke_width=4)
-    s.path("M60 100 Q350 80 640 100", fill="none", stroke="#ffe066", stroke_width=4)
+    s.path("M76 26 Q350 7 624 26 L624 52 Q350 33 76 52 Z", fill="#ffffff", opacity=0.3)
+    s.path("M66 24 Q350 4 634 24", fill="none", stroke="#ffe066", stroke_width=4)
+    s.path("M66 106 Q350 86 634 106", fill="none", stroke="#ffe066", stroke_width=4)
     save(s, G, "alert_ribbon")
     # title plate
     s = SVG(500, 110)
@@ -315,11 +316,21 @@ def reel_frame():
     s.circle(30, 30, 23, fill=ball_grad(s, "red"))
     gloss_ellipse(s, 30, 20, 14, 8, 0.6)
     save(s, G, "line_marker")
+    # numbered markers, one per pay line, in the line's colour
+    for n in range(1, LINE_COUNT + 1):
+        s = SVG(60, 60)
+        s.circle(30, 32, 27, fill="#000000", opacity=0.3)
+        s.circle(30, 30, 27, fill=line_color(n, -1))
+        s.circle(30, 30, 23, fill=s.rad([(0, line_color(n, 0.6)), (0.6, line_color(n)), (1, line_color(n, -1))], 0.4, 0.3, 0.8))
+        gloss_ellipse(s, 30, 19, 14, 7, 0.5)
+        s.text(str(n), 30, 31, 20 if n < 10 else 18, fill="#ffffff", outline=line_color(n, -1), weight=0.26,
+               spacing=2.5)
+        save(s, G, "line_marker_%d" % n, role="line_marker", line=n, color=line_color(n))
 
 
 def celebration():
     s = SVG(800, 260)
-    rays(s, 400, 130, 380, n=20, opacity=0.45)
+    rays(s, 400, 130, 380, n=20, clip=(0, 0, 800, 260), opacity=0.45)
     s.path("M80 70 Q400 10 720 70 L700 200 Q400 150 100 200 Z", fill="#3a0a00", opacity=0.0)
     s.text("BIG", 400, 60, 70, fill=s.lin([(0, "#ffffff"), (0.4, "#fff176"), (1, "#ff9800")]), outline="#6b0000", weight=0.26)
     s.text("WIN!", 400, 175, 110, fill=s.lin([(0, "#ffffff"), (0.4, "#fff176"), (1, "#ff6f00")]), outline="#6b0000", weight=0.26)
@@ -327,7 +338,7 @@ def celebration():
         sparkle(s, x, y, r)
     save(s, G, "big_win_title")
     s = SVG(800, 260)
-    rays(s, 400, 130, 380, n=20, opacity=0.45, color="#c8f0ff")
+    rays(s, 400, 130, 380, n=20, clip=(0, 0, 800, 260), opacity=0.45, color="#c8f0ff")
     s.text("MEGA", 400, 60, 70, fill=s.lin([(0, "#ffffff"), (0.4, "#9ff0ff"), (1, "#1e7fe0")]), outline="#061c45", weight=0.26)
     s.text("WIN!", 400, 175, 110, fill=s.lin([(0, "#ffffff"), (0.4, "#9ff0ff"), (1, "#1e7fe0")]), outline="#061c45", weight=0.26)
     for x, y, r in ((110, 60, 26), (700, 80, 30), (660, 220, 18), (150, 210, 20)):

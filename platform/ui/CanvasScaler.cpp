@@ -1,0 +1,30 @@
+#include "platform/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Transform.h"
+
+namespace slots {
+
+void CanvasScaler::matchWidthOrHeight(float v) {
+  _match = std::clamp(v, 0.0f, 1.0f);
+}
+
+float CanvasScaler::ScaleFactor(float w, float h) const {
+  return ScaleFactor(w, h, referenceResolution, _match);
+}
+
+float CanvasScaler::ScaleFactor(float w, float h, Vec2 reference, float match) {
+  if (w <= 0 || h <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+  match = std::clamp(match, 0.0f, 1.0f);
+  const float lw = std::log2(w / reference.x), lh = std::log2(h / reference.y);
+  return std::exp2(lw + (lh - lw) * match);
+}
+
+void CanvasScaler::Apply(float w, float h) {
+  _applied = ScaleFactor(w, h);
+  transform().size({w / _applied, h / _applied});
+}
+
+}  // namespace slots

@@ -1,0 +1,29 @@
+#pragma once
+// Scales a canvas to the window: the canvas is laid out at the reference
+// resolution and the whole of it is scaled by one factor that matches the
+// window's width, its height, or a blend of the two in log space.
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace slots {
+
+class CanvasScaler : public Component {
+ public:
+  Vec2 referenceResolution{1920, 1080};
+  float matchWidthOrHeight() const { return _match; }
+  // 0 matches the width, 1 the height; clamped.
+  void matchWidthOrHeight(float v);
+
+  // Window pixels per canvas unit for a window of w x h pixels.
+  float ScaleFactor(float w, float h) const;
+  static float ScaleFactor(float w, float h, Vec2 reference, float match);
+  // Sizes the canvas's rectangle to cover the window: (w, h) / factor.
+  void Apply(float w, float h);
+  float scaleFactor() const { return _applied; }
+
+ private:
+  float _match = 0;
+  float _applied = 1;
+};
+
+}  // namespace slots

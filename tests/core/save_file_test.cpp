@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/CSSaveFile.h"
+#include "platform/Application.h"
+#include "platform/DeviceClock.h"
+#include "platform/Log.h"
+
+namespace slots {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+void Spit(const std::string& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Files in the folder named like `prefix` followed by anything.
+std::vector<std::string> Named(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(fs::path(prefix).parent_path()))
+    if (e.path().string().starts_with(prefix)) out.push_back(e.path().string());
+  return out;
+}
+
+class SaveFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(Application::persistentDataPath()) /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    file = std::make_unique<CSSaveFile>((dir / "settings.dat").string());
+    DeviceClock::Set(DateTime::FromCivil(2026, 5, 5, 12, 0, 0));
+    Debug::ClearCaptured();
+  }
+  void TearDown() override { DeviceClock::UseSystemClock(); }
+
+  CSGameData Record(float coins) {
+    CSGameData d;
+    d.coins = coins;
+    return d;
+  }
+
+  fs::path dir;
+  std::unique_ptr<CSSaveFile> file;
+};
+
+TEST_F(SaveFile, AMissingFileStartsANewRecord) {
+  const auto r = file->Load();
+  EXPECT_EQ(r.source, CSSaveFile::Source::Missing);
+  EXPECT_FALSE(r.data);
+  EXPECT_TRUE(Debug::Contains("no save file: starting a new record"));
+}
+
+TEST_F(SaveFile, ASaveReadsBackAndKeepsThePreviousFileAsBackup) {
+  ASSERT_TRUE(file->Save(Record(10)));
+  ASSERT_TRUE(file->Save(Record(20)));
+  const auto r = file->Load();
+  EXPECT_EQ(r.source, CSSaveFile::Source::File);
+  EXPECT_EQ(r.data->coins, 20);
+  EXPECT_EQ(CSSaveFile::Read(file->backupPath()).coins, 10);
+  EXPECT_FALSE(fs::exists(file->path() + ".tmp"));
+}
+
+TEST_F(SaveFile, AShorterRecordOverALongerFileReadsBack) {
+  CSGameData many = Record(1);
+  for (int i = 0; i < 50; ++i) many.timers[std::to_string(i) + "t"] = {many.installDate, {}, "x"};
+  ASSERT_TRUE(file->Save(many));
+  const auto longSize = fs::file_size(file->path());
+  ASSERT_TRUE(file->Save(Record(2)));
+  EXPECT_LT(fs::file_size(file->path()), longSize);
+  EXPECT_EQ(file->Load().data, Record(2));
+}
+
+TEST_F(SaveFile, ADamagedFileIsMovedAsideAndTheBackupRestored) {
+  ASSERT_TRUE(file->Save(Record(10)));
+  ASSERT_TRUE(file->Save(Record(20)));
+  std::string bytes = Slurp(file->path());
+  bytes.resize(bytes.size() / 2);
+  Spit(file->path(), bytes);
+
+  const auto r = file->Load();
+  EXPECT_EQ(r.source, CSSaveFile::Source::Backup);
+  EXPECT_EQ(r.data->coins, 10);
+  // The damaged file is kept, byte for byte, under a name that says so.
+  const auto aside = Named(file->path() + ".damaged-20260505-120000");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(Slurp(aside[0]), bytes);
+  // The restored record is the file again.
+  EXPECT_EQ(CSSaveFile::Read(file->path()).coins, 10);
+  EXPECT_TRUE(Debug::Contains("save restored from the backup settings.dat.bak"));
+}
+
+TEST_F(SaveFile, WhenFileAndBackupAreDamagedBothAreKeptAndANewRecordStarts) {
+  for (int round = 0; round < 2; ++round) {  // the second round finds the first one's leftovers
+    Spit(file->path(), "not a save");
+    Spit(file->backupPath(), "");
+    Debug::ClearCaptured();
+    const auto r = file->Load();
+    EXPECT_EQ(r.source, CSSaveFile::Source::Damaged);
+    EXPECT_FALSE(r.data);
+    EXPECT_TRUE(Debug::Contains("starting a new record"));
+  }
+  EXPECT_EQ(Named(file->path() + ".damaged-").size(), 2u);
+  EXPECT_EQ(Named(file->backupPath() + ".damaged-").size(), 2u);
+  EXPECT_FALSE(fs::exists(file->path()));
+}
+
+TEST_F(SaveFile, ADamagedFileWithoutBackupSaysSo) {
+  Spit(file->path(), std::string("\0\1\0\0\0\xff\xff\xff\xff\1\0\0\0\0\0\0\0\x20", 18));
+  const auto r = file->Load();
+  EXPECT_EQ(r.source, CSSaveFile::Source::Damaged);
+  bool said = false;
+  for (const auto& line : Debug::Captured())
+    said |= line.text.find("unknown record kind 32") != std::string::npos;
+  EXPECT_TRUE(said);
+  EXPECT_TRUE(Debug::Contains("no backup to restore"));
+}
+
+TEST_F(SaveFile, AFailedSaveLeavesTheOldFileAndSaysSo) {
+  ASSERT_TRUE(file->Save(Record(10)));
+  fs::create_directories(file->path() + ".tmp");  // in the way of the temporary file
+  EXPECT_FALSE(file->Save(Record(20)));
+  EXPECT_EQ(CSSaveFile::Read(file->path()).coins, 10);
+  bool said = false;
+  for (const auto& line : Debug::Captured())
+    said |= line.level == LogLevel::Error && line.text.starts_with("save failed");
+  EXPECT_TRUE(said);
+}
+
+TEST_F(SaveFile, ReadNamesTheFileAndTheReason) {
+  try {
+    CSSaveFile::Read(file->path());
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("settings.dat"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace slots
