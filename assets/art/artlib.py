@@ -504,6 +504,8 @@ def expand_frames(group, badge, col_top, col_bot, ring="#ffd54a", ol="#3a1500", 
         sp = [(60, 90, 18), (190, 620, 16), (200, 200, 12)] if i == 0 else [(190, 110, 16), (50, 600, 18), (40, 300, 12)]
         column(s, H, 1.08 if i == 0 else 1.0, 12 * i, 0.5, sp)
         save(s, group, "wild_expand_stay_%d" % i, role="wild_expand_stay", frame=i)
+        if i == 0:  # the still picture of an expanded reel
+            save(s, group, "wild_expand_stay", role="wild_expand_stay")
 
 
 def lobby_tile(group, name, bg, logo, hero):

@@ -25,6 +25,14 @@ def run(group):
 def main():
     for g in GROUPS:
         run(g)
+    # drop pictures a generator no longer writes, so the folder matches the manifest
+    written = {e["file"] for e in artlib.MANIFEST.values()}
+    for g in GROUPS:
+        d = os.path.join(HERE, g)
+        for f in sorted(os.listdir(d)) if os.path.isdir(d) else []:
+            if f.endswith(".svg") and "%s/%s" % (g, f) not in written:
+                os.remove(os.path.join(d, f))
+                print("removed stale", g, f)
     with open(os.path.join(HERE, "manifest.json"), "w") as f:
         json.dump(dict(sorted(artlib.MANIFEST.items())), f, indent=1)
         f.write("\n")

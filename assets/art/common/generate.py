@@ -48,6 +48,22 @@ def coin_icon():
     save(s, G, "coin_particle")
 
 
+def chase_arrows(s, cx, cy, rr, col="#fff6c0", ol="#5a2e00", w=7):
+    """Two arrows chasing each other round a circle (repeat / free spins)."""
+    for k in (0, 180):
+        a0, a1 = math.radians(k + 200), math.radians(k + 320)
+        d = "M%s %s A%s %s 0 0 1 %s %s" % (fmt(cx + rr * math.cos(a0)), fmt(cy + rr * math.sin(a0)), fmt(rr), fmt(rr),
+                                          fmt(cx + rr * math.cos(a1)), fmt(cy + rr * math.sin(a1)))
+        s.path(d, fill="none", stroke=ol, stroke_width=w + 6, stroke_linecap="round")
+        s.path(d, fill="none", stroke=col, stroke_width=w, stroke_linecap="round")
+        ex, ey = cx + rr * math.cos(a1), cy + rr * math.sin(a1)
+        t = a1 + math.pi / 2
+        pts = [(ex + 2 * w * math.cos(t), ey + 2 * w * math.sin(t)),
+               (ex + 1.6 * w * math.cos(t - 2.3), ey + 1.6 * w * math.sin(t - 2.3)),
+               (ex + 1.6 * w * math.cos(t + 2.3), ey + 1.6 * w * math.sin(t + 2.3))]
+        s.poly(pts, fill=col, stroke=ol, stroke_width=3, stroke_linejoin="round")
+
+
 def spin_buttons():
     for name, word, color in (("spin", "SPIN", "green"), ("autospin", "AUTO", "orange"), ("stop", "STOP", "red")):
         s = SVG(220, 220)
@@ -57,20 +73,7 @@ def spin_buttons():
         s.circle(cx, cy, r - 5, fill=s.lin([(0, "#fff3a0"), (0.5, "#f5b301"), (1, "#8a5200")]))
         button_circle(s, cx, cy, r - 16, color, border=4)
         if name == "autospin":
-            # two chasing arrows round the word
-            for k in (0, 180):
-                a0, a1 = math.radians(k + 200), math.radians(k + 320)
-                rr = 62
-                d = "M%s %s A%d %d 0 0 1 %s %s" % (fmt(cx + rr * math.cos(a0)), fmt(cy + rr * math.sin(a0)), rr, rr,
-                                                  fmt(cx + rr * math.cos(a1)), fmt(cy + rr * math.sin(a1)))
-                s.path(d, fill="none", stroke="#5a2e00", stroke_width=13, stroke_linecap="round")
-                s.path(d, fill="none", stroke="#fff6c0", stroke_width=7, stroke_linecap="round")
-                ex, ey = cx + rr * math.cos(a1), cy + rr * math.sin(a1)
-                t = a1 + math.pi / 2
-                pts = [(ex + 13 * math.cos(t), ey + 13 * math.sin(t)),
-                       (ex + 11 * math.cos(t - 2.3), ey + 11 * math.sin(t - 2.3)),
-                       (ex + 11 * math.cos(t + 2.3), ey + 11 * math.sin(t + 2.3))]
-                s.poly(pts, fill="#fff6c0", stroke="#5a2e00", stroke_width=3, stroke_linejoin="round")
+            chase_arrows(s, cx, cy, 62)
         s.text(word, cx, cy + 2, 34, fill=word_fill(s), outline=pal(color)[4])
         save(s, G, name)
 
@@ -359,7 +362,134 @@ def celebration():
     save(s, G, "rays")
 
 
+def titles():
+    # headings drawn as art, so alerts need no font for them
+    words = {
+        "title_you_win": (["YOU WIN!"], "gold"),
+        "title_free_spins": (["FREE SPINS"], "green"),
+        "title_bonus_game": (["BONUS GAME"], "purple"),
+        "title_total_win": (["TOTAL WIN"], "gold"),
+        "title_level_up": (["LEVEL UP!"], "blue"),
+        "title_daily_bonus": (["DAILY BONUS"], "orange"),
+        "title_welcome": (["WELCOME!"], "pink"),
+        "title_bonus_wheel": (["BONUS WHEEL"], "red"),
+        "title_gamble": (["GAMBLE"], "red"),
+        "title_settings": (["SETTINGS"], "blue"),
+        "title_store": (["COIN STORE"], "green"),
+        "title_higher_wins": (["PICK A HIGHER CARD"], "purple"),
+    }
+    for name, (lines, color) in words.items():
+        s = SVG(640, 130)
+        hi, li, mid, dk, ol = pal(color)
+        word = lines[0]
+        size = 64
+        while text_width(word, size) > 600:
+            size *= 0.94
+        s.text(word, 320, 66, size, fill=s.lin([(0, "#ffffff"), (0.45, li), (1, mid)]), outline=ol, weight=0.27)
+        save(s, G, name)
+
+
+def badges():
+    # plates for the win board: multiplier, free spins, expanding wild (numbers are written by the game)
+    s = SVG(160, 160)
+    rays(s, 80, 80, 80, n=12, color="#f0d8ff", opacity=0.6)
+    star(s, 80, 82, 74, 50, n=10, color="purple", ow=5)
+    s.circle(80, 82, 44, fill=s.rad([(0, "#ffffff", 0.25), (1, "#ffffff", 0)]))
+    save(s, G, "multiplier_badge")
+    s = SVG(160, 160)
+    button_circle(s, 80, 78, 70, "green", border=5)
+    chase_arrows(s, 80, 78, 50, col="#ffffff", ol="#0b3506", w=6)
+    save(s, G, "free_spins_badge")
+    s = SVG(200, 120)
+    button_rect(s, 4, 4, 192, 104, "gold", rx=24)
+    s.text("EXPANDING", 100, 38, 16, fill="#ffffff", outline="#5a2e00", weight=0.27)
+    s.text("WILD", 100, 72, 30, fill=s.lin([(0, "#ff6b6b"), (1, "#b00a20")]), outline="#ffffff", weight=0.28)
+    save(s, G, "expand_wild_badge")
+    for n in range(1, 7):
+        s = SVG(160, 140)
+        spots = [(80, 110), (50, 114), (110, 114), (64, 96), (96, 96), (80, 80), (34, 100), (126, 100), (48, 82),
+                 (112, 82), (64, 66), (96, 66), (80, 52), (30, 84), (130, 84), (80, 36)]
+        count = [3, 5, 7, 10, 13, 16][n - 1]
+        if n >= 4:
+            rays(s, 80, 80, 80, n=12, color="#fff6b0", opacity=0.5)
+        shadow_ellipse(s, 80, 126, 70, 10)
+        for x, y in sorted(spots[:count], key=lambda p: p[1]):
+            coin(s, x, y - 4, 22)
+        save(s, G, "coin_pack_%d" % n)
+
+
+def icons():
+    def icon(name, draw, color="purple"):
+        s = SVG(88, 88)
+        button_circle(s, 44, 42, 40, color, border=4)
+        draw(s)
+        save(s, G, name)
+
+    def speaker(s, on):
+        s.path("M22 34 L34 34 L48 22 L48 62 L34 50 L22 50Z", fill="#ffffff", stroke="#3a1500", stroke_width=4, stroke_linejoin="round")
+        if on:
+            s.path("M56 32 Q62 42 56 52 M62 26 Q72 42 62 58", fill="none", stroke="#ffffff", stroke_width=5, stroke_linecap="round")
+        else:
+            s.path("M56 32 L70 52 M70 32 L56 52", fill="none", stroke="#ff4a5a", stroke_width=6, stroke_linecap="round")
+
+    def note(s, on):
+        s.path("M36 58 L36 24 L62 18 L62 52", fill="none", stroke="#ffffff", stroke_width=6, stroke_linejoin="round")
+        s.ellipse(30, 58, 9, 7, fill="#ffffff", stroke="#3a1500", stroke_width=2)
+        s.ellipse(56, 52, 9, 7, fill="#ffffff", stroke="#3a1500", stroke_width=2)
+        if not on:
+            s.path("M22 20 L68 64", stroke="#ff4a5a", stroke_width=7, stroke_linecap="round")
+
+    def mail(s):
+        s.rect(20, 26, 48, 34, rx=5, fill="#ffffff", stroke="#3a1500", stroke_width=4)
+        s.path("M22 28 L44 46 L66 28", fill="none", stroke="#3a1500", stroke_width=4, stroke_linejoin="round")
+
+    def menu(s):
+        for y in (28, 42, 56):
+            s.path("M26 %d L62 %d" % (y, y), stroke="#3a1500", stroke_width=11, stroke_linecap="round")
+            s.path("M26 %d L62 %d" % (y, y), stroke="#ffffff", stroke_width=6, stroke_linecap="round")
+
+    def user(s):
+        s.circle(44, 32, 11, fill="#ffffff", stroke="#3a1500", stroke_width=4)
+        s.path("M24 62 Q24 46 44 46 Q64 46 64 62Z", fill="#ffffff", stroke="#3a1500", stroke_width=4, stroke_linejoin="round")
+
+    def phone(s):
+        s.rect(32, 18, 24, 46, rx=5, fill="#ffffff", stroke="#3a1500", stroke_width=4)
+        s.rect(36, 24, 16, 30, fill="#5ec8ff")
+        s.circle(44, 59, 2.5, fill="#3a1500")
+
+    def restore(s):
+        s.path("M30 30 A18 18 0 1 1 28 52", fill="none", stroke="#3a1500", stroke_width=11, stroke_linecap="round")
+        s.path("M30 30 A18 18 0 1 1 28 52", fill="none", stroke="#ffffff", stroke_width=6, stroke_linecap="round")
+        s.poly([(22, 22), (38, 24), (26, 38)], fill="#ffffff", stroke="#3a1500", stroke_width=3, stroke_linejoin="round")
+
+    def share(s):
+        for x, y in ((60, 26), (28, 42), (60, 58)):
+            s.circle(x, y, 8, fill="#ffffff", stroke="#3a1500", stroke_width=3)
+        s.path("M34 39 L54 29 M34 45 L54 55", stroke="#ffffff", stroke_width=4)
+
+    icon("icon_sound_on", lambda s: speaker(s, True), "blue")
+    icon("icon_sound_off", lambda s: speaker(s, False), "grey")
+    icon("icon_music_on", lambda s: note(s, True), "blue")
+    icon("icon_music_off", lambda s: note(s, False), "grey")
+    icon("icon_mail", mail, "orange")
+    icon("icon_menu", menu, "purple")
+    icon("icon_user", user, "green")
+    icon("icon_phone", phone, "teal")
+    icon("icon_restore", restore, "orange")
+    icon("icon_share", share, "blue")
+    # card gamble: an empty card place and the glow of a picked card
+    s = SVG(200, 280)
+    s.rect(4, 4, 192, 272, rx=16, fill="#000000", fill_opacity=0.3, stroke="#ffffff", stroke_opacity=0.6, stroke_width=4)
+    save(s, G, "card_slot")
+    s = SVG(240, 320)
+    s.rect(4, 4, 232, 312, rx=34, fill=s.rad([(0, "#fff6a0", 0.0), (0.7, "#fff27a", 0.7), (1, "#ffc400", 0)]))
+    save(s, G, "card_glow")
+
+
 def main():
+    titles()
+    badges()
+    icons()
     coin_icon()
     spin_buttons()
     small_buttons()

@@ -92,9 +92,7 @@ def present_box(s, cx, base, open_):
     w, h = 120, 90
     x0, y0 = cx - w / 2, base - h
     if open_:
-        rays(s, cx, y0, 110, n=12, color="#fff6b0", opacity=0.7)
-        for i, (dx, dy) in enumerate(((-30, -40), (0, -58), (30, -36))):
-            coin(s, cx + dx, y0 + dy, 18)
+        rays(s, cx, y0 - 30, 100, n=12, color="#fff6b0", opacity=0.7, clip=(0, 0, 200, 200))
     s.rect(x0, y0, w, h, rx=8, fill=s.lin([(0, "#ff6b6b"), (0.5, "#e3162b"), (1, "#8e0a18")], 0, 0, 1, 0), stroke="#3f0008", stroke_width=6)
     s.rect(cx - 12, y0, 24, h, fill=s.lin([(0, "#fff3a0"), (1, "#d89000")], 0, 0, 1, 0), stroke="#5a2e00", stroke_width=3)
     s.rect(x0 + 6, y0 + 6, 30, h - 20, rx=6, fill="#ffffff", opacity=0.2)
@@ -110,6 +108,9 @@ def present_box(s, cx, base, open_):
         s.circle(cx, ly - 4, 10, fill="#f5b301", stroke="#5a2e00", stroke_width=4)
     if open_:
         s.close()
+        for dx, dy in ((-14, -50), (22, -74), (44, -36)):
+            coin(s, cx + dx, y0 + dy, 18)
+        sparkle(s, cx - 40, y0 - 70, 12)
 
 
 def presents():

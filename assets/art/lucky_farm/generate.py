@@ -274,7 +274,7 @@ def mill_pieces():
     s.circle(c, c, 70, fill=OL)
     s.circle(c, c, 64, fill=s.rad([(0, "#fff3a0"), (0.6, "#f5b301"), (1, "#8a5200")], 0.4, 0.35, 0.7))
     star(s, c, c + 2, 36, 16, color="red", ow=4)
-    save(s, G, "mill_wheel")
+    save(s, G, "mill_wheel", slots=SLOTS, slot_radius=286)
     # mill body, seen behind the wheel
     s = SVG(480, 620)
     shadow_ellipse(s, 240, 600, 220, 20, 0.35)

@@ -56,7 +56,7 @@ def wheel():
     s.circle(c, c, R, fill=s.rad([(0, "#ffffff", 0.15), (0.7, "#ffffff", 0), (1, "#000000", 0.2)], 0.5, 0.5, 0.5))
     s.circle(c, c, 60, fill=OL)
     s.circle(c, c, 54, fill=s.lin([(0, "#fff3a0"), (0.5, "#f5b301"), (1, "#8a5200")]))
-    save(s, G, "wheel")
+    save(s, G, "wheel", sectors=len(PRIZES), prizes=PRIZES)
 
 
 def frame():

@@ -286,9 +286,10 @@ def hand(s, rise):
     s.open(transform="translate(0 %s)" % fmt(top - 40))
     arm = "M86 240 L88 120 Q70 110 62 70 Q58 56 68 56 Q76 58 80 80 L82 40 Q82 28 92 28 Q100 30 100 40 L102 70 L106 24 Q108 12 118 14 Q126 16 124 28 L122 70 L130 30 Q134 20 142 22 Q150 26 146 38 L138 80 L148 60 Q156 52 162 60 Q164 68 156 80 L140 120 L138 240Z"
     layered(s, arm, s.lin([(0, "#c8f59a"), (0.5, "#7fcf45"), (1, "#3f7a1a")], 0, 0, 1, 0), ol=OL, ol_w=7, shadow=False)
-    s.path("M96 160 L130 160 M92 190 L134 190", stroke="#3a2a5a", stroke_width=8, stroke_linecap="round", opacity=0.7)
-    s.path("M90 150 L136 146 L138 200 L88 204Z", fill="#6a4a8a", stroke=OL, stroke_width=5, stroke_linejoin="round")
-    s.path("M90 204 L96 214 L104 204 L112 216 L120 204 L128 214 L138 200", fill="none", stroke=OL, stroke_width=4, stroke_linejoin="round")
+    # a torn sleeve from the wrist down into the ground
+    s.path("M84 150 L92 140 L100 150 L108 138 L116 150 L124 138 L132 148 L140 140 L142 250 L82 250Z",
+           fill=s.lin([(0, "#8a6aaa"), (1, "#4a2a6a")], 0, 0, 1, 0), stroke=OL, stroke_width=5, stroke_linejoin="round")
+    s.path("M96 170 L100 230 M126 168 L122 228", stroke="#3a1a5a", stroke_width=4, stroke_linecap="round", opacity=0.6)
     s.close()
     # dirt in front hides the part of the arm below ground
     d = "M0 %d L0 260 L220 260 L220 %d Q200 %d 180 %d Q110 %d 40 %d Q20 %d 0 %dZ" % (base, base, base - 14, base - 8, base + 6, base - 8, base - 14, base)

@@ -1,0 +1,177 @@
+#include "core/CSGameSettings.h"
+
+#include <filesystem>
+
+#include "core/CSTimer.h"
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+
+namespace slots {
+
+void CSGameSettings::Awake() {
+  if (!ClaimInstance()) return;
+  Load();
+}
+
+std::string CSGameSettings::FilePath() const {
+  return (std::filesystem::path(Application::persistentDataPath()) / kFileName).string();
+}
+
+void CSGameSettings::Load() {
+  auto loaded = File().Load();
+  if (loaded.data) {
+    data = std::move(*loaded.data);
+    AudioListener::volume(data.volume);
+  } else {
+    Reset();
+  }
+  data.playcount += 1;  // reaches the file with the next save
+}
+
+void CSGameSettings::Save() {
+  File().Save(data);
+}
+
+void CSGameSettings::Reset() {
+  Delete();
+  data = CSGameData();
+  Save();
+}
+
+void CSGameSettings::Delete() {
+  File().Delete();
+}
+
+void CSGameSettings::AddTimer(const CSTimer* timer) {
+  if (!timer) return;
+  data.timers.insert_or_assign(timer->key, CSTimerData{timer->startDate, timer->time, timer->key});
+  Save();
+}
+
+void CSGameSettings::RemoveTimer(const CSTimer* timer) {
+  if (!timer) return;
+  RemoveTimer(timer->key);
+}
+
+void CSGameSettings::RemoveTimer(const std::string& key) {
+  if (data.timers.erase(key) > 0) Save();
+}
+
+bool CSGameSettings::AvalibleDailyReward() const {
+  return data.installDays < data.TotalInstallDays();
+}
+
+void CSGameSettings::DailyRewardCollected() {
+  data.installDays = data.TotalInstallDays();
+  Save();
+}
+
+int32_t CSGameSettings::RewardDay(int32_t rewardDayCount) const {
+  if (rewardDayCount <= 0) {
+    Debug::LogError("RewardDay needs at least one day entry, got " +
+                    std::to_string(rewardDayCount));
+    return 0;
+  }
+  return data.TotalInstallDays() % rewardDayCount;
+}
+
+bool CSGameSettings::EnableGamble() const {
+  if (gambleFrequency <= 0) {
+    Debug::LogError("gambleFrequency must be greater than 0");
+    return false;
+  }
+  return data.winCount % gambleFrequency == 0;
+}
+
+bool CSGameSettings::EnableDouble() const {
+  Debug::Log("rewardAlertCount " + std::to_string(data.rewardAlertCount));
+  bool result = false;
+  if (doubleFrequency <= 0) {
+    Debug::LogError("doubleFrequency must be greater than 0");
+  } else {
+    result = data.rewardAlertCount % doubleFrequency == 0;
+  }
+  Debug::Log(std::string("EnableDouble ") + (result ? "True" : "False"));
+  return result;
+}
+
+// Switches and text save only on a change; highscore only when beaten.
+void CSGameSettings::sound(bool value) {
+  if (data.sound == value) return;
+  data.sound = value;
+  Save();
+}
+void CSGameSettings::music(bool value) {
+  if (data.music == value) return;
+  data.music = value;
+  Save();
+}
+void CSGameSettings::ads(bool value) {
+  if (data.ads == value) return;
+  data.ads = value;
+  Save();
+}
+void CSGameSettings::highscore(float value) {
+  if (!(value > data.highscore)) return;
+  data.highscore = value;
+  Save();
+}
+void CSGameSettings::playcount(uint32_t value) {
+  if (data.playcount == value) return;
+  data.playcount = value;
+  Save();
+}
+void CSGameSettings::selectedTheme(const std::string& value) {
+  if (data.selectedTheme == value) return;
+  data.selectedTheme = value;
+  Save();
+}
+
+// Amounts and counters save on every write, changed or not.
+void CSGameSettings::coins(float value) {
+  data.coins = value;
+  Save();
+}
+void CSGameSettings::xp(float value) {
+  data.xp = value;
+  Save();
+}
+void CSGameSettings::volume(float value) {
+  data.volume = value;
+  Save();
+}
+void CSGameSettings::level(int32_t value) {
+  data.level = value;
+  Save();
+}
+void CSGameSettings::zombielandBetStep(int32_t value) {
+  data.zombielandBetStep = value;
+  Save();
+}
+void CSGameSettings::luckyFarmBetStep(int32_t value) {
+  data.luckyFarmBetStep = value;
+  Save();
+}
+void CSGameSettings::classicSevenBetStep(int32_t value) {
+  data.classicSevenBetStep = value;
+  Save();
+}
+void CSGameSettings::authenticationType(int32_t value) {
+  data.authenticationType = value;
+  Save();
+}
+void CSGameSettings::firstLunch(int32_t value) {
+  data.firstLunch = value;
+  Save();
+}
+void CSGameSettings::winCount(int32_t value) {
+  data.winCount = value;
+  Save();
+}
+void CSGameSettings::rewardAlertCount(int32_t value) {
+  data.rewardAlertCount = value;
+  Save();
+}
+
+}  // namespace slots

@@ -1,0 +1,84 @@
+#pragma once
+// The settings service: holds the live game record and writes it to
+// "settings.dat" at every change, synchronously and whole.
+#include <cstdint>
+#include <string>
+
+#include "core/CSGameData.h"
+#include "core/CSSaveFile.h"
+#include "platform/Singleton.h"
+
+namespace slots {
+
+class CSTimer;
+
+class CSGameSettings : public Singleton<CSGameSettings> {
+ public:
+  static constexpr const char* kFileName = "settings.dat";
+
+  // Set in the scene; both must be greater than 0.
+  int32_t gambleFrequency = 3;
+  int32_t doubleFrequency = 3;
+  // The live record. Components may write a field and then call Save.
+  CSGameData data;
+
+  void Load();
+  void Save();
+  void Reset();
+  void Delete();
+  std::string FilePath() const;
+
+  void AddTimer(const CSTimer* timer);
+  void RemoveTimer(const CSTimer* timer);
+  void RemoveTimer(const std::string& key);
+
+  bool AvalibleDailyReward() const;
+  void DailyRewardCollected();
+  int32_t RewardDay(int32_t rewardDayCount) const;
+  bool EnableGamble() const;
+  bool EnableDouble() const;
+
+  bool sound() const { return data.sound; }
+  void sound(bool value);
+  bool music() const { return data.music; }
+  void music(bool value);
+  bool ads() const { return data.ads; }
+  void ads(bool value);
+  float highscore() const { return data.highscore; }
+  void highscore(float value);
+  uint32_t playcount() const { return data.playcount; }
+  void playcount(uint32_t value);
+  const std::string& selectedTheme() const { return data.selectedTheme; }
+  void selectedTheme(const std::string& value);
+  float coins() const { return data.coins; }
+  void coins(float value);
+  float xp() const { return data.xp; }
+  void xp(float value);
+  float volume() const { return data.volume; }
+  void volume(float value);
+  int32_t level() const { return data.level; }
+  void level(int32_t value);
+  int32_t zombielandBetStep() const { return data.zombielandBetStep; }
+  void zombielandBetStep(int32_t value);
+  int32_t luckyFarmBetStep() const { return data.luckyFarmBetStep; }
+  void luckyFarmBetStep(int32_t value);
+  int32_t classicSevenBetStep() const { return data.classicSevenBetStep; }
+  void classicSevenBetStep(int32_t value);
+  int32_t authenticationType() const { return data.authenticationType; }
+  void authenticationType(int32_t value);
+  int32_t firstLunch() const { return data.firstLunch; }
+  void firstLunch(int32_t value);
+  int32_t winCount() const { return data.winCount; }
+  void winCount(int32_t value);
+  int32_t rewardAlertCount() const { return data.rewardAlertCount; }
+  void rewardAlertCount(int32_t value);
+
+ protected:
+  // Loads the file at once, before any other component reads game data.
+  void Awake() override;
+
+ private:
+  CSSaveFile File() const { return CSSaveFile(FilePath()); }
+};
+
+}  // namespace slots

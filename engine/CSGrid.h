@@ -1,0 +1,63 @@
+#pragma once
+// A headless 5x4 grid of plain symbols (three visible rows and the hidden one), for
+// the tools that spin without a scene. It goes through the same draws, matching and
+// pays as the reels' symbol components.
+#include <array>
+#include <span>
+
+#include "engine/CSCell.h"
+#include "engine/CSMachineData.h"
+#include "engine/CSReelRandom.h"
+#include "engine/CSRule.h"
+
+namespace slots {
+
+struct CSGridSymbol {
+  CSSymbolType type = CSSymbolType::SymbolNone;
+  const CSSymbolData* curr = nullptr;
+  const CSGridSymbol* replacement = nullptr;  // the expanded wild standing for this cell
+
+  const CSRule& Rule() const {
+    static const CSRule kNoRule;
+    return curr ? curr->rule : kNoRule;
+  }
+};
+
+class CSGrid {
+ public:
+  static constexpr int32_t kRows = kGridRows + 1;
+
+  explicit CSGrid(const CSMachineData& machine) : _machine(&machine) {}
+
+  // The symbol at a cell, null off the grid; the lookup handed to the evaluation.
+  CSGridSymbol* At(CSCell c) {
+    if (c.column < 0 || c.column >= kGridColumns || c.row < 0 || c.row >= kRows) return nullptr;
+    return &_cells[static_cast<size_t>(c.column * kRows + c.row)];
+  }
+  auto Lookup() {
+    return [this](CSCell c) { return At(c); };
+  }
+
+  // Shows kind t at a cell, as a symbol's SetType does: SymbolNone leaves it as it was.
+  void SetType(CSCell c, CSSymbolType t) {
+    CSGridSymbol* s = At(c);
+    if (!s || t == CSSymbolType::SymbolNone) return;
+    s->type = t;
+    s->curr = _machine->Find(t);
+    s->replacement = nullptr;
+  }
+
+  // One spin's result: a weighted draw of its reel for every visible cell.
+  void Spin(std::span<const CSReelRandom> reels, RandomSource& source) {
+    for (int32_t column = 0; column < kGridColumns && column < static_cast<int32_t>(reels.size());
+         ++column)
+      for (int32_t row = 0; row < kGridRows; ++row)
+        SetType({column, row}, reels[static_cast<size_t>(column)].SmartRandomSymbol(source));
+  }
+
+ private:
+  const CSMachineData* _machine;
+  std::array<CSGridSymbol, static_cast<size_t>(kGridColumns* kRows)> _cells{};
+};
+
+}  // namespace slots

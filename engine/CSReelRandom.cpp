@@ -1,0 +1,115 @@
+#include "engine/CSReelRandom.h"
+
+#include <array>
+#include <string>
+
+#include "engine/CSUtilities.h"
+#include "platform/Log.h"
+
+namespace slots {
+namespace {
+
+// Hands out one chosen raw value and counts how many were asked for.
+class ProbeSource final : public RandomSource {
+ public:
+  uint32_t raw = 0;
+  int calls = 0;
+  uint32_t NextU32() override {
+    ++calls;
+    return raw;
+  }
+};
+
+}  // namespace
+
+CSReelRandom::CSReelRandom(const std::vector<CSSymbolPercent>& percents,
+                           const CS2DBoolArray& enabled, int column) {
+  if (column >= 0) {
+    for (size_t i = 0; i < percents.size(); ++i) {
+      if (!enabled.Get(i, static_cast<size_t>(column))) continue;
+      _symbols.push_back(percents[i]);
+      _totalWeight += percents[i].percent;
+    }
+  }
+  BuildRawTable();
+}
+
+size_t CSReelRandom::Walk(float r) const {
+  for (size_t i = 0; i < _symbols.size(); ++i) {
+    r -= _symbols[i].percent;
+    if (r <= 0.0f && _symbols[i].type != CSSymbolType::SymbolNone) return i;
+  }
+  // Only rounding gets here, with r drawn at the very top: that draw belongs to the
+  // last entry that can come out. A blank here would show an empty cell while the
+  // cell still counted as the kind it showed before.
+  for (size_t i = _symbols.size(); i-- > 0;)
+    if (_symbols[i].type != CSSymbolType::SymbolNone) return i;
+  return _symbols.size();
+}
+
+CSSymbolType CSReelRandom::KindFor(float r) const {
+  const size_t i = Walk(r);
+  return i < _symbols.size() ? _symbols[i].type : CSSymbolType::SymbolNone;
+}
+
+void CSReelRandom::BuildRawTable() {
+  _rawTop.clear();
+  _rawKind.clear();
+  ProbeSource probe;
+  const auto kindAt = [&](uint32_t raw) {
+    probe.raw = raw;
+    return Walk(probe.Range(0.0f, _totalWeight));
+  };
+  size_t index = kindAt(0);
+  // The table only holds if the float draw uses exactly one raw value; otherwise every
+  // draw walks.
+  if (probe.calls != 1) return;
+  uint64_t from = 0;
+  while (true) {
+    // The last raw value that still gives `index`.
+    uint64_t lo = from, hi = 0xFFFFFFFFull;
+    while (lo < hi) {
+      const uint64_t mid = lo + (hi - lo + 1) / 2;
+      if (kindAt(static_cast<uint32_t>(mid)) <= index)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    _rawTop.push_back(static_cast<uint32_t>(lo));
+    _rawKind.push_back(index < _symbols.size() ? _symbols[index].type : CSSymbolType::SymbolNone);
+    if (lo == 0xFFFFFFFFull) break;
+    from = lo + 1;
+    index = kindAt(static_cast<uint32_t>(from));
+  }
+}
+
+CSSymbolType CSReelRandom::SmartRandomSymbol(RandomSource& source) const {
+  if (_rawTop.empty()) return KindFor(source.Range(0.0f, _totalWeight));
+  const uint32_t raw = source.NextU32();
+  size_t k = 0;
+  for (const uint32_t top : _rawTop) k += raw > top;
+  return _rawKind[k];
+}
+
+CSSymbolType CSReelRandom::RandomSymbol(RandomSource& source) const {
+  if (_symbols.empty()) return CSSymbolType::SymbolNone;
+  return _symbols[static_cast<size_t>(source.Range(0, static_cast<int>(_symbols.size())))].type;
+}
+
+CSSymbolType CSReelRandom::TrueRandom(RandomSource& source) const {
+  return CSUtilities::RandomSymbolValue<CSSymbolType>(source);
+}
+
+void CSReelRandom::Test(int count, RandomSource& source) const {
+  std::array<int, kSymbolTypeCount> drawn{};
+  for (int i = 0; i < count; ++i) {
+    const CSSymbolType t = SmartRandomSymbol(source);
+    if (IsDeclared(t)) ++drawn[static_cast<size_t>(t)];
+  }
+  for (size_t t = 0; t < drawn.size(); ++t)
+    if (drawn[t] > 0)
+      Debug::Log(std::string(ToString(static_cast<CSSymbolType>(t))) + ": " +
+                 std::to_string(drawn[t]));
+}
+
+}  // namespace slots

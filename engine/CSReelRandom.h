@@ -1,0 +1,53 @@
+#pragma once
+// The random source of one reel: the weight-table entries enabled on its column.
+#include <cstdint>
+#include <vector>
+
+#include "engine/CS2DBoolArray.h"
+#include "engine/CSSymbolData.h"
+#include "engine/CSSymbolType.h"
+#include "platform/Random.h"
+
+namespace slots {
+
+class CSReelRandom {
+ public:
+  CSReelRandom() = default;
+  // Keeps entry i of `percents` when enabled(i, column) is set.
+  CSReelRandom(const std::vector<CSSymbolPercent>& percents, const CS2DBoolArray& enabled,
+               int column);
+
+  // The enabled entries in weight-table order, and the sum of their weights.
+  const std::vector<CSSymbolPercent>& symbols() const { return _symbols; }
+  float totalWeight() const { return _totalWeight; }
+
+  // The weighted draw: r uniform in [0, total weight], then the first entry that takes
+  // r to 0 or below. SymbolNone entries never come out: their share goes to the next
+  // entry. SymbolNone only when no entry of another kind is enabled.
+  CSSymbolType SmartRandomSymbol(RandomSource& source = Random::source()) const;
+  // Uniform over the enabled entries, weights aside; SymbolNone when there are none.
+  CSSymbolType RandomSymbol(RandomSource& source = Random::source()) const;
+  // Uniform over every kind but SymbolNone.
+  CSSymbolType TrueRandom(RandomSource& source = Random::source()) const;
+
+  // Makes `count` weighted draws and logs "Symbol_5: 123" for each kind drawn.
+  void Test(int count, RandomSource& source = Random::source()) const;
+
+  // The weighted draw for a given r, walking the entries; what the table below is
+  // made from.
+  CSSymbolType KindFor(float r) const;
+
+ private:
+  size_t Walk(float r) const;
+  void BuildRawTable();
+
+  std::vector<CSSymbolPercent> _symbols;
+  float _totalWeight = 0.0f;
+  // The draw's r is a monotone function of one raw 32-bit value, and so is the walk's
+  // answer: raw values up to _rawTop[k] give _rawKind[k]. Built once by probing the
+  // source's own float mapping, so a draw costs one raw value and a few compares.
+  std::vector<uint32_t> _rawTop;
+  std::vector<CSSymbolType> _rawKind;
+};
+
+}  // namespace slots
