@@ -85,6 +85,28 @@ void BM_WeightedDraws15(benchmark::State& state) {
 }
 BENCHMARK(BM_WeightedDraws15);
 
+// The evaluation alone, over many drawn grids so that branches are not learnt.
+void BM_EvaluateOnly(benchmark::State& state) {
+  const CSMachineData& m = Example();
+  const auto reels = Reels(m);
+  SeededRandom source(12345);
+  std::vector<CSGrid> grids(4096, CSGrid(m));
+  for (auto& g : grids) g.Spin(reels, source);
+  size_t i = 0;
+  for (auto _ : state) {
+    CSGrid& grid = grids[i++ & 4095];
+    BasicScatterPlayLine<CSGridSymbol> scatter;
+    const bool bonus = CSFindMatchManager::FillScatter(grid.Lookup(), scatter);
+    float win = 0;
+    CSFindMatchManager::EvaluateLines(m.lines, grid.Lookup(), [&](const auto& payline) {
+      win = CSFindMatchManager::AddWin(win, payline, 10.0f);
+    });
+    benchmark::DoNotOptimize(win);
+    benchmark::DoNotOptimize(bonus);
+  }
+}
+BENCHMARK(BM_EvaluateOnly);
+
 }  // namespace
 }  // namespace slots
 

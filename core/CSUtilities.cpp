@@ -8,6 +8,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+
+#include "core/CSAnimationData.h"
+#include "platform/Assets.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 
 namespace slots {
 namespace {
@@ -107,6 +114,47 @@ std::string CSUtilities::Currency(double value, int decimals) {
                     std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
   if (value < 0 && !zero) text = f.negativeSign + text;
   return text;
+}
+
+std::string CSUtilities::WholeNumber(double value) {
+  if (!std::isfinite(value)) return Currency(value, 0);
+  auto [whole, fraction] = RoundedDigits(std::fabs(value), 0);
+  const bool zero = std::all_of(whole.begin(), whole.end(), [](char c) { return c == '0'; });
+  return value < 0 && !zero ? CurrentFormat().negativeSign + whole : whole;
+}
+
+Tween CSUtilities::LabelAction(Label* label, float from, float to, float time, bool withCoin,
+                               bool format) {
+  if (!label) return {};
+  Ref<Label> target(label);
+  return Tween::Value(label->gameObject(), from, to, time)
+      .Ease(Ease::Linear)
+      .OnUpdate([target, withCoin, format](float v) {
+        if (!target) return;
+        target->text(std::string(withCoin ? "<sprite=0> " : "") +
+                     (format ? FormatNumber(v) : WholeNumber(v)));
+      });
+}
+
+Tween CSUtilities::AnimateWithFrames(Image* image, const CSAnimationData& animationData,
+                                     float multiplier, bool reverse) {
+  if (!image) return {};
+  // Looked up once, not on every frame.
+  auto frames = std::make_shared<std::vector<Sprite>>();
+  for (const std::string& name : animationData.frames) frames->push_back(Assets::LoadSprite(name));
+  auto shown = std::make_shared<int>(-1);
+  Ref<Image> target(image);
+  return Tween::Value(image->gameObject(), 0, 1, animationData.duration * multiplier)
+      .Ease(Ease::Linear)
+      .OnUpdate([target, frames, shown, reverse](float a) {
+        const int n = static_cast<int>(frames->size());
+        if (n == 0 || !target) return;
+        const float at = std::clamp(reverse ? 1 - a : a, 0.0f, 1.0f);
+        const int index = std::isfinite(at) ? static_cast<int>(at * static_cast<float>(n - 1)) : 0;
+        if (index == *shown) return;
+        target->sprite((*frames)[static_cast<size_t>(index)]);
+        *shown = index;
+      });
 }
 
 std::string CSUtilities::FormatNumber(float value) {

@@ -8,8 +8,13 @@
 
 #include "platform/Math.h"
 #include "platform/Random.h"
+#include "platform/Tween.h"
 
 namespace slots {
+
+class Label;
+class Image;
+struct CSAnimationData;
 
 // How many values an enumeration declares, numbered 0 .. count-1; the layer
 // that declares the enumeration specialises it.
@@ -58,6 +63,22 @@ class CSUtilities {
   // Countdown text of the chosen parts, "01:02:05". A negative or non-finite
   // time shows as zero.
   static std::string TimeFormat(float timer, CSTimeProperty property);
+  // A linear count on the label from `from` to `to` over `time` seconds of game
+  // time; the text is "<sprite=0> " (the coin icon) when `withCoin`, then
+  // FormatNumber of the value when `format`, else the value rounded to a whole
+  // number. The tween belongs to the label's object; chain a completion on it.
+  static Tween LabelAction(Label* label, float from, float to, float time, bool withCoin,
+                           bool format);
+  static Tween LabelAction(Label* label, float to, float time, bool withCoin, bool format) {
+    return LabelAction(label, 0, to, time, withCoin, format);
+  }
+  // Plays the frames on the image once over duration x multiplier seconds,
+  // backwards when `reverse`; the last frame shows only when the pass ends.
+  static Tween AnimateWithFrames(Image* image, const CSAnimationData& animationData,
+                                 float multiplier, bool reverse);
+  // The value rounded half away from zero to a whole number, numeric format "0".
+  static std::string WholeNumber(double value);
+
   // The time to travel from start to end at `speed` (units per second).
   static float CalculateDuration(Vec3 start, Vec3 end, float speed) {
     return Vec3::Distance(start, end) / speed;

@@ -17,21 +17,23 @@ struct CSGridSymbol {
   const CSSymbolData* curr = nullptr;
   const CSGridSymbol* replacement = nullptr;  // the expanded wild standing for this cell
 
-  const CSRule& Rule() const {
-    static const CSRule kNoRule;
-    return curr ? curr->rule : kNoRule;
-  }
+  const CSRule& Rule() const { return curr ? curr->rule : kNoRule; }
 };
 
 class CSGrid {
  public:
   static constexpr int32_t kRows = kGridRows + 1;
 
-  explicit CSGrid(const CSMachineData& machine) : _machine(&machine) {}
+  explicit CSGrid(const CSMachineData& machine) {
+    for (int t = 0; t < kSymbolTypeCount; ++t)
+      _data[static_cast<size_t>(t)] = machine.Find(static_cast<CSSymbolType>(t));
+  }
 
   // The symbol at a cell, null off the grid; the lookup handed to the evaluation.
   CSGridSymbol* At(CSCell c) {
-    if (c.column < 0 || c.column >= kGridColumns || c.row < 0 || c.row >= kRows) return nullptr;
+    if (static_cast<uint32_t>(c.column) >= static_cast<uint32_t>(kGridColumns) ||
+        static_cast<uint32_t>(c.row) >= static_cast<uint32_t>(kRows))
+      return nullptr;
     return &_cells[static_cast<size_t>(c.column * kRows + c.row)];
   }
   auto Lookup() {
@@ -43,7 +45,7 @@ class CSGrid {
     CSGridSymbol* s = At(c);
     if (!s || t == CSSymbolType::SymbolNone) return;
     s->type = t;
-    s->curr = _machine->Find(t);
+    s->curr = IsDeclared(t) ? _data[static_cast<size_t>(t)] : nullptr;
     s->replacement = nullptr;
   }
 
@@ -56,7 +58,7 @@ class CSGrid {
   }
 
  private:
-  const CSMachineData* _machine;
+  std::array<const CSSymbolData*, kSymbolTypeCount> _data{};  // the machine's data by kind
   std::array<CSGridSymbol, static_cast<size_t>(kGridColumns* kRows)> _cells{};
 };
 

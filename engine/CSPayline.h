@@ -47,15 +47,13 @@ class CSSymbolList {
 
   CSSymbolList() = default;
   // Only the filled part is copied; records are made per line of every spin.
-  CSSymbolList(const CSSymbolList& other) : _size(other._size), _spill(other._spill) {
-    if (_spill.empty()) std::copy(other._inline, other._inline + _size, _inline);
-  }
+  CSSymbolList(const CSSymbolList& other) { *this = other; }
   CSSymbolList& operator=(const CSSymbolList& other) {
-    if (this != &other) {
-      _size = other._size;
-      _spill = other._spill;
-      if (_spill.empty()) std::copy(other._inline, other._inline + _size, _inline);
-    }
+    if (this == &other) return *this;
+    _size = other._size;
+    _seen = other._seen;
+    _spill = other._spill ? std::make_unique<std::vector<S*>>(*other._spill) : nullptr;
+    if (!_spill) std::copy(other._inline, other._inline + _size, _inline);
     return *this;
   }
 
@@ -66,32 +64,36 @@ class CSSymbolList {
   S* const* end() const { return data() + _size; }
 
   bool contains(const S* s) const {
+    // Nearly every answer is no, and the filter gives it without walking the list.
+    if (!(_seen & Bit(s))) return false;
     for (S* held : *this)
       if (held == s) return true;
     return false;
   }
 
   void push_back(S* s) {
-    if (_size < kInline && _spill.empty()) {
+    _seen |= Bit(s);
+    if (_size < kInline) {
       _inline[_size++] = s;
       return;
     }
-    if (_spill.empty()) _spill.assign(_inline, _inline + _size);
-    _spill.push_back(s);
+    if (!_spill) _spill = std::make_unique<std::vector<S*>>(_inline, _inline + kInline);
+    _spill->push_back(s);
     ++_size;
   }
 
-  void clear() {
-    _size = 0;
-    _spill.clear();
-  }
-
  private:
-  S* const* data() const { return _spill.empty() ? _inline : _spill.data(); }
+  // One bit per held symbol, chosen by its address: symbols lie a few dozen bytes
+  // apart, so those of one grid rarely share a bit.
+  static uint64_t Bit(const S* s) {
+    return uint64_t{1} << ((reinterpret_cast<uintptr_t>(s) >> 3) & 63);
+  }
+  S* const* data() const { return _spill ? _spill->data() : _inline; }
 
-  S* _inline[kInline];  // only the first _size are set
+  S* _inline[kInline];  // the first _size are set, while there is no spill
   size_t _size = 0;
-  std::vector<S*> _spill;
+  uint64_t _seen = 0;
+  std::unique_ptr<std::vector<S*>> _spill;  // every symbol, once there are more than kInline
 };
 
 template <class S>
@@ -116,11 +118,14 @@ class BasicPayline {
     if (symbol == nullptr) return false;  // a cell with nothing in it ends the line
     const CSSymbolType kind = symbol->type;
     if (kind == CSSymbolType::SymbolScatter) return false;
-    if (symbols.contains(symbol)) return true;
     // The line takes its first symbol's kind, and while only wilds matched it
     // follows the next symbol.
     if (symbols.empty() || type == CSSymbolType::SymbolWild) type = kind;
     if (kind != type && kind != CSSymbolType::SymbolWild) return false;
+    // A symbol already held is taken again without being added twice. Looked for
+    // only now: a held symbol is of the line's kind or wild, so the two steps above
+    // change nothing for it, and most symbols that end a line skip the search.
+    if (symbols.contains(symbol)) return true;
     symbols.push_back(symbol);
     return true;
   }

@@ -81,11 +81,29 @@ void CSReelRandom::BuildRawTable() {
     from = lo + 1;
     index = kindAt(static_cast<uint32_t>(from));
   }
+  if (_rawTop.size() >= kMixed) return;
+  _bucket.resize(size_t{1} << kBucketBits);
+  constexpr int shift = 32 - kBucketBits;
+  size_t k = 0;
+  for (size_t b = 0; b < _bucket.size(); ++b) {
+    const uint32_t first = static_cast<uint32_t>(b << shift);
+    const uint32_t last = first + ((uint32_t{1} << shift) - 1);
+    while (_rawTop[k] < first) ++k;
+    _bucket[b] =
+        _rawTop[k] >= last ? static_cast<uint16_t>(_rawKind[k]) : static_cast<uint16_t>(kMixed | k);
+  }
 }
 
 CSSymbolType CSReelRandom::SmartRandomSymbol(RandomSource& source) const {
   if (_rawTop.empty()) return KindFor(source.Range(0.0f, _totalWeight));
   const uint32_t raw = source.NextU32();
+  if (!_bucket.empty()) {
+    const uint16_t b = _bucket[raw >> (32 - kBucketBits)];
+    if (!(b & kMixed)) return static_cast<CSSymbolType>(b);
+    size_t k = b & ~kMixed;
+    while (raw > _rawTop[k]) ++k;
+    return _rawKind[k];
+  }
   size_t k = 0;
   for (const uint32_t top : _rawTop) k += raw > top;
   return _rawKind[k];

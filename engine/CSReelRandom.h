@@ -45,9 +45,14 @@ class CSReelRandom {
   float _totalWeight = 0.0f;
   // The draw's r is a monotone function of one raw 32-bit value, and so is the walk's
   // answer: raw values up to _rawTop[k] give _rawKind[k]. Built once by probing the
-  // source's own float mapping, so a draw costs one raw value and a few compares.
+  // source's own float mapping. _bucket, by the raw value's top bits, holds the kind
+  // when the whole bucket gives one, else kMixed + the first segment to look at; so a
+  // draw costs one raw value and, nearly always, one table read.
+  static constexpr int kBucketBits = 10;
+  static constexpr uint16_t kMixed = 0x8000;
   std::vector<uint32_t> _rawTop;
   std::vector<CSSymbolType> _rawKind;
+  std::vector<uint16_t> _bucket;
 };
 
 }  // namespace slots

@@ -3,16 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/CSAnimationData.h"
 #include "engine/CSRule.h"
 #include "engine/CSSymbolType.h"
 
 namespace slots {
-
-// A frame animation: pictures shown in order, one pass in `duration` seconds.
-struct CSAnimationData {
-  std::vector<std::string> frames;  // sprite names
-  float duration = 0.0f;
-};
 
 struct CSSymbolData {
   CSSymbolType type = CSSymbolType::SymbolNone;

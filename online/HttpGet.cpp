@@ -33,12 +33,12 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->cancel && t->cancel->load() ? 1 : 0;
 }
 
-void GlobalInit() {
+}  // namespace
+
+void HttpGlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-
-}  // namespace
 
 bool IsHttpUrl(const std::string& url) {
   std::string head = url.substr(0, 8);
@@ -54,7 +54,7 @@ HttpResponse HttpGet(const std::string& url, const HttpOptions& options,
     out.error = "not an http(s) address";
     return out;
   }
-  GlobalInit();
+  HttpGlobalInit();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) {
     out.error = "cannot start a transfer";

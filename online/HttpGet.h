@@ -25,6 +25,10 @@ struct HttpResponse {
 HttpResponse HttpGet(const std::string& url, const HttpOptions& options,
                      const std::atomic<bool>* cancel = nullptr);
 
+// Sets up the transfer library once; call it on the main thread before the
+// first download thread starts (HttpGet calls it too, for other callers).
+void HttpGlobalInit();
+
 // True for an http:// or https:// address (any letter case of the scheme).
 bool IsHttpUrl(const std::string& url);
 

@@ -131,6 +131,7 @@ FetchTask RemoteConfigService::Fetch(TimeSpan cacheExpiration,
   if (job->kind != Job::Kind::Download) {
     job->finished = true;  // ends at the next frame, like any fetch
   } else {
+    HttpGlobalInit();
     const HttpOptions options{_settings.timeoutSeconds, _settings.maxBodyBytes, 3};
     Job* raw = job.get();
     job->thread = std::thread([this, raw, url = _settings.url, options] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace slots {
 namespace {
@@ -46,14 +47,26 @@ SeededRandom::SeededRandom(uint64_t seed) {
 }
 
 uint32_t SeededRandom::NextU32() {
-  const uint32_t result = Rotl(_s[1] * 5, 7) * 9;
-  const uint32_t t = _s[1] << 9;
-  _s[2] ^= _s[0];
-  _s[3] ^= _s[1];
-  _s[1] ^= _s[2];
-  _s[0] ^= _s[3];
-  _s[2] ^= t;
-  _s[3] = Rotl(_s[3], 11);
+  // The state goes through two 64-bit words: four 32-bit stores get merged into one
+  // vector store that the next call's 32-bit loads cannot forward from, which made
+  // every draw four times slower.
+  uint64_t lo, hi;
+  std::memcpy(&lo, _s, sizeof lo);
+  std::memcpy(&hi, _s + 2, sizeof hi);
+  uint32_t s0 = static_cast<uint32_t>(lo), s1 = static_cast<uint32_t>(lo >> 32);
+  uint32_t s2 = static_cast<uint32_t>(hi), s3 = static_cast<uint32_t>(hi >> 32);
+  const uint32_t result = Rotl(s1 * 5, 7) * 9;
+  const uint32_t t = s1 << 9;
+  s2 ^= s0;
+  s3 ^= s1;
+  s1 ^= s2;
+  s0 ^= s3;
+  s2 ^= t;
+  s3 = Rotl(s3, 11);
+  lo = s0 | static_cast<uint64_t>(s1) << 32;
+  hi = s2 | static_cast<uint64_t>(s3) << 32;
+  std::memcpy(_s, &lo, sizeof lo);
+  std::memcpy(_s + 2, &hi, sizeof hi);
   return result;
 }
 

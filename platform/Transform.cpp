@@ -46,7 +46,9 @@ Vec3 Transform::lossyScale() const {
 }
 
 bool Transform::Contains(Vec2 worldPoint) const {
-  const Vec2 local = LocalToWorld().Inverse().Apply(worldPoint);
+  const Affine2 m = LocalToWorld();
+  if (m.a * m.d - m.b * m.c == 0) return false;  // scaled to nothing: covers no point
+  const Vec2 local = m.Inverse().Apply(worldPoint);
   const Vec2 lo = rectMin(), hi = rectMax();
   return local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y;
 }

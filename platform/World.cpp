@@ -106,8 +106,11 @@ void World::Build(const std::function<void()>& make) {
   ++_building;
   make();
   if (--_building == 0) {
-    for (auto* roots : {&_persistentRoots, &_sceneRoots})
-      for (size_t i = 0; i < roots->size(); ++i) WakeTree(*(*roots)[i]);
+    // A service's Awake moves its object to the kept roots: walk a snapshot.
+    std::vector<Ref<GameObject>> snapshot;
+    for (GameObject* r : roots()) snapshot.emplace_back(r);
+    for (auto& r : snapshot)
+      if (GameObject* go = r.get()) WakeTree(*go);
   }
 }
 

@@ -20,7 +20,14 @@ class Writer {
     I32(1);
     I32(0);
     queue_.push_back(doc_.rootId);
-    while (!queue_.empty()) {
+    // Objects the root does not reach still belong to the document: they follow.
+    auto orphan = doc_.objects.begin();
+    for (;;) {
+      while (queue_.empty() && orphan != doc_.objects.end()) {
+        if (!written_.count(orphan->first)) queue_.push_back(orphan->first);
+        ++orphan;
+      }
+      if (queue_.empty()) break;
       const int32_t id = queue_.front();
       queue_.pop_front();
       if (!written_.count(id)) WriteObject(id, 0);
@@ -208,6 +215,12 @@ class Writer {
     if (arr.lengths.empty() || total != arr.items.size())
       Fail("array " + std::to_string(id) + " holds " + std::to_string(arr.items.size()) +
            " items for its lengths");
+    const bool offsets = arr.shape == ArrayShape::SingleOffset ||
+                         arr.shape == ArrayShape::JaggedOffset ||
+                         arr.shape == ArrayShape::RectangularOffset;
+    if (arr.record == RecordType::BinaryArray &&
+        arr.lowerBounds.size() != (offsets ? arr.lengths.size() : 0))
+      Fail("array " + std::to_string(id) + " has lower bounds that do not match its shape");
     U8(static_cast<uint8_t>(arr.record));
     I32(id);
     if (arr.record == RecordType::BinaryArray) {

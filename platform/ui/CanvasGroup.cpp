@@ -1,13 +1,14 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/GameObject.h"
 
 namespace slots {
 
 void CanvasGroup::alpha(float v) {
-  _alpha = std::clamp(v, 0.0f, 1.0f);
+  _alpha = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
 
 namespace {

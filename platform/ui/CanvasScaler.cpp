@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Input.h"
 #include "platform/Transform.h"
 
 namespace slots {
@@ -25,6 +26,21 @@ float CanvasScaler::ScaleFactor(float w, float h, Vec2 reference, float match) {
 void CanvasScaler::Apply(float w, float h) {
   _applied = ScaleFactor(w, h);
   transform().size({w / _applied, h / _applied});
+}
+
+void CanvasScaler::OnEnable() {
+  ApplyWindow();
+}
+
+void CanvasScaler::Update() {
+  ApplyWindow();
+}
+
+void CanvasScaler::ApplyWindow() {
+  World* w = World::TryCurrent();
+  const PointerInput* input = w ? w->findSystem<PointerInput>() : nullptr;
+  Apply(input ? static_cast<float>(input->screenWidth()) : 1920.f,
+        input ? static_cast<float>(input->screenHeight()) : 1080.f);
 }
 
 }  // namespace slots

@@ -21,7 +21,13 @@ class CanvasScaler : public Component {
   void Apply(float w, float h);
   float scaleFactor() const { return _applied; }
 
+ protected:
+  // Follows the window size that PointerInput was told (1920x1080 until then).
+  void OnEnable() override;
+  void Update() override;
+
  private:
+  void ApplyWindow();
   float _match = 0;
   float _applied = 1;
 };

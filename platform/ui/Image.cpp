@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Transform.h"
 
@@ -13,7 +14,7 @@ void Image::SetNativeSize() {
 }
 
 void Image::fillAmount(float v) {
-  _fillAmount = std::clamp(v, 0.0f, 1.0f);
+  _fillAmount = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
 
 Image::Rect Image::DrawRect() const {

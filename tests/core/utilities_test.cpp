@@ -3,7 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "HeadlessGame.h"
+#include "core/CSAnimationData.h"
 #include "core/CSUtilities.h"
+#include "platform/Assets.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RichLabel.h"
 
 namespace slots {
 
@@ -111,6 +116,103 @@ TEST(TimeFormat, CountdownTexts) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(CSUtilities::TimeFormat(c.seconds, c.parts), c.text) << c.seconds;
+}
+
+TEST(WholeNumber, RoundsHalfAwayFromZeroWithoutGrouping) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{2.5, "3"},  {2.4999, "2"}, {-2.5, "-3"},
+               {-0.4, "0"}, {0, "0"},      {1234567, "1234567"}};
+  for (const auto& c : cases) EXPECT_EQ(CSUtilities::WholeNumber(c.value), c.text) << c.value;
+}
+
+class LabelAction : public Formatting {
+ protected:
+  HeadlessGame game;
+};
+
+TEST_F(LabelAction, CountsUpInGameTimeWithTheCoinIconAndFormat) {
+  auto* label = GameObject::Create("Balance")->AddComponent<RichLabel>();
+  int completed = 0;
+  CSUtilities::LabelAction(label, 1000, 101000, 1, true, true).OnComplete([&] { ++completed; });
+  game.RunFor(0.25);
+  EXPECT_EQ(label->text(), "<sprite=0> 26K");
+  EXPECT_EQ(label->runs().front().kind, RichRun::Kind::Sprite) << "the icon is the coin sprite";
+  game.RunFor(0.75);
+  EXPECT_EQ(label->text(), "<sprite=0> 101K");
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(LabelAction, PlainWholeNumbersFromZero) {
+  auto* label = GameObject::Create("Win")->AddComponent<Label>();
+  CSUtilities::LabelAction(label, 2.5f, 0.5f, false, false);
+  game.RunFor(0.25);
+  EXPECT_EQ(label->text(), "1");  // 1.25
+  game.RunFor(0.25);
+  EXPECT_EQ(label->text(), "3") << "2.5 shows as 3";
+  // The tween runs on game time: frozen while a panel stops it.
+  CSUtilities::LabelAction(label, 5000, 1, false, false);
+  game.world().time().timeScale = 0;
+  game.RunFor(2);
+  EXPECT_NE(label->text(), "5000");
+  game.world().time().timeScale = 1;
+  game.RunFor(1);
+  EXPECT_EQ(label->text(), "5000");
+  EXPECT_FALSE(CSUtilities::LabelAction(nullptr, 1, 1, false, false).IsActive());
+}
+
+class AnimateWithFrames : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 5; ++i)
+      data.frames.push_back(Assets::RegisterSprite("test/frame" + std::to_string(i), 8, 8)->name);
+    data.duration = 1;
+    image = GameObject::Create("Symbol")->AddComponent<Image>();
+  }
+  // The frame names shown, one entry per change, over `seconds`.
+  std::vector<std::string> Run(double seconds) {
+    std::vector<std::string> shown;
+    for (double t = 0; t < seconds; t += HeadlessGame::kFrame) {
+      game.Step();
+      const std::string name = image->sprite() ? image->sprite()->name : "";
+      if (shown.empty() || shown.back() != name) shown.push_back(name);
+    }
+    return shown;
+  }
+  HeadlessGame game;
+  CSAnimationData data;
+  Image* image = nullptr;
+};
+
+TEST_F(AnimateWithFrames, ForwardTheLastFrameOnlyAtTheEnd) {
+  CSUtilities::AnimateWithFrames(image, data, 2, false);
+  game.RunFor(1.99);
+  EXPECT_EQ(image->sprite()->name, "test/frame3");
+  game.RunFor(0.02);
+  EXPECT_EQ(image->sprite()->name, "test/frame4");
+}
+
+TEST_F(AnimateWithFrames, EveryFrameInTurnForwardAndBackward) {
+  CSUtilities::AnimateWithFrames(image, data, 1, false);
+  EXPECT_EQ(Run(1.1), (std::vector<std::string>{"test/frame0", "test/frame1", "test/frame2",
+                                                "test/frame3", "test/frame4"}));
+  // Backwards the first frame is held for the last quarter of the pass.
+  CSUtilities::AnimateWithFrames(image, data, 0.5f, true);
+  game.RunFor(0.1);
+  EXPECT_EQ(image->sprite()->name, "test/frame3");
+  game.RunFor(0.2);
+  EXPECT_EQ(image->sprite()->name, "test/frame1");
+  game.RunFor(0.1);
+  EXPECT_EQ(image->sprite()->name, "test/frame0");
+}
+
+TEST_F(AnimateWithFrames, NoFramesLeaveThePictureAlone) {
+  const Sprite still = Assets::RegisterSprite("test/still", 8, 8);
+  image->sprite(still);
+  CSUtilities::AnimateWithFrames(image, CSAnimationData{{}, 1}, 1, false);
+  game.RunFor(1.5);
+  EXPECT_EQ(image->sprite(), still);
 }
 
 TEST(CalculateDuration, DistanceOverSpeed) {

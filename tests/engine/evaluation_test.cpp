@@ -284,3 +284,38 @@ TEST(CSSymbolPercent, TextFormIsWeightThenKind) {
 
 }  // namespace
 }  // namespace slots
+
+namespace slots {
+namespace {
+
+// A lookup may hand out more distinct symbols than the visible grid holds.
+TEST(CSPayline, LongRunsKeepEverySymbolOnceAndCopyWhole) {
+  std::vector<CSGridSymbol> many(40);
+  CSSymbolData five = Kind(T::Symbol_5, {0, 0, 1, 2, 3});
+  for (auto& s : many) {
+    s.type = T::Symbol_5;
+    s.curr = &five;
+  }
+  BasicPayline<CSGridSymbol> payline;
+  for (int round = 0; round < 2; ++round)  // the second round finds every one held
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(payline.AddSymbol(&many[static_cast<size_t>(i)]));
+  ASSERT_EQ(payline.count(), 30);
+  const BasicPayline<CSGridSymbol> copy = payline;
+  ASSERT_EQ(copy.count(), 30);
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(copy.symbols[static_cast<size_t>(i)], &many[static_cast<size_t>(i)]);
+  EXPECT_TRUE(payline.isWin());
+  EXPECT_EQ(payline.win, 3.0f);
+
+  BasicPayline<CSGridSymbol> shortOne;
+  ASSERT_TRUE(shortOne.AddSymbol(&many[0]));
+  ASSERT_TRUE(shortOne.AddSymbol(&many[1]));
+  BasicPayline<CSGridSymbol> assigned = payline;
+  assigned = shortOne;
+  EXPECT_EQ(assigned.count(), 2);
+  EXPECT_EQ(assigned.symbols[1], &many[1]);
+  EXPECT_FALSE(assigned.symbols.contains(&many[5]));
+}
+
+}  // namespace
+}  // namespace slots

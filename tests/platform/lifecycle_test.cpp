@@ -135,6 +135,21 @@ TEST_F(Lifecycle, ServiceSingletonKeepsFirstCopyAcrossScenes) {
   EXPECT_EQ(game.world().activeScene(), "Two");
 }
 
+class OtherService : public Singleton<OtherService> {};
+
+TEST_F(Lifecycle, EveryServiceBuiltInOneSceneWakes) {
+  game.world().RegisterScene("Start", {[] {
+                                         GameObject::Create("A")->AddComponent<Service>();
+                                         GameObject::Create("B")->AddComponent<OtherService>();
+                                         GameObject::Create("C")->AddComponent<Recorder>("c");
+                                       },
+                                       {}});
+  game.world().LoadScene("Start");
+  EXPECT_NE(Service::instance, nullptr);
+  EXPECT_NE(OtherService::instance, nullptr);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+}
+
 TEST_F(Lifecycle, LoadSceneDuringAFrameWaitsForItsEnd) {
   game.world().RegisterScene("Next", {[] { GameObject::Create("InNext"); }, {}});
   struct Loader : Component {
@@ -197,6 +212,9 @@ TEST_F(Lifecycle, TransformComposesParentScaleRotationAndPivot) {
   child->transform().pivot({0, 0});
   EXPECT_TRUE(child->transform().Contains({-20, 40}));  // rotated 90 and scaled 2
   EXPECT_FALSE(child->transform().Contains({20, 40}));
+  parent->transform().localScale({0, 0, 1});
+  EXPECT_FALSE(child->transform().Contains(child->transform().WorldCenter()))
+      << "an object scaled to nothing covers no point";
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ Document Rich() {
                                               {{"x", {}, Value::Int32(3)},
                                                {"y", {}, Value::Reference(10)},
                                                {"z", {}, Value::Null()}}}};
+  doc.objects[98] = Object{false, StringObject{"nobody refers to this"}};
   return doc;
 }
 
@@ -134,6 +135,10 @@ TEST(NrbfWriter, RefusesDocumentsItCannotExpress) {
   Document shortArray = Rich();
   std::get<ArrayObject>(shortArray.objects[31].body).items.pop_back();
   EXPECT_THROW(Write(shortArray), FormatError);
+
+  Document noBounds = Rich();
+  std::get<ArrayObject>(noBounds.objects[33].body).shape = ArrayShape::RectangularOffset;
+  EXPECT_THROW(Write(noBounds), FormatError);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "HeadlessGame.h"
 #include "platform/Input.h"
 #include "platform/ui/CanvasScaler.h"
@@ -102,6 +104,14 @@ TEST(UiScaler, WindowPixelsMapToCanvasUnitsThroughTheScaler) {
   EXPECT_EQ(input.ScreenToCanvas({640, 270}), (Vec2{0, 0}));
   EXPECT_EQ(input.ScreenToCanvas({0, 0}), (Vec2{-1280, 540}));
   EXPECT_EQ(input.CanvasToScreen({1280, -540}), (Vec2{1280, 540}));
+
+  // A canvas made later (the next scene) takes the window's size when it is enabled,
+  // and a change of the match factor shows from the next frame.
+  auto* later = GameObject::Create("Later")->AddComponent<CanvasScaler>();
+  EXPECT_EQ(later->transform().size(), (Vec2{1920, 810}));
+  later->matchWidthOrHeight(0.5f);
+  game.Step();
+  EXPECT_NEAR(later->scaleFactor(), std::sqrt(0.5f * 2.f / 3.f), 1e-4);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 
 #include "HeadlessGame.h"
 #include "platform/Input.h"
+#include "platform/Physics2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Toggle.h"
 
 namespace slots {
 namespace {
@@ -216,8 +218,59 @@ TEST(UiInput, PointerStateIsReportedForTheComingFrame) {
   game.TapAt({5, 5});
   game.Step();
   game.Step();
-  EXPECT_EQ(r->downs, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(r->downs, (std::vector<bool>{false, true, false, false}));
   EXPECT_EQ(PointerInput::Current().position(), (Vec2{5, 5}));
+}
+
+TEST(UiInput, AToggleOpeningAMenuIsNotUndoneByTheMenusOutsidePressCheck) {
+  HeadlessGame game;
+  LayerMask::Define(9, "TestMenu");
+  GameObject* canvas = MakeCanvas("Canvas");
+  GameObject* toggleGo = GameObject::Create("MenuToggle", canvas);
+  toggleGo->transform().localPosition({-600, 400});
+  toggleGo->AddComponent<Image>();
+  auto* toggle = toggleGo->AddComponent<Toggle>();
+  GameObject* menu = GameObject::Create("Menu", canvas);
+  menu->transform().localPosition({-600, 100});
+  menu->transform().size({300, 400});
+  menu->layer(9);
+  menu->AddComponent<BoxCollider2D>();
+  menu->AddComponent<Image>();
+  // Closes the menu when a press lands outside it, as the settings menu does.
+  struct OutsidePress : Component {
+    Ref<Toggle> toggle;
+    void Update() override {
+      auto& p = PointerInput::Current();
+      if (p.pressedThisFrame() &&
+          !Physics2D::OverlapPoint(p.position(), LayerMask::GetMask({"TestMenu"})))
+        toggle->isOn(false);
+    }
+  };
+  GameObject::Create("Watcher")->AddComponent<OutsidePress>()->toggle = toggle;
+
+  game.Tap("Canvas/MenuToggle");
+  game.Step();
+  EXPECT_TRUE(toggle->isOn()) << "the click comes after the frame that saw the press";
+  game.Tap("Canvas/Menu");
+  game.Step();
+  EXPECT_TRUE(toggle->isOn()) << "a press on the menu keeps it open";
+  game.TapAt({500, -300});
+  game.Step();
+  EXPECT_FALSE(toggle->isOn());
+}
+
+TEST(UiInput, ABoardScaledToNothingCatchesNoTaps) {
+  HeadlessGame game;
+  GameObject* canvas = MakeCanvas("Canvas");
+  Clicks clicks;
+  clicks.Watch(MakeButton(canvas, "Spin", {400, 0}));
+  Button* close = MakeButton(canvas, "Board", {0, 0}, {600, 600});
+  clicks.Watch(close);
+  close->transform().localScale({0, 0, 1});  // closed: waiting to pop up
+  game.Tap("Canvas/Spin");
+  close->transform().localScale({1, 1, 1});
+  game.TapAt({0, 0});
+  EXPECT_EQ(clicks.got, (std::vector<std::string>{"Spin", "Board"}));
 }
 
 TEST(UiInput, DestroyingTheButtonMidPressIsSafe) {

@@ -40,6 +40,10 @@ void HeadlessGame::RunFor(double seconds, double frame) {
   if (rest > 1e-9) Step(rest);
 }
 
+PointerInput& HeadlessGame::pointer() {
+  return _world->system<PointerInput>();
+}
+
 bool HeadlessGame::Tap(std::string_view path) {
   GameObject* go = Find(path);
   if (!go) return false;
@@ -50,6 +54,7 @@ bool HeadlessGame::Tap(std::string_view path) {
 void HeadlessGame::TapAt(Vec2 p) {
   auto& input = _world->system<PointerInput>();
   input.PointerDown(p);
+  Step();
   input.PointerUp(p);
 }
 

@@ -13,6 +13,8 @@
 
 namespace slots {
 
+class PointerInput;
+
 class HeadlessGame {
  public:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -48,9 +50,11 @@ class HeadlessGame {
   bool Logged(std::string_view line) const { return Debug::Contains(line); }
 
   // --- the pointer and keyboard, through the same routing as a window (PointerInput)
-  // Press and release at the object's centre, without stepping a frame. What is on
-  // top there takes the tap, so a blocked or non-interactable button does nothing.
-  // False when no object has the path.
+  PointerInput& pointer();
+  // Press at the object's centre, one frame, release: the click lands after that
+  // frame, as with a real finger, so per-frame pointer checks see the press first.
+  // What is on top there takes the tap, so a blocked or non-interactable button
+  // does nothing. False when no object has the path.
   bool Tap(std::string_view path);
   void TapAt(Vec2 canvasPoint);
   // Press, run frames for `seconds`, release (a long press). False for an unknown path.
