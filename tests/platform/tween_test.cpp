@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -420,6 +421,83 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweensDuringTheUpdate) {
   EXPECT_EQ(boxCalls, 1) << "the second tween ran once before the call ended it";
   game.RunFor(1);
   EXPECT_EQ(boxCalls, 1);
+  EXPECT_EQ(game.world().findSystem<TweenSystem>()->count(), 0u);
+}
+
+TEST_F(TweenTest, SequenceStepsWaitsAndLoopsUntilKilled) {
+  GameObject* reels = GameObject::Create("Reels");
+  std::vector<std::string> calls;
+  auto count = [&](const std::string& what) {
+    return std::count(calls.begin(), calls.end(), what);
+  };
+  const int id = Tween::Sequence(reels)
+                     .AppendCallback([&] { calls.push_back("show"); })
+                     .AppendInterval(1.5f)
+                     .AppendCallback([&] { calls.push_back("hide"); })
+                     .AppendInterval(0.5f)
+                     .Loops(-1)
+                     .OnComplete([&] { calls.push_back("complete"); })
+                     .Id();
+  game.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"show"}));
+  game.RunFor(1.48);
+  EXPECT_EQ(count("hide"), 0);
+  game.RunFor(0.02);
+  EXPECT_EQ(count("hide"), 1) << "1.5 s after the first step";
+  game.RunFor(0.5);
+  EXPECT_EQ(count("show"), 2);
+  game.RunFor(4);  // two more passes
+  EXPECT_EQ(count("show"), 4);
+  EXPECT_TRUE(Tween::Kill(id));
+  game.RunFor(4);
+  EXPECT_EQ(count("show"), 4);
+  EXPECT_EQ(count("complete"), 0);
+}
+
+TEST_F(TweenTest, SequenceRunsTweenStepsOneAfterTheOther) {
+  GameObject* card = GameObject::Create("Card");
+  std::vector<std::string> calls;
+  auto flip = [&] {
+    return Tween::Sequence(card)
+        .Append([&] { return Tween::ScaleX(card, 0, 0.2f); })
+        .AppendCallback([&] {
+          calls.push_back("face");
+          EXPECT_EQ(card->transform().localScale().x, 0)
+              << "the picture turns when the card is edge-on";
+        })
+        .Append([&] { return Tween::ScaleX(card, 1, 0.2f); })
+        .Loops(2)
+        .OnLoop([&] { calls.push_back("loop"); })
+        .OnComplete([&] { calls.push_back("done"); })
+        .Id();
+  };
+  flip();
+  game.RunFor(0.2);
+  EXPECT_EQ(calls, (std::vector<std::string>{}));
+  game.Step();  // the squeeze began a frame late: it was started by the sequence's first update
+  EXPECT_EQ(calls, (std::vector<std::string>{"face"}));
+  game.RunFor(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"face", "loop", "face", "done"}));
+  EXPECT_EQ(card->transform().localScale().x, 1);
+
+  // Killing the sequence stops the tween of the step that runs, and calls nothing.
+  calls.clear();
+  const int id = flip();
+  game.RunFor(0.1);
+  EXPECT_TRUE(Tween::Kill(id));
+  const float x = card->transform().localScale().x;
+  EXPECT_LT(x, 1);
+  game.RunFor(1);
+  EXPECT_EQ(card->transform().localScale().x, x);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(Tween::IsTweening(card));
+
+  // So does destroying its object.
+  flip();
+  game.RunFor(0.3);
+  GameObject::Destroy(card);
+  game.RunFor(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"face"}));
   EXPECT_EQ(game.world().findSystem<TweenSystem>()->count(), 0u);
 }
 
