@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Math.h"
+
 namespace slots {
 
 struct CSCell {
@@ -32,6 +34,12 @@ struct CSCell {
   // "column, row"
   std::string ToString() const { return std::to_string(column) + ", " + std::to_string(row); }
 };
+
+// Scales a vector by a cell: (x * column, y * row, 0); a tile size times a cell
+// gives the cell's offset.
+constexpr Vec3 operator*(Vec3 v, CSCell c) {
+  return {v.x * static_cast<float>(c.column), v.y * static_cast<float>(c.row), 0.0f};
+}
 
 // Every machine shows 5 reels of 3 visible rows; each reel keeps one hidden row above.
 inline constexpr int32_t kGridColumns = 5;

@@ -1,7 +1,8 @@
 #pragma once
-// Which pay lines won and what a spin pays. Holds no state: every operation is
-// static, so the reels (through the service instance) and the headless tools (with
-// no scene at all) call the same code.
+// Which pay lines won and what a spin pays. The service is reached as
+// CSFindMatchManager::instance, but it holds no state: every operation is static,
+// so the reels (through the instance) and the headless tools (with no scene at all)
+// call the same code.
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -10,6 +11,7 @@
 #include "engine/CSCell.h"
 #include "engine/CSLine.h"
 #include "engine/CSPayline.h"
+#include "platform/Singleton.h"
 
 namespace slots {
 
@@ -17,7 +19,7 @@ namespace slots {
 template <class Lookup>
 using LookupSymbol = std::remove_pointer_t<std::invoke_result_t<Lookup&, CSCell>>;
 
-class CSFindMatchManager {
+class CSFindMatchManager final : public Singleton<CSFindMatchManager> {
  public:
   // Each line evaluated from its first cell; onWin(BasicPayline<S>&) for every line
   // that pays, in line order. The record lives only for the call.

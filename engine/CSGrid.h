@@ -12,8 +12,6 @@
 
 namespace slots {
 
-inline const CSRule kNoRule{};
-
 struct CSGridSymbol {
   CSSymbolType type = CSSymbolType::SymbolNone;
   const CSSymbolData* curr = nullptr;

@@ -16,4 +16,7 @@ struct CSRule {
   }
 };
 
+// What a symbol without data pays by: nothing.
+inline const CSRule kNoRule{};
+
 }  // namespace slots

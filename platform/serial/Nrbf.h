@@ -200,7 +200,7 @@ class FormatError : public std::runtime_error {
 
 // Limits that keep a hostile stream from exhausting memory or the stack.
 struct Limits {
-  size_t maxValues = 1 << 20;  // members and array elements in the whole document
+  size_t maxValues = 1 << 18;  // members and array elements in the whole document
   int maxDepth = 64;           // records nested inside records
 };
 

@@ -238,6 +238,13 @@ std::vector<Hostile> HostileStreams() {
   add("invalid member type", Bytes{}.header(1).u8(4).i32(1).str("C").i32(1).str("a").u8(9),
       "invalid member type 9");
   {
+    // Each array is allowed; together they pass what one stream may hold.
+    Bytes many;
+    many.header(1);
+    for (int i = 0; i < 3; ++i) many.u8(16).i32(i + 1).i32(100000).u8(14).i32(100000);
+    add("values beyond the stream's budget", many, "more than 262144 values");
+  }
+  {
     Bytes deep;
     deep.header(1);
     for (int i = 0; i < 200; ++i) deep.u8(16).i32(i + 1).i32(1);
