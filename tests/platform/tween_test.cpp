@@ -204,8 +204,9 @@ TEST_F(TweenTest, UiComponentsFadeAndStopWritingOnceGone) {
   auto* group = panel->AddComponent<CanvasGroup>();
   auto* image = panel->AddComponent<Image>();
   image->color({1, 1, 1, 0});
+  bool imageDone = false;
   Tween::Fade(group, 0, 0.4f);
-  Tween::Alpha(image, 0.8f, 0.4f);
+  const int fading = Tween::Alpha(image, 0.8f, 0.4f).OnComplete([&] { imageDone = true; }).Id();
   Tween::ColorTo(GameObject::Create("Title")->AddComponent<Image>(), {0, 0, 0, 1}, 0.4f);
   game.RunFor(0.2, 0.05);
   EXPECT_NEAR(group->alpha(), 0.5f, 1e-4);
@@ -213,6 +214,8 @@ TEST_F(TweenTest, UiComponentsFadeAndStopWritingOnceGone) {
   EXPECT_EQ(image->color().r, 1);
   GameObject::Destroy(image);  // the component alone: its object and the group live on
   game.RunFor(0.2, 0.05);
+  EXPECT_FALSE(Tween::IsActive(fading));
+  EXPECT_FALSE(imageDone) << "the tween of a component that is gone ends silently";
   EXPECT_EQ(group->alpha(), 0);
   EXPECT_EQ(game.Find("Title")->GetComponent<Image>()->color(), (Color{0, 0, 0, 1}));
 }

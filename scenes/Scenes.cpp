@@ -1,0 +1,11 @@
+#include "scenes/Scenes.h"
+
+#include "platform/World.h"
+
+namespace slots {
+
+void RegisterScenes(World& world) {
+  RegisterGallery(world);
+}
+
+}  // namespace slots
