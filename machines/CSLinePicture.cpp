@@ -50,9 +50,10 @@ void CSLinePicture::Show(int index) {
     points.push_back({_tile.x * (static_cast<float>(c.column) + 0.5f),
                       _tile.y * (static_cast<float>(c.row) + 0.5f)});
   if (points.empty()) return;
-  // Out to the reels' edges, where the markers sit.
-  points.insert(points.begin(), {0, points.front().y});
-  points.push_back({_tile.x * kGridColumns, points.back().y});
+  // Out towards the reels' edges, where the markers sit inside the window.
+  const float inset = markerSize / 2 + 4;
+  points.insert(points.begin(), {inset, points.front().y});
+  points.push_back({_tile.x * kGridColumns - inset, points.back().y});
 
   const Color dark{d.color.r * 0.35f, d.color.g * 0.35f, d.color.b * 0.35f, 1};
   for (size_t i = 0; i + 1 < points.size(); ++i)
@@ -64,7 +65,7 @@ void CSLinePicture::Show(int index) {
     marker->transform().localPosition({end.x, end.y, 0});
     auto* image = marker->AddComponent<Image>(Assets::LoadSprite(d.line.sprite));
     image->raycastTarget = false;
-    marker->transform().size({64, 64});
+    marker->transform().size({markerSize, markerSize});
   }
   _pictures[static_cast<size_t>(index)] = Ref<GameObject>(picture);
   for (Image* part : picture->GetComponentsInChildren<Image>(true))

@@ -28,8 +28,9 @@ class CSLinePicture : public Component {
   // in this object's units, whose rectangle starts at the reels' bottom-left corner.
   void Setup(std::vector<Drawn> lines, Vec2 tile);
 
-  float thickness = 12;
+  float thickness = 16;
   float outline = 5;
+  float markerSize = 64;
 
   // The number of the line drawn now, 0 for none.
   int shownNumber() const {

@@ -104,7 +104,7 @@ void BuildFeatures(GameObject* page, Vec2 size, const CSMachineData& m) {
   Feature(page, "Wild", m.Find(T::SymbolWild), 150, size, wild);
   Feature(page, "Scatter", m.Find(T::SymbolScatter), -140, size,
           {"3, 4 or 5 anywhere on the reels start the bonus.",
-           "Scatters pay nothing on the lines and are not counted in free spins."});
+           "They pay nothing on the lines and do not count in free spins."});
 }
 
 void BuildLines(GameObject* page, Vec2 size, const CSMachineData& m) {
@@ -138,7 +138,7 @@ void BuildLines(GameObject* page, Vec2 size, const CSMachineData& m) {
 }  // namespace
 
 PagedScrollView* BuildPaytablePages(GameObject* board, Vec2 size, const CSMachineData& m) {
-  Text("Title", board, "PAYS", {0, size.y / 2 - 10}, {size.x, 70}, 54, kGold);
+  Text("Title", board, "PAYS", {0, size.y / 2 - 40}, {size.x, 70}, 54, kGold);
   const Vec2 pageSize{size.x - 200, size.y - 150};
   GameObject* view = Make("Pages", board, {0, -20}, pageSize);
   view->AddComponent<RectMask>();

@@ -26,7 +26,7 @@
 //       Spin                          tap: one spin; hold 1.1 s: autospin
 //     Paytable                        Background, Board (pages, see scenes/Paytable.h), Board/Close
 //     LevelUpAlert, RewardAlert, BonusAlert, Store
-#include "scenes/SevenSlots.h"
+#include "scenes/Scenes.h"
 
 #include <string>
 
@@ -149,9 +149,9 @@ void BuildTopPanel(Screen& s) {
   GameObject* progress = Picture("Progress", xp, "common/progress_bar_back", {40, 0}, {460, 40});
   GameObject* bar = Picture("Bar", progress, "common/progress_bar_fill", {-230, 0}, {460, 40});
   bar->transform().pivot({0, 0.5f});
-  Text("Percent", progress, "0.0%", {0, 1}, {300, 36}, 26);
-  GameObject* icon = Picture("Icon", xp, "common/xp_star", {-230, 0}, {92, 92});
-  Text("Level", icon, "1", {0, -3}, {80, 50}, 34, Color::Rgb(90, 40, 0));
+  Picture("Icon", xp, "common/xp_star", {-230, 0}, {92, 92});
+  Text("Level", xp, "1", {-230, -3}, {80, 50}, 34, Color::Rgb(90, 40, 0));
+  Text("Percent", xp, "0.0%", {40, 1}, {300, 36}, 26);
 
   MakeButton("Info", top, "common/info", {890, 2}, {84, 84});
   s.top = top;
