@@ -495,7 +495,20 @@ TEST_F(TweenTest, SequenceRunsTweenStepsOneAfterTheOther) {
   EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(Tween::IsTweening(card));
 
-  // So does destroying its object.
+  // A step's tween killed from outside: the sequence goes on at its next update.
+  GameObject* other = GameObject::Create("Other");
+  calls.clear();
+  Tween::Sequence(card).Append([&] { return Tween::MoveLocalX(other, 50, 1); }).AppendCallback([&] {
+    calls.push_back("after");
+  });
+  game.RunFor(0.5);
+  Tween::KillAll(other);
+  game.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"after"}));
+  EXPECT_LT(other->transform().localPosition().x, 50);
+
+  // Destroying its object ends it too.
+  calls.clear();
   flip();
   game.RunFor(0.3);
   GameObject::Destroy(card);
