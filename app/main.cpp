@@ -1,3 +1,201 @@
-int main() {
+// slots [--headless] [--scene NAME] [--script FILE|-] [--frames N] [--size WxH]
+//
+// Opens the game in a window, or steps it without one (--headless: frames of
+// 1/60 s, the device clock moving with them). A script drives either one.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/SoundClips.h"
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/DeviceClock.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/script/Script.h"
+#include "scenes/Scenes.h"
+#ifdef SLOTS_HAVE_SDL
+#include "platform/backend/sdl/SdlBackend.h"
+#endif
+
+namespace slots {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Options {
+  bool headless = false;
+  std::string scene = kFirstScene;
+  std::string script;
+  long frames = 60;
+  int width = 1280, height = 720;
+};
+
+int Usage(const char* message) {
+  std::fprintf(stderr,
+               "%s\nusage: slots [--headless] [--scene NAME] [--script FILE|-] [--frames N] "
+               "[--size WxH]\n"
+               "  --headless      run without a window, in frames of 1/60 s\n"
+               "  --scene NAME    the scene to open (default %s)\n"
+               "  --script FILE   run the commands in FILE (- reads standard input), then quit\n"
+               "  --frames N      headless without a script: how many frames to run (default "
+               "60)\n"
+               "  --size WxH      window size (default 1280x720)\n",
+               message, kFirstScene);
+  return 2;
+}
+
+bool Parse(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      o.frames = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || o.frames < 0) {
+        error = "--frames needs a whole number";
+        return false;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 160 ||
+          o.height < 90 || o.width > 8192 || o.height > 8192) {
+        error = "--size needs WIDTHxHEIGHT, e.g. 1280x720";
+        return false;
+      }
+    } else if (a == "--help" || a == "-h") {
+      error = "slots: a free-to-play slot game";
+      return false;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+class HeadlessHost final : public ScriptHost {
+ public:
+  explicit HeadlessHost(World& w) : _world(w) {}
+  World& world() override { return _world; }
+  bool Frame() override {
+    DeviceClock::Advance(TimeSpan::FromSeconds(kFrame));
+    _world.Step(kFrame);
+    return !Application::quitRequested();
+  }
+  double fixedFrame() const override { return kFrame; }
+  bool Screenshot(const std::string& path, std::string&, std::string& note) override {
+    note = "screenshot " + path + " skipped: there is no window (--headless)";
+    return true;
+  }
+
+ private:
+  World& _world;
+};
+
+#ifdef SLOTS_HAVE_SDL
+class WindowHost final : public ScriptHost {
+ public:
+  WindowHost(World& w, SdlBackend& b) : _world(w), _backend(b) {}
+  World& world() override { return _world; }
+  bool Frame() override { return _backend.Frame(_world); }
+  double fixedFrame() const override { return 0; }
+  bool Screenshot(const std::string& path, std::string& error, std::string&) override {
+    _backend.Render(_world);
+    const bool ok = _backend.SavePng(path, error);
+    _backend.Present();
+    return ok;
+  }
+
+ private:
+  World& _world;
+  SdlBackend& _backend;
+};
+#endif
+
+int RunScript(ScriptHost& host, const std::string& file) {
+  ScriptRunner runner(host, std::cout, std::cerr);
+  if (file == "-") return runner.Run(std::cin, "stdin");
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "cannot read the script %s\n", file.c_str());
+    return 2;
+  }
+  return runner.Run(in, file);
+}
+
+int Main(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!Parse(argc, argv, o, error)) return Usage(error.c_str());
+  Debug::Echo(true);
+
+  World world;
+  RegisterScenes(world);
+  if (!world.HasScene(o.scene)) {
+    std::fprintf(stderr, "no scene named \"%s\"\n", o.scene.c_str());
+    return 2;
+  }
+
+  if (o.headless) {
+    HeadlessBackend::Install();
+    // The device clock moves with the stepped frames, as it would on a device.
+    DeviceClock::Set(DeviceClock::Now());
+    if (RecordingAudio* rec = Audio::recorder())
+      for (const SoundClip& clip : SoundClips::MakeAll())
+        rec->SetClipLength(clip.name, clip.seconds());
+    HeadlessHost host(world);
+    world.LoadScene(o.scene);
+    if (!o.script.empty()) return RunScript(host, o.script);
+    for (long i = 0; i < o.frames && host.Frame(); ++i) {
+    }
+    std::printf("ran %ld frames of %s\n", o.frames, world.activeScene().c_str());
+    return 0;
+  }
+
+#ifdef SLOTS_HAVE_SDL
+  SdlBackend::Options window;
+  window.width = o.width;
+  window.height = o.height;
+  auto backend = SdlBackend::Open(window, error);
+  if (!backend) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 3;
+  }
+  WindowHost host(world, *backend);
+  world.LoadScene(o.scene);
+  if (!o.script.empty()) return RunScript(host, o.script);
+  while (host.Frame()) {
+  }
   return 0;
+#else
+  std::fprintf(stderr, "this build has no window backend (SLOTS_BUILD_SDL=OFF); use --headless\n");
+  return 3;
+#endif
+}
+
+}  // namespace
+}  // namespace slots
+
+int main(int argc, char** argv) {
+  return slots::Main(argc, argv);
 }

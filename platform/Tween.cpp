@@ -155,37 +155,57 @@ Tween Tween::Alpha(GameObject* owner, std::function<slots::Color()> get,
   return t;
 }
 
+// UI components can go before their object: a tween of one that has gone ends
+// silently, as if its object had been destroyed.
 Tween Tween::ColorTo(Graphic* g, slots::Color to, float seconds) {
   if (!g) return NeedsOwner("Color");
   Ref<Graphic> ref(g);
-  return ColorTo(
+  auto id = std::make_shared<int>(0);
+  Tween t = ColorTo(
       g->gameObject(), [ref] { return ref ? ref->color() : slots::Color{}; },
-      [ref](slots::Color c) {
-        if (ref) ref->color(c);
+      [ref, id](slots::Color c) {
+        if (ref)
+          ref->color(c);
+        else
+          Tween::Kill(*id);
       },
       to, seconds);
+  *id = t.Id();
+  return t;
 }
 
 Tween Tween::Alpha(Graphic* g, float to, float seconds) {
   if (!g) return NeedsOwner("Alpha");
   Ref<Graphic> ref(g);
-  return Alpha(
+  auto id = std::make_shared<int>(0);
+  Tween t = Alpha(
       g->gameObject(), [ref] { return ref ? ref->color() : slots::Color{}; },
-      [ref](slots::Color c) {
-        if (ref) ref->color(c);
+      [ref, id](slots::Color c) {
+        if (ref)
+          ref->color(c);
+        else
+          Tween::Kill(*id);
       },
       to, seconds);
+  *id = t.Id();
+  return t;
 }
 
 Tween Tween::Fade(CanvasGroup* group, float to, float seconds) {
   if (!group) return NeedsOwner("Fade");
   Ref<CanvasGroup> ref(group);
-  return Fade(
+  auto id = std::make_shared<int>(0);
+  Tween t = Fade(
       group->gameObject(), [ref] { return ref ? ref->alpha() : 0.f; },
-      [ref](float a) {
-        if (ref) ref->alpha(a);
+      [ref, id](float a) {
+        if (ref)
+          ref->alpha(a);
+        else
+          Tween::Kill(*id);
       },
       to, seconds);
+  *id = t.Id();
+  return t;
 }
 
 Tween Tween::DelayedCall(GameObject* owner, float seconds, std::function<void()> fn) {
@@ -193,6 +213,44 @@ Tween Tween::DelayedCall(GameObject* owner, float seconds, std::function<void()>
   Tween t = StartOn(owner, TweenSystem::Kind::Call, &zero, &zero, seconds);
   t.OnComplete(std::move(fn));
   return t;
+}
+
+TweenSequence Tween::Sequence(GameObject* owner) {
+  const float zero = 0;
+  Tween t = StartOn(owner, TweenSystem::Kind::Sequence, &zero, &zero, 0);
+  if (auto e = t._system ? t._system->Find(t._id) : TweenSystem::Entry{}; e.slot)
+    e.events->sequence = std::make_shared<TweenSystem::Steps>();
+  return TweenSequence(t);
+}
+
+TweenSequence& TweenSequence::Append(std::function<Tween()> start) {
+  if (_tween._system) {
+    TweenSystem::Step step;
+    step.type = TweenSystem::Step::Type::Tween;
+    step.start = std::move(start);
+    _tween._system->AddStep(_tween._id, std::move(step));
+  }
+  return *this;
+}
+
+TweenSequence& TweenSequence::AppendInterval(float seconds) {
+  if (_tween._system) {
+    TweenSystem::Step step;
+    step.type = TweenSystem::Step::Type::Interval;
+    step.seconds = seconds > 0 ? seconds : 0;
+    _tween._system->AddStep(_tween._id, std::move(step));
+  }
+  return *this;
+}
+
+TweenSequence& TweenSequence::AppendCallback(std::function<void()> fn) {
+  if (_tween._system) {
+    TweenSystem::Step step;
+    step.type = TweenSystem::Step::Type::Call;
+    step.call = std::move(fn);
+    _tween._system->AddStep(_tween._id, std::move(step));
+  }
+  return *this;
 }
 
 // --- cancelling
@@ -362,6 +420,9 @@ size_t TweenSystem::count() const {
 
 void TweenSystem::MarkDead(int id, Slot& s) {
   if (s.flags & kDead) return;
+  if (s.kind == Kind::Sequence)
+    if (Entry e = Find(id); e.events && e.events->sequence)
+      if (const int child = std::exchange(e.events->sequence->child, 0)) Kill(child, false);
   s.flags |= kDead;
   ++_dead;
   if (s.owner) {
@@ -448,6 +509,7 @@ void TweenSystem::Begin(Slot& s, Events& ev) {
         break;
       case Kind::Value:
       case Kind::Call:
+      case Kind::Sequence:
         break;
     }
     if (s.flags & kRelative)
@@ -514,6 +576,7 @@ namespace {
       break;
     case Kind::Value:
     case Kind::Call:
+    case Kind::Sequence:
       break;
   }
   if (s.flags & kHasUpdate) onUpdate(Dims(s.kind) == 1 ? v[0] : e);
@@ -541,22 +604,93 @@ void TweenSystem::Finish(int id, Slot& s, const std::function<void(float)>& onUp
     if (s.flags & kDead) return;
   }
   if (s.loops > 0) s.cycle = static_cast<uint32_t>(s.loops - 1);
-  Apply(s, onUpdate, ev, 1.0);
+  if (s.kind == Kind::Sequence) {
+    // The step that runs completes too; the steps after it are skipped.
+    if (const int child = std::exchange(ev.sequence->child, 0)) Kill(child, true);
+  } else {
+    Apply(s, onUpdate, ev, 1.0);
+  }
   if (s.flags & kDead) return;
   MarkDead(id, s);
-  // Moved out first: the callback may start tweens or set this one's events.
+  // Moved out first: the callbacks may start tweens or set this one's events.
   auto done = std::move(ev.onComplete);
+  auto end = std::move(ev.onEnd);
   if (callComplete && done) done();
+  if (end) end();
+}
+
+void TweenSystem::AddStep(int id, Step step) {
+  if (Entry e = Find(id); e.slot && e.events->sequence)
+    e.events->sequence->list.push_back(std::move(step));
+}
+
+void TweenSystem::RunSequence(int id, Slot& s, Events& ev) {
+  const std::shared_ptr<Steps> keep = ev.sequence;  // a step may kill the sequence
+  Steps& q = *keep;
+  bool wrapped = false;
+  while (!(s.flags & kDead) && !q.child) {
+    if (q.next >= q.list.size()) {
+      if (s.loops >= 0 && s.cycle + 1 >= static_cast<uint32_t>(s.loops)) {
+        Finish(id, s, _noUpdate, ev, true);
+        return;
+      }
+      if (wrapped) return;  // a pass that waits for nothing runs once a frame at most
+      wrapped = true;
+      ++s.cycle;
+      q.next = 0;
+      if (ev.onLoop) ev.onLoop();
+      continue;
+    }
+    const Step::Type type = q.list[q.next].type;
+    if (type == Step::Type::Interval) {
+      const double wait = q.list[q.next].seconds;
+      if (s.time + kEpsilon < wait) return;
+      s.time = std::max(0.0, s.time - wait);
+      ++q.next;
+    } else if (type == Step::Type::Call) {
+      // A copy: the call may append steps, which moves the list.
+      const auto call = q.list[q.next++].call;
+      if (call) call();
+    } else {
+      const auto start = q.list[q.next++].start;
+      const Tween t = start ? start() : Tween{};
+      if (s.flags & kDead) return;
+      if (Entry child = Find(t.Id()); child.slot) {
+        q.child = t.Id();
+        child.events->onEnd = [this, id, c = q.child] { Resume(id, c); };
+        s.time = 0;
+      }
+    }
+  }
+}
+
+void TweenSystem::Resume(int id, int child) {
+  Entry e = Find(id);
+  if (!e.slot || !e.events->sequence || e.events->sequence->child != child) return;
+  e.events->sequence->child = 0;
+  e.slot->time = 0;
+  RunSequence(id, *e.slot, *e.events);
 }
 
 void TweenSystem::Advance(int id, Slot& s, const std::function<void(float)>& onUpdate, Events& ev,
                           double dt) {
+  if (s.kind == Kind::Sequence) {
+    Steps& q = *ev.sequence;
+    if (q.child) {
+      if (FindSlot(q.child)) return;  // its step still runs
+      q.child = 0;                    // killed from outside: go on
+    }
+  }
   s.time += dt;
   if (!(s.flags & kStarted)) {
     if (s.time < -kEpsilon) return;  // still waiting
     if (s.time < 0) s.time = 0;      // what is left of the frame after the delay carries on
     Begin(s, ev);
     if (s.flags & kDead) return;
+  }
+  if (s.kind == Kind::Sequence) {
+    RunSequence(id, s, ev);
+    return;
   }
   for (;;) {
     if (s.time + kEpsilon < s.duration) {

@@ -1,6 +1,6 @@
 #pragma once
 // Tweens: numbers, positions, scales, rotations, colours and opacities that
-// move over time with an easing curve, plus delayed calls.
+// move over time with an easing curve, plus delayed calls and sequences.
 //
 //   _countId = Tween::Value(gameObject(), from, to, 1.0f)
 //                  .Ease(Ease::OutBack).Delay(0.1f)
@@ -15,11 +15,14 @@
 // without calling anything. Tweens advance once per frame after the
 // components' Update, on game time (scaled) unless IgnoreTimeScale() is set.
 // Position, scale and rotation tweens start from the value the object has when
-// the tween starts (after its delay). Callbacks may start and kill tweens,
-// their own included; tweens started from a callback first move next frame.
+// the tween starts (after its delay). A tween first moves in the update of
+// the frame it was started in; one started from a tween's callback, in the
+// next. Callbacks may start and kill tweens, their own included, but should
+// not replace the callbacks of the tween that is calling them.
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +40,7 @@ enum class LoopType : uint8_t {
 
 class CanvasGroup;
 class Graphic;
+class TweenSequence;
 class TweenSystem;
 
 // A handle to a started tween, for setting it up in a chain. Setters on a
@@ -73,13 +77,15 @@ class Tween {
   static Tween Alpha(GameObject* owner, std::function<slots::Color()> get,
                      std::function<void(slots::Color)> set, float to, float seconds);
   // The same for UI components (an Image, a Label, a CanvasGroup): owned by the
-  // component's object; nothing is written once the component is gone.
+  // component's object; the tween ends silently once the component is gone.
   static Tween ColorTo(Graphic* g, slots::Color to, float seconds);
   static Tween Color(Graphic* g, slots::Color to, float seconds) { return ColorTo(g, to, seconds); }
   static Tween Alpha(Graphic* g, float to, float seconds);
   static Tween Fade(CanvasGroup* group, float to, float seconds);
   // `fn` after `seconds`; a null owner means the call belongs to no object.
   static Tween DelayedCall(GameObject* owner, float seconds, std::function<void()> fn);
+  // Steps one after the other (see TweenSequence), cancelled as one tween.
+  static TweenSequence Sequence(GameObject* owner);
 
   // --- cancelling. With `complete`, the tween jumps to its end value and its
   // completion callback runs; otherwise nothing is called. False/0 when none.
@@ -108,10 +114,63 @@ class Tween {
   bool IsActive() const { return IsActive(_id); }
 
  private:
+  friend class TweenSequence;
   friend class TweenSystem;
   Tween(TweenSystem* s, int id) : _system(s), _id(id) {}
   TweenSystem* _system = nullptr;
   int _id = 0;
+};
+
+// Steps run one after the other as one tween:
+//
+//   _presentation = Tween::Sequence(gameObject())
+//                       .AppendCallback([this] { ShowCurrent(); })
+//                       .AppendInterval(1.5f)
+//                       .Append([this] { return Tween::ScaleX(card, 0, 0.2f); })  // waits for it
+//                       .AppendCallback([this] { HideAndMoveOn(); })
+//                       .AppendInterval(0.5f)
+//                       .Loops(-1)
+//                       .Id();
+//
+// Killing the sequence kills the tween its current step runs. Wait times carry
+// over to the steps after them within the frame; a tween step starts moving on
+// the frame after it was made, and the steps after it run in the frame it ends.
+class TweenSequence {
+ public:
+  TweenSequence() = default;
+  // A step that starts a tween and waits for it to end (by completing, or by
+  // being killed: then the sequence goes on at its next update).
+  TweenSequence& Append(std::function<Tween()> start);
+  TweenSequence& AppendInterval(float seconds);
+  TweenSequence& AppendCallback(std::function<void()> fn);
+  // Whole passes through the steps, -1 forever; OnLoop after each pass but the last.
+  TweenSequence& Loops(int count) {
+    _tween.Loops(count);
+    return *this;
+  }
+  TweenSequence& Delay(float seconds) {
+    _tween.Delay(seconds);
+    return *this;
+  }
+  // For its waits; a step's tween keeps its own setting.
+  TweenSequence& IgnoreTimeScale(bool value = true) {
+    _tween.IgnoreTimeScale(value);
+    return *this;
+  }
+  TweenSequence& OnLoop(std::function<void()> fn) {
+    _tween.OnLoop(std::move(fn));
+    return *this;
+  }
+  TweenSequence& OnComplete(std::function<void()> fn) {
+    _tween.OnComplete(std::move(fn));
+    return *this;
+  }
+  int Id() const { return _tween.Id(); }
+
+ private:
+  friend class Tween;
+  explicit TweenSequence(Tween t) : _tween(t) {}
+  Tween _tween;
 };
 
 // The World's tween runner: World::Current().system<TweenSystem>().
@@ -130,6 +189,7 @@ class TweenSystem final : public System {
     Accessor1,  // one number through a getter/setter pair
     Accessor4,  // four (a colour)
     Call,
+    Sequence,
   };
 
   void Update(World& world) override;
@@ -151,6 +211,7 @@ class TweenSystem final : public System {
 
  private:
   friend class Tween;
+  friend class TweenSequence;
   enum Flags : uint8_t {
     kStarted = 1,
     kDead = 2,
@@ -173,10 +234,23 @@ class TweenSystem final : public System {
     float from[4] = {};
     float to[4] = {};
   };
+  struct Step {
+    enum class Type : uint8_t { Tween, Interval, Call } type = Type::Call;
+    float seconds = 0;
+    std::function<slots::Tween()> start;
+    std::function<void()> call;
+  };
+  struct Steps {
+    std::vector<Step> list;
+    size_t next = 0;  // the step to run next
+    int child = 0;    // the tween the sequence waits for
+  };
   struct Events {
     std::function<void()> onStart, onLoop, onComplete;
     std::function<void(float*)> read;
     std::function<void(const float*)> write;
+    std::function<void()> onEnd;      // the sequence waiting for this tween
+    std::shared_ptr<Steps> sequence;  // for a sequence: shared so a step may outlive a kill
   };
   struct Entry {
     int id = 0;
@@ -196,6 +270,9 @@ class TweenSystem final : public System {
   void Finish(int id, Slot& s, const std::function<void(float)>& onUpdate, Events& ev,
               bool callComplete);
   void MarkDead(int id, Slot& s);
+  void AddStep(int id, Step step);
+  void RunSequence(int id, Slot& s, Events& ev);
+  void Resume(int id, int child);
   void Compact();
 
   // Parallel lists in id order.
@@ -212,6 +289,7 @@ class TweenSystem final : public System {
   std::deque<Events> _pendingEvents;
   // The live tweens of each owner, so that destroying an object finds its own at once.
   std::unordered_map<const GameObject*, std::vector<int>> _owned;
+  const std::function<void(float)> _noUpdate;
   size_t _dead = 0;  // slots ended since the last compaction
   int _nextId = 1;
 };

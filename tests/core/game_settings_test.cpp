@@ -6,6 +6,7 @@
 
 #include "HeadlessGame.h"
 #include "core/CSGameSettings.h"
+#include "core/CSTimer.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 
@@ -140,6 +141,9 @@ TEST_F(GameSettings, SettersSaveAsTheirRuleSays) {
       {"level unchanged", [](auto* s) { s->level(s->level()); }, true},
       {"bet step", [](auto* s) { s->luckyFarmBetStep(3); }, true},
       {"timer not stored removed", [](auto* s) { s->RemoveTimer("present"); }, false},
+      {"no timer added", [](auto* s) { s->AddTimer(nullptr); }, false},
+      {"no timer removed", [](auto* s) { s->RemoveTimer(static_cast<const CSTimer*>(nullptr)); },
+       false},
   };
   for (const Case& c : cases) {
     fs::remove(Path());

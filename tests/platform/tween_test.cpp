@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -203,8 +204,9 @@ TEST_F(TweenTest, UiComponentsFadeAndStopWritingOnceGone) {
   auto* group = panel->AddComponent<CanvasGroup>();
   auto* image = panel->AddComponent<Image>();
   image->color({1, 1, 1, 0});
+  bool imageDone = false;
   Tween::Fade(group, 0, 0.4f);
-  Tween::Alpha(image, 0.8f, 0.4f);
+  const int fading = Tween::Alpha(image, 0.8f, 0.4f).OnComplete([&] { imageDone = true; }).Id();
   Tween::ColorTo(GameObject::Create("Title")->AddComponent<Image>(), {0, 0, 0, 1}, 0.4f);
   game.RunFor(0.2, 0.05);
   EXPECT_NEAR(group->alpha(), 0.5f, 1e-4);
@@ -212,6 +214,8 @@ TEST_F(TweenTest, UiComponentsFadeAndStopWritingOnceGone) {
   EXPECT_EQ(image->color().r, 1);
   GameObject::Destroy(image);  // the component alone: its object and the group live on
   game.RunFor(0.2, 0.05);
+  EXPECT_FALSE(Tween::IsActive(fading));
+  EXPECT_FALSE(imageDone) << "the tween of a component that is gone ends silently";
   EXPECT_EQ(group->alpha(), 0);
   EXPECT_EQ(game.Find("Title")->GetComponent<Image>()->color(), (Color{0, 0, 0, 1}));
 }
@@ -420,6 +424,96 @@ TEST_F(TweenTest, CallbacksMayStartAndKillTweensDuringTheUpdate) {
   EXPECT_EQ(boxCalls, 1) << "the second tween ran once before the call ended it";
   game.RunFor(1);
   EXPECT_EQ(boxCalls, 1);
+  EXPECT_EQ(game.world().findSystem<TweenSystem>()->count(), 0u);
+}
+
+TEST_F(TweenTest, SequenceStepsWaitsAndLoopsUntilKilled) {
+  GameObject* reels = GameObject::Create("Reels");
+  std::vector<std::string> calls;
+  auto count = [&](const std::string& what) {
+    return std::count(calls.begin(), calls.end(), what);
+  };
+  const int id = Tween::Sequence(reels)
+                     .AppendCallback([&] { calls.push_back("show"); })
+                     .AppendInterval(1.5f)
+                     .AppendCallback([&] { calls.push_back("hide"); })
+                     .AppendInterval(0.5f)
+                     .Loops(-1)
+                     .OnComplete([&] { calls.push_back("complete"); })
+                     .Id();
+  game.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"show"}));
+  game.RunFor(1.48);
+  EXPECT_EQ(count("hide"), 0);
+  game.RunFor(0.02);
+  EXPECT_EQ(count("hide"), 1) << "1.5 s after the first step";
+  game.RunFor(0.5);
+  EXPECT_EQ(count("show"), 2);
+  game.RunFor(4);  // two more passes
+  EXPECT_EQ(count("show"), 4);
+  EXPECT_TRUE(Tween::Kill(id));
+  game.RunFor(4);
+  EXPECT_EQ(count("show"), 4);
+  EXPECT_EQ(count("complete"), 0);
+}
+
+TEST_F(TweenTest, SequenceRunsTweenStepsOneAfterTheOther) {
+  GameObject* card = GameObject::Create("Card");
+  std::vector<std::string> calls;
+  auto flip = [&] {
+    return Tween::Sequence(card)
+        .Append([&] { return Tween::ScaleX(card, 0, 0.2f); })
+        .AppendCallback([&] {
+          calls.push_back("face");
+          EXPECT_EQ(card->transform().localScale().x, 0)
+              << "the picture turns when the card is edge-on";
+        })
+        .Append([&] { return Tween::ScaleX(card, 1, 0.2f); })
+        .Loops(2)
+        .OnLoop([&] { calls.push_back("loop"); })
+        .OnComplete([&] { calls.push_back("done"); })
+        .Id();
+  };
+  flip();
+  game.RunFor(0.2);
+  EXPECT_EQ(calls, (std::vector<std::string>{}));
+  game.Step();  // the squeeze began a frame late: it was started by the sequence's first update
+  EXPECT_EQ(calls, (std::vector<std::string>{"face"}));
+  game.RunFor(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"face", "loop", "face", "done"}));
+  EXPECT_EQ(card->transform().localScale().x, 1);
+
+  // Killing the sequence stops the tween of the step that runs, and calls nothing.
+  calls.clear();
+  const int id = flip();
+  game.RunFor(0.1);
+  EXPECT_TRUE(Tween::Kill(id));
+  const float x = card->transform().localScale().x;
+  EXPECT_LT(x, 1);
+  game.RunFor(1);
+  EXPECT_EQ(card->transform().localScale().x, x);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(Tween::IsTweening(card));
+
+  // A step's tween killed from outside: the sequence goes on at its next update.
+  GameObject* other = GameObject::Create("Other");
+  calls.clear();
+  Tween::Sequence(card).Append([&] { return Tween::MoveLocalX(other, 50, 1); }).AppendCallback([&] {
+    calls.push_back("after");
+  });
+  game.RunFor(0.5);
+  Tween::KillAll(other);
+  game.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"after"}));
+  EXPECT_LT(other->transform().localPosition().x, 50);
+
+  // Destroying its object ends it too.
+  calls.clear();
+  flip();
+  game.RunFor(0.3);
+  GameObject::Destroy(card);
+  game.RunFor(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"face"}));
   EXPECT_EQ(game.world().findSystem<TweenSystem>()->count(), 0u);
 }
 

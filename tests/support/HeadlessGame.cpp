@@ -5,6 +5,7 @@
 
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "scenes/Scenes.h"
 
 namespace slots {
 
@@ -21,6 +22,7 @@ HeadlessGame::~HeadlessGame() {
 
 std::unique_ptr<HeadlessGame> HeadlessGame::Open(const std::string& scene, uint64_t seed) {
   auto game = std::make_unique<HeadlessGame>(seed);
+  RegisterScenes(*game->_world);
   game->_world->LoadScene(scene);
   return game;
 }

@@ -1,0 +1,78 @@
+// The gallery's frame time in a 1280x720 window with SDL's software renderer:
+// stepping the world, drawing it and presenting, with warm texture caches.
+// Reports the median and the 99th percentile of single frames.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#ifdef SLOTS_HAVE_SDL
+#include "platform/DeviceClock.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "scenes/Scenes.h"
+
+namespace slots {
+namespace {
+
+void GalleryFrame(benchmark::State& state, int page) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  DeviceClock::Set(DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
+  Random::InitState(3);
+  World world;
+  RegisterScenes(world);
+  world.LoadScene("Gallery");
+  SdlBackend::Options options;
+  options.vsync = false;
+  options.audio = false;
+  std::string error;
+  auto backend = SdlBackend::Open(options, error);
+  if (!backend) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto frame = [&] {
+    world.Step(1.0 / 60);
+    backend->Render(world);
+    backend->Present();
+  };
+  frame();
+  auto& input = world.system<PointerInput>();
+  for (int i = 0; i < page; ++i) {  // turn pages with the Next arrow
+    const Vec2 p = world.FindPath("Gallery/Header/Next")->transform().WorldCenter();
+    input.PointerDown(p);
+    input.PointerUp(p);
+  }
+  for (int i = 0; i < 30; ++i) frame();  // warm the caches and the particles
+
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    frame();
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) {
+    return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))];
+  };
+  state.counters["median_ms"] = at(0.5);
+  state.counters["p99_ms"] = at(0.99);
+}
+
+BENCHMARK_CAPTURE(GalleryFrame, interface_page, 0)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(GalleryFrame, cards_page, 1)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(GalleryFrame, common_art_page, 3)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+}  // namespace slots
+#endif
+
+BENCHMARK_MAIN();

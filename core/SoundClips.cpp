@@ -1,0 +1,319 @@
+#include "core/SoundClips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace slots {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRate = SoundClips::kSampleRate;
+
+struct Buffer {
+  std::vector<float> s;
+  explicit Buffer(double seconds) : s(static_cast<size_t>(seconds * kRate)) {}
+  double seconds() const { return static_cast<double>(s.size()) / kRate; }
+};
+
+// Linear attack, then exponential decay with time constant `decay`.
+double Envelope(double t, double attack, double decay) {
+  if (t < 0) return 0;
+  if (t < attack) return t / attack;
+  return std::exp(-(t - attack) / decay);
+}
+
+// Samples from `start` until the envelope has died away (or the buffer ends).
+template <class F>
+void Render(Buffer& b, double start, double decay, F&& sample) {
+  const auto first = static_cast<size_t>(std::max(0.0, start) * kRate);
+  const auto last = std::min(b.s.size(), static_cast<size_t>((start + decay * 9 + 0.01) * kRate));
+  for (size_t i = first; i < last; ++i) b.s[i] += static_cast<float>(sample(i / kRate - start));
+}
+
+// A sine whose pitch glides from `f0` to `f1` over `glide` seconds.
+void Sine(Buffer& b, double start, double f0, double f1, double glide, double amp, double attack,
+          double decay) {
+  double phase = 0;
+  Render(b, start, decay, [&](double t) {
+    const double f = glide > 0 && t < glide ? f0 + (f1 - f0) * std::max(t, 0.0) / glide : f1;
+    phase += 2 * kPi * f / kRate;
+    return amp * Envelope(t, attack, decay) * std::sin(phase);
+  });
+}
+
+// A bell: frequency modulation with an inharmonic ratio, the brightness
+// fading faster than the tone.
+void Bell(Buffer& b, double start, double freq, double amp, double decay, double ratio = 3.5,
+          double index = 1.6) {
+  Render(b, start, decay, [&](double t) {
+    const double env = Envelope(t, 0.002, decay);
+    const double mod = index * std::exp(-t / (decay * 0.35)) * std::sin(2 * kPi * freq * ratio * t);
+    const double tone = std::sin(2 * kPi * freq * t + mod) + 0.25 * std::sin(4 * kPi * freq * t);
+    return amp * env * tone;
+  });
+}
+
+// A warm tone from a few harmonics, with a gentle vibrato.
+void Organ(Buffer& b, double start, double freq, double amp, double attack, double decay) {
+  Render(b, start, decay, [&](double t) {
+    const double f = freq * (1 + 0.003 * std::sin(2 * kPi * 5.5 * t));
+    const double w = 2 * kPi * f * t;
+    const double tone = std::sin(w) + 0.4 * std::sin(2 * w) + 0.15 * std::sin(3 * w);
+    return amp * Envelope(t, attack, decay) * tone / 1.55;
+  });
+}
+
+// Repeatable white noise, so every start-up makes the same clips.
+struct Noise {
+  uint32_t state;
+  float Next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+  }
+  double Uniform(double lo, double hi) { return lo + (hi - lo) * (Next() * 0.5 + 0.5); }
+};
+
+// A band-pass filter (constant peak gain) for shaping noise.
+struct BandPass {
+  double b0, b2, a1, a2;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  BandPass(double centre, double q) {
+    const double w = 2 * kPi * centre / kRate;
+    const double alpha = std::sin(w) / (2 * q);
+    const double a0 = 1 + alpha;
+    b0 = alpha / a0;
+    b2 = -alpha / a0;
+    a1 = -2 * std::cos(w) / a0;
+    a2 = (1 - alpha) / a0;
+  }
+  double operator()(double x) {
+    const double y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1;
+    x1 = x;
+    y2 = y1;
+    y1 = y;
+    return y;
+  }
+};
+
+// A burst of band-passed noise: clicks, slaps, swishes.
+void NoiseBurst(Buffer& b, Noise& n, double start, double centre, double q, double amp,
+                double attack, double decay) {
+  BandPass f(centre, q);
+  Render(b, start, decay, [&](double t) { return amp * Envelope(t, attack, decay) * f(n.Next()); });
+}
+
+// A coin: three inharmonic partials, quickly gone.
+void Clink(Buffer& b, double start, double freq, double amp, double decay) {
+  Render(b, start, decay, [&](double t) {
+    const double w = 2 * kPi * freq * t;
+    const double tone = std::sin(w) + 0.5 * std::exp(-t / (decay * 0.6)) * std::sin(2.76 * w) +
+                        0.25 * std::exp(-t / (decay * 0.3)) * std::sin(5.4 * w);
+    return amp * Envelope(t, 0.0008, decay) * tone;
+  });
+}
+
+double Note(int semitonesFromA4) {
+  return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
+// Semitones from A4.
+constexpr int G4 = -2, C5 = 3, E5 = 7, G5 = 10, C6 = 15, E6 = 19, G6 = 22, B5 = 14;
+
+Buffer Move() {
+  Buffer b(0.09);
+  Sine(b, 0, 1320, 1100, 0.02, 0.5, 0.002, 0.014);
+  Sine(b, 0, 660, 660, 0, 0.2, 0.002, 0.02);
+  return b;
+}
+
+Buffer CardPlace() {
+  Buffer b(0.22);
+  Noise n{11};
+  NoiseBurst(b, n, 0, 4200, 0.9, 0.25, 0.05, 0.012);     // the swish through the air
+  NoiseBurst(b, n, 0.055, 2400, 0.8, 0.9, 0.001, 0.02);  // the slap on the felt
+  Sine(b, 0.055, 190, 150, 0.03, 0.35, 0.001, 0.02);
+  return b;
+}
+
+Buffer ReelStop() {
+  Buffer b(0.26);
+  Noise n{23};
+  Sine(b, 0, 160, 70, 0.06, 0.8, 0.001, 0.045);
+  NoiseBurst(b, n, 0, 1800, 1.0, 0.45, 0.0005, 0.007);
+  Bell(b, 0.004, 1244.5, 0.1, 0.05);
+  return b;
+}
+
+Buffer SpinStart() {
+  Buffer b(0.5);
+  Noise n{5};
+  NoiseBurst(b, n, 0, 3000, 1.2, 0.5, 0.0005, 0.008);  // the lever
+  Sine(b, 0.01, 220, 880, 0.28, 0.3, 0.03, 0.14);
+  Bell(b, 0.2, Note(E6), 0.3, 0.09);
+  return b;
+}
+
+Buffer ReelSpin() {
+  // One second that repeats: every periodic part has whole cycles in it, and
+  // the noise is cross-faded across the seam.
+  constexpr double kLength = 1.0, kFade = 0.12;
+  Buffer x(kLength + kFade);
+  Noise n{42};
+  BandPass whirr(650, 0.6);
+  for (size_t i = 0; i < x.s.size(); ++i) {
+    const double t = i / kRate;
+    const double wobble = 0.75 + 0.25 * std::sin(2 * kPi * 4 * t);
+    x.s[i] = static_cast<float>(0.32 * wobble * whirr(n.Next()));
+  }
+  Buffer b(kLength);
+  const auto fade = static_cast<size_t>(kFade * kRate);
+  for (size_t i = 0; i < b.s.size(); ++i) {
+    if (i < fade) {
+      const double w = static_cast<double>(i) / fade;
+      b.s[i] = static_cast<float>(x.s[i] * std::sqrt(w) + x.s[i + b.s.size()] * std::sqrt(1 - w));
+    } else {
+      b.s[i] = x.s[i];
+    }
+  }
+  for (int k = 0; k < 20; ++k) {  // symbols rattling past
+    const double at = k * 0.05;
+    NoiseBurst(b, n, at, 2300, 1.5, 0.3, 0.0005, 0.005);
+    Sine(b, at, 900, 900, 0, 0.08, 0.0005, 0.008);
+  }
+  Render(b, 0, 100, [](double t) { return 0.06 * std::sin(2 * kPi * 60 * t); });
+  return b;
+}
+
+Buffer SpinStop() {
+  Buffer b(0.75);
+  Bell(b, 0, Note(G5), 0.35, 0.16);
+  Bell(b, 0.09, Note(C6), 0.35, 0.2);
+  return b;
+}
+
+Buffer Win1() {
+  Buffer b(1.3);
+  const int notes[] = {C5, E5, G5, C6, E6};
+  for (int i = 0; i < 5; ++i) Bell(b, i * 0.07, Note(notes[i]), 0.26, 0.16);
+  for (int note : {C6, E6, G6}) Organ(b, 0.36, Note(note), 0.12, 0.01, 0.28);
+  return b;
+}
+
+Buffer Win0() {
+  Buffer b(1.3);
+  for (int note : {G4, C5}) Organ(b, 0, Note(note), 0.22, 0.008, 0.07);
+  for (int note : {C5, E5, G5}) Organ(b, 0.15, Note(note), 0.2, 0.015, 0.26);
+  Bell(b, 0.15, Note(C6), 0.12, 0.2);
+  return b;
+}
+
+Buffer SlotCoins() {
+  Buffer b(1.5);
+  Noise n{7};
+  // Dense at first, thinning out, as coins pour into a tray.
+  double t = 0;
+  for (int k = 0; k < 28 && t < 1.25; ++k) {
+    Clink(b, t, n.Uniform(2600, 4200), n.Uniform(0.12, 0.26), n.Uniform(0.035, 0.07));
+    t += 0.025 + 0.0016 * k * k * 0.12 + n.Uniform(0, 0.02);
+  }
+  return b;
+}
+
+Buffer BicycleWheel() {
+  Buffer b(3.6);
+  Noise n{99};
+  // A free-wheel ratchet running down.
+  double t = 0, rate = 18;
+  while (t < 3.3) {
+    const double amp = 0.45 * (0.5 + 0.5 * std::exp(-t / 2.5));
+    NoiseBurst(b, n, t, 3400, 2.0, amp, 0.0003, 0.004);
+    Sine(b, t, 1800, 1800, 0, amp * 0.3, 0.0003, 0.005);
+    t += 1.0 / rate;
+    rate = std::max(4.0, rate * 0.965);
+  }
+  BandPass hiss(500, 0.7);
+  Render(b, 0, 100, [&](double s) {
+    return 0.05 * std::exp(-s / 1.5) * Envelope(s, 0.1, 100) * hiss(n.Next());
+  });
+  return b;
+}
+
+Buffer LevelUp() {
+  Buffer b(1.6);
+  Noise n{3};
+  const int notes[] = {G4, C5, E5, G5, C6, E6, G6};
+  for (int i = 0; i < 7; ++i) Bell(b, i * 0.06, Note(notes[i]), 0.22, 0.15);
+  for (int k = 0; k < 10; ++k)  // sparkle
+  {
+    const double f = n.Uniform(3000, 5200);
+    Sine(b, 0.4 + k * 0.06, f, f, 0, 0.07, 0.001, 0.03);
+  }
+  for (int note : {C5, E5, G5, B5 + 1}) Organ(b, 0.42, Note(note), 0.1, 0.02, 0.3);
+  return b;
+}
+
+struct Recipe {
+  Buffer (*make)();
+  bool loop;
+};
+
+const std::map<std::string, Recipe, std::less<>>& Recipes() {
+  static const std::map<std::string, Recipe, std::less<>> r = {
+      {"spin_start", {SpinStart, false}}, {"reel_spin", {ReelSpin, true}},
+      {"reel_stop", {ReelStop, false}},   {"spin_stop", {SpinStop, false}},
+      {"Win_1", {Win1, false}},           {"Win_0", {Win0, false}},
+      {"slot_coins", {SlotCoins, false}}, {"bicycle_wheel", {BicycleWheel, false}},
+      {"levelup", {LevelUp, false}},      {"move", {Move, false}},
+      {"card_place", {CardPlace, false}},
+  };
+  return r;
+}
+
+// Peak at -3 dB; one-shots fade in and out over a few milliseconds so they never click.
+std::vector<int16_t> Finish(Buffer& b, bool loop) {
+  float peak = 0;
+  for (float v : b.s) peak = std::max(peak, std::abs(v));
+  const float gain = peak > 0 ? 0.7f / peak : 0;
+  if (!loop) {
+    const size_t in = std::min(b.s.size(), static_cast<size_t>(0.002 * kRate));
+    const size_t out = std::min(b.s.size(), static_cast<size_t>(0.012 * kRate));
+    for (size_t i = 0; i < in; ++i) b.s[i] *= static_cast<float>(i) / in;
+    for (size_t i = 0; i < out; ++i) b.s[b.s.size() - 1 - i] *= static_cast<float>(i) / out;
+  }
+  std::vector<int16_t> pcm(b.s.size());
+  for (size_t i = 0; i < b.s.size(); ++i)
+    pcm[i] =
+        static_cast<int16_t>(std::clamp(std::lround(b.s[i] * gain * 32767.f), -32767L, 32767L));
+  return pcm;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoundClips::Names() {
+  static const std::vector<std::string> names = {
+      "spin_start", "reel_spin",     "reel_stop", "spin_stop", "Win_1",     "Win_0",
+      "slot_coins", "bicycle_wheel", "levelup",   "move",      "card_place"};
+  return names;
+}
+
+SoundClip SoundClips::Make(std::string_view name) {
+  SoundClip clip;
+  clip.name = std::string(name);
+  clip.sampleRate = kSampleRate;
+  auto it = Recipes().find(name);
+  if (it == Recipes().end()) return clip;
+  Buffer b = it->second.make();
+  clip.loop = it->second.loop;
+  clip.samples = Finish(b, clip.loop);
+  return clip;
+}
+
+std::vector<SoundClip> SoundClips::MakeAll() {
+  std::vector<SoundClip> all;
+  for (const auto& name : Names()) all.push_back(Make(name));
+  return all;
+}
+
+}  // namespace slots

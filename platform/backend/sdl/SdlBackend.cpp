@@ -1,0 +1,249 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <string_view>
+
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/DeviceClock.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "platform/backend/sdl/SdlAudio.h"
+#include "platform/backend/sdl/SdlPainter.h"
+#include "platform/backend/sdl/SdlSceneRenderer.h"
+
+namespace slots {
+namespace {
+
+enum PointerKind { kDown, kMove, kUp };
+
+std::string NoDisplay(const std::string& what) {
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return "cannot open a window: " + what +
+         (driver ? " (SDL_VIDEODRIVER=" + std::string(driver) + ")" : std::string()) +
+         ".\nNo display? Run with --headless to play without a window, or choose a video "
+         "driver with SDL_VIDEODRIVER (x11, wayland; dummy or offscreen draw without one).";
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string& error) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches are handled as touches
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = NoDisplay(SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  b->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!b->_window) {
+    error = NoDisplay(SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(b->_window, 320, 180);
+  const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  b->_renderer = SDL_CreateRenderer(b->_window, -1, flags);
+  if (!b->_renderer) b->_renderer = SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!b->_renderer) {
+    error = "cannot draw into the window: " + std::string(SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(b->_renderer, &info);
+  // The software renderer reports vsync but its present never waits for the display.
+  b->_vsync =
+      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string_view(info.name) != "software";
+  SDL_SetRenderDrawBlendMode(b->_renderer, SDL_BLENDMODE_BLEND);
+  if (TTF_Init() != 0) Debug::LogError(std::string("cannot start fonts: ") + TTF_GetError());
+  b->_painter = std::make_unique<Painter>(b->_renderer);
+  b->_scene = std::make_unique<SceneRenderer>(*b->_painter);
+  Debug::Log(std::string("window ") + std::to_string(options.width) + "x" +
+             std::to_string(options.height) + ", renderer " + info.name +
+             (b->_vsync ? ", vsync" : ""));
+
+  if (options.audio) {
+    if (auto audio = SdlAudio::Open()) {
+      Audio::SetBackend(std::move(audio));
+      b->_audio = true;
+    }
+  }
+  Application::Install({
+      .deviceModel = [] { return std::string("Desktop ") + SDL_GetPlatform(); },
+      .openUrl =
+          [](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0) Debug::LogWarning("cannot open the link");
+          },
+      .quit = {},
+  });
+  SDL_StartTextInput();
+  b->_lastFrame = SDL_GetPerformanceCounter();
+  return b;
+}
+
+SdlBackend::~SdlBackend() {
+  if (_audio) Audio::SetBackend(nullptr);  // back to the silent recorder
+  _scene.reset();
+  _painter.reset();
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_window) SDL_DestroyWindow(_window);
+  if (TTF_WasInit()) TTF_Quit();
+  SDL_Quit();
+}
+
+int SdlBackend::pixelWidth() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return w;
+}
+
+int SdlBackend::pixelHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return h;
+}
+
+void SdlBackend::PointerAt(World& world, int kind, float x, float y) {
+  auto& input = world.system<PointerInput>();
+  input.SetScreenSize(pixelWidth(), pixelHeight());
+  const Vec2 p = input.ScreenToCanvas({x, y});
+  if (kind == kDown)
+    input.PointerDown(p);
+  else if (kind == kMove)
+    input.PointerMove(p);
+  else
+    input.PointerUp(p);
+}
+
+bool SdlBackend::PumpEvents(World& world) {
+  // Mouse positions are in window points; drawing is in output pixels (high DPI).
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(_window, &ww, &wh);
+  const float sx = static_cast<float>(pixelWidth()) / static_cast<float>(std::max(ww, 1));
+  const float sy = static_cast<float>(pixelHeight()) / static_cast<float>(std::max(wh, 1));
+  auto& input = world.system<PointerInput>();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        _quit = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          _mouseDown = true;
+          PointerAt(world, kDown, e.button.x * sx, e.button.y * sy);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && _touchFinger < 0)
+          PointerAt(world, kMove, e.motion.x * sx, e.motion.y * sy);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+            _mouseDown) {
+          _mouseDown = false;
+          PointerAt(world, kUp, e.button.x * sx, e.button.y * sy);
+        }
+        break;
+      case SDL_FINGERDOWN:
+        if (_touchFinger < 0 && !_mouseDown) {
+          _touchFinger = static_cast<long long>(e.tfinger.fingerId);
+          PointerAt(world, kDown, e.tfinger.x * pixelWidth(), e.tfinger.y * pixelHeight());
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (static_cast<long long>(e.tfinger.fingerId) == _touchFinger)
+          PointerAt(world, kMove, e.tfinger.x * pixelWidth(), e.tfinger.y * pixelHeight());
+        break;
+      case SDL_FINGERUP:
+        if (static_cast<long long>(e.tfinger.fingerId) == _touchFinger) {
+          _touchFinger = -1;
+          PointerAt(world, kUp, e.tfinger.x * pixelWidth(), e.tfinger.y * pixelHeight());
+        }
+        break;
+      case SDL_TEXTINPUT:
+        input.TypeText(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) input.Backspace();
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.Submit();
+        break;
+      default:
+        break;
+    }
+  }
+  return !_quit;
+}
+
+void SdlBackend::Render(World& world) {
+  _scene->Draw(world, pixelWidth(), pixelHeight());
+}
+
+void SdlBackend::Present() {
+  SDL_RenderPresent(_renderer);
+}
+
+bool SdlBackend::SavePng(const std::string& path, std::string& error) {
+  const int w = pixelWidth(), h = pixelHeight();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok =
+      SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (!ok) error = SDL_GetError();
+  if (ok) {
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) error = IMG_GetError();
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+void SdlBackend::WaitForNextFrame(int fps) {
+  if (fps <= 0) return;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  const Uint64 period = freq / static_cast<Uint64>(fps);
+  Uint64 now = SDL_GetPerformanceCounter();
+  if (_vsync) {
+    // Presenting already waits for the display; pace only a faster one.
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 &&
+        mode.refresh_rate <= fps + 1)
+      return;
+  }
+  if (_nextDeadline == 0 || now > _nextDeadline + period) _nextDeadline = now;  // fell behind
+  _nextDeadline += period;
+  while (now + freq / 1000 <= _nextDeadline) {
+    SDL_Delay(static_cast<Uint32>((_nextDeadline - now) * 1000 / freq));
+    now = SDL_GetPerformanceCounter();
+  }
+}
+
+bool SdlBackend::Frame(World& world) {
+  if (!PumpEvents(world)) return false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double dt =
+      static_cast<double>(now - _lastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
+  _lastFrame = now;
+  if (DeviceClock::IsPinned()) DeviceClock::Advance(TimeSpan::FromSeconds(dt));
+  world.Step(dt);
+  if (Application::quitRequested()) return false;
+  Render(world);
+  Present();
+  WaitForNextFrame(world.time().targetFrameRate);
+  return true;
+}
+
+}  // namespace slots

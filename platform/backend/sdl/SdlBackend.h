@@ -1,0 +1,69 @@
+#pragma once
+// The window backend: an SDL2 window and renderer, mouse, touch and keyboard
+// through the pointer routing, sound through SDL2_mixer, frames paced to the
+// target frame rate, and the drawn frame readable as a PNG.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace slots {
+
+class World;
+class Painter;
+class SceneRenderer;
+class SdlAudio;
+
+class SdlBackend {
+ public:
+  struct Options {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Slots";
+    bool vsync = true;
+    bool audio = true;
+  };
+
+  // Null, with the reason in `error`, when no window can be opened (no display).
+  static std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error);
+  ~SdlBackend();
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Window and input events; false once the window was closed.
+  bool PumpEvents(World& world);
+  // Draws the world into the back buffer (not yet shown).
+  void Render(World& world);
+  void Present();
+  // Saves the frame last rendered (before Present) as a PNG.
+  bool SavePng(const std::string& path, std::string& error);
+  // Sleeps (does not spin) until the next frame is due at `fps`.
+  void WaitForNextFrame(int fps);
+  // One whole frame: events, the world stepped by the real time since the last
+  // frame, drawing, pacing. False once the game should end.
+  bool Frame(World& world);
+
+  int pixelWidth() const;
+  int pixelHeight() const;
+  Painter& painter() { return *_painter; }
+  bool hasAudio() const { return _audio; }
+
+ private:
+  SdlBackend() = default;
+  void PointerAt(World& world, int kind, float x, float y);
+
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  std::unique_ptr<Painter> _painter;
+  std::unique_ptr<SceneRenderer> _scene;
+  bool _audio = false;
+  bool _vsync = false;
+  bool _quit = false;
+  bool _mouseDown = false;
+  long long _touchFinger = -1;        // the finger that drives the pointer
+  unsigned long long _lastFrame = 0;  // performance counter
+  unsigned long long _nextDeadline = 0;
+};
+
+}  // namespace slots

@@ -1,0 +1,497 @@
+#include "platform/script/Script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/DeviceClock.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Particles.h"
+#include "platform/World.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PagedScrollView.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+
+namespace slots {
+namespace {
+
+struct Registry {
+  std::mutex mutex;
+  std::map<std::string, std::function<std::string()>, std::less<>> values;
+  std::vector<ScriptValues::PropertyReader> readers;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::string Unquote(std::string_view s) {
+  s = Trim(s);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return std::string(s);
+}
+
+std::string Num(double v) {
+  if (std::abs(v - std::round(v)) < 1e-4) {
+    const double r = std::round(v);
+    return std::to_string(static_cast<long long>(r == 0 ? 0 : r));
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  return s;
+}
+
+std::string Pair(float x, float y) {
+  return Num(x) + "," + Num(y);
+}
+
+// Built by appending: GCC 12 warns wrongly on chains of + with short literals.
+std::string Quoted(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '"';
+  out += s;
+  out += '"';
+  return out;
+}
+
+std::string Bool(bool b) {
+  return b ? "true" : "false";
+}
+
+template <class T>
+T* Find(GameObject& go) {
+  return go.GetComponent<T>();
+}
+
+bool ParseNumber(std::string_view s, double& out) {
+  s = Trim(s);
+  if (s.empty()) return false;
+  const std::string text(s);
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end && *end == '\0';
+}
+
+// "1,2.5" against "1,2.50001": numbers compare with a small tolerance.
+bool SameValue(const std::string& got, const std::string& want) {
+  if (got == want) return true;
+  std::vector<double> a, b;
+  auto split = [](const std::string& s, std::vector<double>& out) {
+    size_t start = 0;
+    while (true) {
+      const size_t comma = s.find(',', start);
+      double v;
+      if (!ParseNumber(std::string_view(s).substr(start, comma - start), v)) return false;
+      out.push_back(v);
+      if (comma == std::string::npos) return true;
+      start = comma + 1;
+    }
+  };
+  if (!split(got, a) || !split(want, b) || a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::abs(a[i] - b[i]) > 1e-3 * std::max(1.0, std::abs(b[i]))) return false;
+  return true;
+}
+
+bool Related(const GameObject* a, const GameObject* b) {
+  for (const GameObject* g = a; g; g = g->parent())
+    if (g == b) return true;
+  for (const GameObject* g = b; g; g = g->parent())
+    if (g == a) return true;
+  return false;
+}
+
+std::optional<std::string> Builtin(std::string_view name, World& world) {
+  if (name == "scene") return world.activeScene();
+  if (name == "time") return Num(world.time().unscaledTime);
+  if (name == "gameTime") return Num(world.time().time);
+  if (name == "timeScale") return Num(world.time().timeScale);
+  if (name == "frame") return std::to_string(world.time().frameCount);
+  if (name == "clock") return DeviceClock::Now().ToString();
+  return std::nullopt;
+}
+
+}  // namespace
+
+// --- values
+
+void ScriptValues::Register(const std::string& name, std::function<std::string()> get) {
+  std::lock_guard lock(registry().mutex);
+  registry().values[name] = std::move(get);
+}
+
+void ScriptValues::Unregister(const std::string& name) {
+  std::lock_guard lock(registry().mutex);
+  registry().values.erase(name);
+}
+
+std::optional<std::string> ScriptValues::Get(std::string_view name) {
+  std::function<std::string()> get;
+  {
+    std::lock_guard lock(registry().mutex);
+    auto it = registry().values.find(name);
+    if (it == registry().values.end()) return std::nullopt;
+    get = it->second;
+  }
+  return get();
+}
+
+void ScriptValues::RegisterProperty(PropertyReader reader) {
+  std::lock_guard lock(registry().mutex);
+  registry().readers.push_back(std::move(reader));
+}
+
+std::optional<std::string> ReadProperty(GameObject& go, std::string_view p) {
+  const Transform& t = go.transform();
+  if (p == "active") return Bool(go.activeSelf());
+  if (p == "activeInHierarchy") return Bool(go.activeInHierarchy());
+  if (p == "name") return go.name();
+  if (p == "tag") return go.tag();
+  if (p == "layer") return std::to_string(go.layer());
+  if (p == "childCount") return std::to_string(go.childCount());
+  if (p == "position") return Pair(t.position().x, t.position().y);
+  if (p == "localPosition") return Pair(t.localPosition().x, t.localPosition().y);
+  if (p == "size") return Pair(t.size().x, t.size().y);
+  if (p == "scale") return Pair(t.localScale().x, t.localScale().y);
+  if (p == "rotation") return Num(t.localRotation());
+  if (p == "text") {
+    if (auto* f = Find<InputField>(go)) return f->text();
+    if (auto* r = Find<RichLabel>(go)) return r->plainText();
+    if (auto* l = Find<Label>(go)) return l->text();
+  }
+  if (p == "markup")
+    if (auto* l = Find<Label>(go)) return l->text();
+  if (p == "isOn")
+    if (auto* t = Find<Toggle>(go)) return Bool(t->isOn());
+  if (p == "value") {
+    if (auto* s = Find<Slider>(go)) return Num(s->value());
+    if (auto* d = Find<Dropdown>(go)) return std::to_string(d->value());
+  }
+  if (p == "expanded")
+    if (auto* d = Find<Dropdown>(go)) return Bool(d->isExpanded());
+  if (p == "page")
+    if (auto* v = Find<PagedScrollView>(go)) return std::to_string(v->currentPage());
+  if (p == "color") {
+    if (auto* g = Find<Graphic>(go)) {
+      const Color c = g->color();
+      return Num(c.r) + "," + Num(c.g) + "," + Num(c.b) + "," + Num(c.a);
+    }
+  }
+  if (auto* image = Find<Image>(go)) {
+    if (p == "sprite") return image->sprite() ? image->sprite()->name : std::string();
+    if (p == "fillAmount") return Num(image->fillAmount());
+  }
+  if (p == "interactable")
+    if (auto* s = Find<Selectable>(go)) return Bool(s->IsInteractable());
+  if (p == "alpha")
+    if (auto* g = Find<CanvasGroup>(go)) return Num(g->alpha());
+  if (p == "playing") {
+    if (auto* ps = Find<ParticleSystem>(go)) return Bool(ps->isPlaying());
+    if (auto* a = Find<AudioSource>(go)) return Bool(a->isPlaying());
+  }
+  std::vector<ScriptValues::PropertyReader> readers;
+  {
+    std::lock_guard lock(registry().mutex);
+    readers = registry().readers;
+  }
+  for (const auto& read : readers)
+    if (auto v = read(go, p)) return v;
+  return std::nullopt;
+}
+
+// --- runner
+
+int ScriptRunner::Run(std::istream& in, const std::string& sourceName) {
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string error;
+    if (!Execute(line, error)) {
+      _err << sourceName << ":" << number << ": " << error << "\n";
+      _err.flush();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool ScriptRunner::RunFor(double seconds) {
+  World& world = _host.world();
+  if (const double frame = _host.fixedFrame(); frame > 0) {
+    const auto frames = static_cast<long long>(std::llround(seconds / frame));
+    for (long long i = 0; i < frames; ++i)
+      if (!_host.Frame()) return false;
+    return true;
+  }
+  const double until = world.time().unscaledTime + seconds - 1e-6;
+  do {
+    if (!_host.Frame()) return false;
+  } while (world.time().unscaledTime < until);
+  return true;
+}
+
+bool ScriptRunner::Resolve(std::string_view target, std::string& value, std::string& error) {
+  World& world = _host.world();
+  if (GameObject* go = world.FindPath(target)) {
+    value = go->name() + " active=" + Bool(go->activeSelf()) +
+            " position=" + Pair(go->transform().position().x, go->transform().position().y);
+    return true;
+  }
+  if (auto v = ScriptValues::Get(target)) {
+    value = *v;
+    return true;
+  }
+  if (auto v = Builtin(target, world)) {
+    value = *v;
+    return true;
+  }
+  const size_t slash = target.rfind('/');
+  const size_t dot = target.rfind('.');
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
+    const std::string_view path = target.substr(0, dot), property = target.substr(dot + 1);
+    if (GameObject* go = world.FindPath(path)) {
+      if (auto v = ReadProperty(*go, property)) {
+        value = *v;
+        return true;
+      }
+      error = Quoted(path);
+      error += " has no property ";
+      error += Quoted(property);
+      return false;
+    }
+  }
+  error = "no object or value at ";
+  error += Quoted(target);
+  return false;
+}
+
+bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
+  std::string_view line = Trim(raw);
+  if (line.empty() || line.front() == '#') return true;
+  const size_t space = line.find_first_of(" \t");
+  const std::string_view command = line.substr(0, space);
+  const std::string_view rest = space == std::string_view::npos ? "" : Trim(line.substr(space));
+  World& world = _host.world();
+  auto& input = world.system<PointerInput>();
+
+  auto object = [&](std::string_view path) -> GameObject* {
+    GameObject* go = world.FindPath(path);
+    if (!go) {
+      error = "no object at ";
+      error += Quoted(path);
+    }
+    return go;
+  };
+  auto seconds = [&](std::string_view text, double& out) {
+    if (ParseNumber(text, out) && out >= 0) return true;
+    error = Quoted(text);
+    error += " is not a number of seconds";
+    return false;
+  };
+
+  if (command == "tap" || command == "press") {
+    std::string_view path = rest;
+    double hold = 0;
+    if (command == "press") {
+      const size_t last = rest.find_last_of(" \t");
+      if (last == std::string_view::npos) {
+        error = "press needs a path and seconds";
+        return false;
+      }
+      path = Trim(rest.substr(0, last));
+      if (!seconds(rest.substr(last + 1), hold)) return false;
+    }
+    GameObject* go = object(path);
+    if (!go) return false;
+    const Vec2 p = go->transform().WorldCenter();
+    if (auto* h = input.HandlerAt(p); !h || !Related(h->gameObject(), go))
+      _err << "note: " << command << " " << path
+           << ": something else takes the pointer there (covered, hidden or not a control)\n";
+    input.PointerDown(p);
+    if (hold > 0 && !RunFor(hold)) return true;
+    input.PointerUp(p);
+    return true;
+  }
+  if (command == "drag") {
+    // drag PATH DX DY SECONDS: from the object's centre, by (DX, DY) canvas units.
+    const std::string text(rest);
+    const size_t a = text.find_last_of(" \t");
+    const size_t b = a == std::string::npos ? a : text.find_last_of(" \t", a - 1);
+    const size_t c =
+        b == std::string::npos || b == 0 ? std::string::npos : text.find_last_of(" \t", b - 1);
+    double dx, dy, secs;
+    if (c == std::string::npos || !ParseNumber(text.substr(c + 1, b - c - 1), dx) ||
+        !ParseNumber(text.substr(b + 1, a - b - 1), dy) || !seconds(text.substr(a + 1), secs)) {
+      error = "drag PATH DX DY SECONDS";
+      return false;
+    }
+    GameObject* go = object(Trim(std::string_view(text).substr(0, c)));
+    if (!go) return false;
+    const Vec2 from = go->transform().WorldCenter();
+    const Vec2 to{from.x + static_cast<float>(dx), from.y + static_cast<float>(dy)};
+    input.PointerDown(from);
+    const double frame = _host.fixedFrame() > 0 ? _host.fixedFrame() : 1.0 / 60;
+    const long steps = std::max(1L, std::lround(secs / frame));
+    for (long i = 1; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      input.PointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      if (!_host.Frame()) return true;
+    }
+    input.PointerUp(to);
+    return true;
+  }
+  if (command == "type") {
+    input.TypeText(Unquote(rest));
+    return true;
+  }
+  if (command == "key") {
+    if (rest == "backspace") {
+      input.Backspace();
+    } else if (rest == "enter") {
+      input.Submit();
+    } else {
+      error = "unknown key \"" + std::string(rest) + "\" (backspace, enter)";
+      return false;
+    }
+    return true;
+  }
+  if (command == "wait") {
+    double s;
+    if (!seconds(rest, s)) return false;
+    if (!RunFor(s)) {
+      error = "the game was closed";
+      return false;
+    }
+    return true;
+  }
+  if (command == "clock") {
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+      std::string_view amount = rest.substr(1);
+      double unit = 1;
+      if (!amount.empty()) {
+        switch (amount.back()) {
+          case 's':
+            unit = 1;
+            break;
+          case 'm':
+            unit = 60;
+            break;
+          case 'h':
+            unit = 3600;
+            break;
+          case 'd':
+            unit = 86400;
+            break;
+          default:
+            unit = 0;
+            break;
+        }
+        if (unit != 0) amount.remove_suffix(1);
+        if (unit == 0) unit = 1;
+      }
+      double v;
+      if (!ParseNumber(amount, v)) {
+        error = "clock +SECONDS (or +Nm, +Nh, +Nd)";
+        return false;
+      }
+      DeviceClock::Advance(TimeSpan::FromSeconds((rest.front() == '-' ? -v : v) * unit));
+      return true;
+    }
+    int y, mo, d, h, mi, s;
+    char tail;
+    const std::string text(rest);
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6 ||
+        mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s > 59 || y < 1 || y > 9999) {
+      error = "clock YYYY-MM-DD HH:MM:SS or clock +SECONDS";
+      return false;
+    }
+    DeviceClock::Set(DateTime::FromCivil(y, mo, d, h, mi, s));
+    return true;
+  }
+  if (command == "print") {
+    std::string value;
+    if (!Resolve(rest, value, error)) return false;
+    _out << value << "\n";
+    _out.flush();
+    return true;
+  }
+  if (command == "assert") {
+    size_t op = rest.find(" == ");
+    bool equal = true;
+    if (op == std::string_view::npos) {
+      op = rest.find(" != ");
+      equal = false;
+    }
+    if (op == std::string_view::npos) {
+      error = "assert PATH[.property] == VALUE (or !=)";
+      return false;
+    }
+    const std::string_view target = Trim(rest.substr(0, op));
+    const std::string want = Unquote(rest.substr(op + 4));
+    std::string got;
+    if (!Resolve(target, got, error)) return false;
+    if (SameValue(got, want) != equal) {
+      error = "assert " + std::string(target) + (equal ? " == " : " != ") + "\"" + want +
+              "\" failed: it is \"" + got + "\"";
+      return false;
+    }
+    return true;
+  }
+  if (command == "screenshot") {
+    const std::string path = Unquote(rest);
+    if (path.empty()) {
+      error = "screenshot FILE.png";
+      return false;
+    }
+    std::string note;
+    if (!_host.Screenshot(path, error, note)) {
+      error = "screenshot " + path + ": " + error;
+      return false;
+    }
+    if (!note.empty()) _err << "note: " << note << "\n";
+    return true;
+  }
+  if (command == "scene") {
+    const std::string name(rest);
+    if (!world.HasScene(name)) {
+      error = "no scene \"" + name + "\"";
+      return false;
+    }
+    world.LoadScene(name);
+    _host.Frame();
+    return true;
+  }
+  error = "unknown command \"" + std::string(command) +
+          "\" (tap, press, drag, type, key, wait, clock, print, assert, screenshot, scene)";
+  return false;
+}
+
+}  // namespace slots

@@ -1,0 +1,81 @@
+#pragma once
+// The scriptable driver: one command a line, run against the headless stepper
+// or a window, for playing through the game from a file.
+//
+//   tap PATH                   press and release at the object's centre
+//   press PATH SECONDS         hold the press for that long (a long press)
+//   drag PATH DX DY SECONDS    press at the centre, move by (DX, DY) canvas units, release
+//   type TEXT                  keys for the focused input field
+//   key backspace|enter
+//   wait SECONDS               run frames for that much frame time
+//   clock +SECONDS             move the device clock (suffix m, h or d for minutes, hours, days)
+//   clock YYYY-MM-DD HH:MM:SS  set the device clock
+//   print PATH[.property]      a value of an object, or of the game ("scene", "coins", ...)
+//   assert PATH[.property] == VALUE   (or !=); stops the run when it does not hold
+//   screenshot FILE.png        the frame as drawn (window only; skipped headless)
+//   scene NAME                 load a scene
+//   # comment
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace slots {
+
+class GameObject;
+class World;
+
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+  virtual World& world() = 0;
+  // One frame; false once the game is closing (the window was closed).
+  virtual bool Frame() = 0;
+  // Seconds of real time one Frame() stands for when stepping (headless), 0 for real frames.
+  virtual double fixedFrame() const = 0;
+  // False with a reason when it could not be saved; a host without a screen
+  // returns true and says so in `note`.
+  virtual bool Screenshot(const std::string& path, std::string& error, std::string& note) = 0;
+};
+
+// Values a script can read beyond the built-in ones, registered by game code.
+class ScriptValues {
+ public:
+  // A value of the game by name: `print coins`.
+  static void Register(const std::string& name, std::function<std::string()> get);
+  static void Unregister(const std::string& name);
+  static std::optional<std::string> Get(std::string_view name);
+  // Further properties of objects: the first reader that knows one answers.
+  using PropertyReader =
+      std::function<std::optional<std::string>(GameObject&, std::string_view property)>;
+  static void RegisterProperty(PropertyReader reader);
+};
+
+// A property of an object as text: active, activeInHierarchy, name, tag, position,
+// localPosition, size, scale, rotation, childCount, text (a rich label's without markup),
+// markup, color, sprite, fillAmount, interactable, isOn, value (slider, drop-down), expanded,
+// page (paged view), alpha, playing; nullopt when the object has no such property.
+std::optional<std::string> ReadProperty(GameObject& go, std::string_view property);
+
+class ScriptRunner {
+ public:
+  ScriptRunner(ScriptHost& host, std::ostream& out, std::ostream& err)
+      : _host(host), _out(out), _err(err) {}
+
+  // Runs the lines in order; 0 when every line ran and held, 1 at the first that
+  // did not (reported on `err` with its line number).
+  int Run(std::istream& in, const std::string& sourceName);
+  // One line; false with a message when it failed.
+  bool Execute(std::string_view line, std::string& error);
+
+ private:
+  bool RunFor(double seconds);
+  bool Resolve(std::string_view target, std::string& value, std::string& error);
+
+  ScriptHost& _host;
+  std::ostream& _out;
+  std::ostream& _err;
+};
+
+}  // namespace slots

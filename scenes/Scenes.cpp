@@ -1,0 +1,12 @@
+#include "scenes/Scenes.h"
+
+#include "platform/World.h"
+
+namespace slots {
+
+void RegisterScenes(World& world) {
+  RegisterGallery(world);
+  RegisterSevenSlots(world);
+}
+
+}  // namespace slots

@@ -1,0 +1,20 @@
+#pragma once
+// Every scene of the game, registered by name on a World. Each screen adds its
+// scenes to RegisterScenes in Scenes.cpp.
+namespace slots {
+
+class World;
+
+// The scene `slots` opens when none is named.
+inline constexpr const char* kFirstScene = "Gallery";
+
+void RegisterScenes(World& world);
+
+// Every piece of art and every kind of UI element on pages, for looking at.
+void RegisterGallery(World& world);
+
+// The Classic Seven machine ("SevenSlots") and, until the lobby is built, the
+// placeholder "GameLobby" that leads back to it.
+void RegisterSevenSlots(World& world);
+
+}  // namespace slots

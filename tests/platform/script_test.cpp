@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "HeadlessGame.h"
+#include "platform/Assets.h"
+#include "platform/script/Script.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+
+namespace slots {
+namespace {
+
+class StepHost final : public ScriptHost {
+ public:
+  explicit StepHost(HeadlessGame& g) : _g(g) {}
+  World& world() override { return _g.world(); }
+  bool Frame() override {
+    _g.Step();
+    return true;
+  }
+  double fixedFrame() const override { return HeadlessGame::kFrame; }
+  bool Screenshot(const std::string& path, std::string&, std::string& note) override {
+    shots.push_back(path);
+    note = "no window";
+    return true;
+  }
+  std::vector<std::string> shots;
+
+ private:
+  HeadlessGame& _g;
+};
+
+class Script : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _game.world().Build([&] {
+      GameObject* root = GameObject::Create("Canvas");
+      root->AddComponent<Canvas>();
+      root->transform().size({1920, 1080});
+      GameObject* go = GameObject::Create("Spin", root);
+      go->transform().localPosition({100, -50});
+      go->transform().size({200, 100});
+      go->AddComponent<Image>(Assets::RegisterSprite("test/spin", 200, 100));
+      auto* button = go->AddComponent<Button>();
+      GameObject* text = GameObject::Create("Count", root);
+      _count = text->AddComponent<Label>("0");
+      button->onClick.Add([this] { _count->text(std::to_string(++_clicks)); });
+      GameObject::Create("Hidden", root)->SetActive(false);
+    });
+  }
+  int Run(const std::string& script) {
+    _out.str("");
+    _err.str("");
+    std::istringstream in(script);
+    ScriptRunner runner(_host, _out, _err);
+    return runner.Run(in, "t.script");
+  }
+
+  HeadlessGame _game;
+  StepHost _host{_game};
+  std::ostringstream _out, _err;
+  Label* _count = nullptr;
+  int _clicks = 0;
+};
+
+TEST_F(Script, RunsLinesInOrderAndStopsAtTheFirstFailureWithItsLine) {
+  EXPECT_EQ(Run("# a comment\n\ntap Canvas/Spin\nassert Canvas/Count.text == 2\ntap Canvas/Spin\n"),
+            1);
+  EXPECT_EQ(_err.str(), "t.script:4: assert Canvas/Count.text == \"2\" failed: it is \"1\"\n");
+  EXPECT_EQ(_clicks, 1) << "nothing after the failure runs";
+
+  EXPECT_EQ(Run("tap Canvas/Spin\ntap Canvas/Nope\n"), 1);
+  EXPECT_EQ(_err.str(), "t.script:2: no object at \"Canvas/Nope\"\n");
+  EXPECT_EQ(Run("print Canvas/Spin.wobble"), 1);
+  EXPECT_EQ(_err.str(), "t.script:1: \"Canvas/Spin\" has no property \"wobble\"\n");
+  EXPECT_EQ(Run("jump Canvas/Spin"), 1);
+  EXPECT_NE(_err.str().find("t.script:1: unknown command \"jump\""), std::string::npos);
+  for (const char* bad : {"wait soon", "wait -1", "clock 2026-13-01 00:00:00", "clock +x",
+                          "assert Canvas/Spin.active", "press Canvas/Spin", "key escape",
+                          "drag Canvas/Spin 10 0", "drag Canvas/Spin x 0 1"}) {
+    EXPECT_EQ(Run(bad), 1) << bad;
+    EXPECT_EQ(_err.str().rfind("t.script:1: ", 0), 0u) << bad << ": " << _err.str();
+  }
+}
+
+TEST_F(Script, ReadsObjectPropertiesAndGameValues) {
+  ScriptValues::Register("coins", [] { return std::string("1500"); });
+  EXPECT_EQ(Run("print Canvas/Spin.position\nprint Canvas/Spin.size\nprint Canvas/Spin.sprite\n"
+                "print Canvas/Spin.interactable\nprint Canvas/Hidden.active\n"
+                "print Canvas/Count.text\nprint coins\nprint Canvas/Count.color\n"),
+            0)
+      << _err.str();
+  EXPECT_EQ(_out.str(), "100,-50\n200,100\ntest/spin\ntrue\nfalse\n0\n1500\n1,1,1,1\n");
+  // Numbers compare with a tolerance; != holds when they differ.
+  EXPECT_EQ(Run("assert Canvas/Spin.position == 100.00001,-50\n"
+                "assert Canvas/Spin.position != 100,-51\nassert coins == \"1500\"\n"),
+            0)
+      << _err.str();
+  ScriptValues::Unregister("coins");
+  EXPECT_EQ(Run("print coins"), 1);
+}
+
+TEST_F(Script, TimeMovesOnlyByWaitsPressesAndClockCommands) {
+  const int64_t f0 = _game.world().time().frameCount;
+  ASSERT_EQ(Run("wait 0.5\n"), 0);
+  EXPECT_EQ(_game.world().time().frameCount - f0, 30);
+  // A long press holds for its frames and still clicks on release.
+  ASSERT_EQ(Run("press Canvas/Spin 1\n"), 0) << _err.str();
+  EXPECT_EQ(_game.world().time().frameCount - f0, 90);
+  EXPECT_EQ(_clicks, 1);
+
+  ASSERT_EQ(Run("clock 2027-02-28 23:59:30\nclock +45\nprint clock\nclock +2d\nprint clock\n"
+                "clock -1h\nprint clock\n"),
+            0)
+      << _err.str();
+  EXPECT_EQ(_out.str(), "2027-03-01 00:00:15\n2027-03-03 00:00:15\n2027-03-02 23:00:15\n");
+}
+
+TEST_F(Script, DragMovesThePointerAcrossFramesFromTheObjectsCentre) {
+  Slider* slider = nullptr;
+  _game.world().Build([&] {
+    GameObject* track = GameObject::Create("Volume", _game.Find("Canvas"));
+    track->transform().localPosition({0, 300});
+    track->transform().size({400, 40});
+    track->AddComponent<Image>();
+    slider = track->AddComponent<Slider>();
+  });
+  slider->value(0.5f);
+  const int64_t f0 = _game.world().time().frameCount;
+  ASSERT_EQ(Run("drag Canvas/Volume -100 0 0.25\nprint Canvas/Volume.value\n"), 0) << _err.str();
+  EXPECT_EQ(_out.str(), "0.25\n");
+  EXPECT_EQ(_game.world().time().frameCount - f0, 15);
+}
+
+TEST_F(Script, ScreenshotGoesToTheHostAndATapOnNothingIsNoted) {
+  ASSERT_EQ(Run("screenshot shots/a.png\n"), 0);
+  EXPECT_EQ(_host.shots, std::vector<std::string>{"shots/a.png"});
+  EXPECT_NE(_err.str().find("no window"), std::string::npos);
+  ASSERT_EQ(Run("tap Canvas/Count\n"), 0);
+  EXPECT_NE(_err.str().find("something else takes the pointer"), std::string::npos);
+  EXPECT_EQ(_clicks, 0);
+}
+
+}  // namespace
+}  // namespace slots

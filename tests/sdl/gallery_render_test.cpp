@@ -1,0 +1,274 @@
+// The gallery drawn by the window backend off-screen (dummy video driver,
+// software renderer), read back as PNG and checked where its pieces are.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/Application.h"
+#include "platform/DeviceClock.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlPainter.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/Toggle.h"
+#include "scenes/Scenes.h"
+
+namespace slots {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Shot {
+ public:
+  explicit Shot(const std::string& file) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return;
+    _s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+  }
+  ~Shot() { SDL_FreeSurface(_s); }
+  bool ok() const { return _s != nullptr; }
+  int width() const { return _s->w; }
+  int height() const { return _s->h; }
+  Rgb at(int x, int y) const {
+    x = std::clamp(x, 0, _s->w - 1);
+    y = std::clamp(y, 0, _s->h - 1);
+    const auto* p = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+  // Mean colour of the (2r+1)^2 square around a point.
+  Rgb mean(Vec2 c, int r = 3) const {
+    long sr = 0, sg = 0, sb = 0, n = 0;
+    for (int y = -r; y <= r; ++y)
+      for (int x = -r; x <= r; ++x) {
+        const Rgb p = at(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y);
+        sr += p.r, sg += p.g, sb += p.b, ++n;
+      }
+    return {static_cast<int>(sr / n), static_cast<int>(sg / n), static_cast<int>(sb / n)};
+  }
+  size_t distinctColours() const {
+    std::set<uint32_t> seen;
+    for (int y = 0; y < _s->h; ++y)
+      for (int x = 0; x < _s->w; ++x) {
+        const Rgb p = at(x, y);
+        seen.insert((p.r << 16) | (p.g << 8) | p.b);
+      }
+    return seen.size();
+  }
+  // Pixels in the rectangle brighter than `level` on every channel.
+  int bright(Vec2 lo, Vec2 hi, int level) const {
+    int n = 0;
+    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+      for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+        const Rgb p = at(x, y);
+        if (p.r > level && p.g > level && p.b > level) ++n;
+      }
+    return n;
+  }
+
+ private:
+  SDL_Surface* _s = nullptr;
+};
+
+bool Near(Rgb a, Rgb b, int tolerance = 12) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& o, Rgb c) {
+  return o << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
+}
+
+constexpr Rgb kCellColour{40, 33, 70};
+constexpr const char* kUi = "Gallery/Pages/Interface/";
+
+class GalleryRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    DeviceClock::Set(DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
+    Random::InitState(7);
+    _world = std::make_unique<World>();
+    RegisterScenes(*_world);
+    _world->LoadScene("Gallery");
+    std::string error;
+    _backend = SdlBackend::Open({}, error);
+    ASSERT_TRUE(_backend) << error;
+    ASSERT_EQ(_backend->pixelWidth(), 1280);
+    ASSERT_EQ(_backend->pixelHeight(), 720);
+    for (int i = 0; i < 30; ++i) _world->Step(1.0 / 60);
+    _backend->Render(*_world);  // the pointer mapping learns the window's size
+  }
+  void TearDown() override {
+    _backend.reset();
+    _world.reset();
+  }
+
+  std::unique_ptr<Shot> Capture(const std::string& name) {
+    _backend->Render(*_world);
+    const std::string file =
+        (std::filesystem::path(Application::persistentDataPath()) / name).string();
+    std::string error;
+    EXPECT_TRUE(_backend->SavePng(file, error)) << error;
+    _backend->Present();
+    auto shot = std::make_unique<Shot>(file);
+    EXPECT_TRUE(shot->ok()) << IMG_GetError();
+    return shot;
+  }
+  GameObject* Find(const std::string& path) {
+    GameObject* go = _world->FindPath(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go;
+  }
+  // Window pixel of a point given in an object's local units.
+  Vec2 Pixel(const std::string& path, Vec2 local = {0, 0}) {
+    GameObject* go = Find(path);
+    if (!go) return {};
+    const Vec2 canvas = go->transform().LocalToWorld().Apply(local);
+    return _world->system<PointerInput>().CanvasToScreen(canvas);
+  }
+
+  std::unique_ptr<World> _world;
+  std::unique_ptr<SdlBackend> _backend;
+};
+
+TEST_F(GalleryRender, InterfacePageDrawsEveryKindWhereItBelongs) {
+  // Fix the animated ones at known values.
+  auto* ring = Find(std::string(kUi) + "Radial/Ring")->GetComponent<Image>();
+  ring->fillAmount(0.25f);  // from the top, clockwise: the upper right quarter
+  auto shot = Capture("interface.png");
+  ASSERT_TRUE(shot->ok());
+
+  EXPECT_GT(shot->distinctColours(), 3000u) << "art, text and gradients make many colours";
+  EXPECT_TRUE(Near(shot->mean(Pixel("Gallery/Header", {-500, 0})), {34, 27, 62}))
+      << shot->mean(Pixel("Gallery/Header", {-500, 0}));
+  // The title's text is drawn: light pixels across its middle.
+  const Vec2 a = Pixel("Gallery/Header/Title", {-300, -25}),
+             b = Pixel("Gallery/Header/Title", {300, 25});
+  EXPECT_GT(shot->bright({a.x, b.y}, {b.x, a.y}, 200), 300);
+
+  // A gold coin, not the cell behind it.
+  const Rgb coin = shot->mean(Pixel(std::string(kUi) + "Image/Coin", {0, -30}));
+  EXPECT_GT(coin.r, 180) << coin;
+  EXPECT_LT(coin.b, 120) << coin;
+
+  // Radial fill: the upper right quarter shows, the upper left does not.
+  const Rgb shown = shot->mean(Pixel(std::string(kUi) + "Radial/Ring", {30, 45}));
+  const Rgb hidden = shot->mean(Pixel(std::string(kUi) + "Radial/Ring", {-30, 45}));
+  EXPECT_GT(shown.r, 170) << shown;
+  EXPECT_LT(hidden.r, 150) << hidden;
+
+  // Horizontal fill at 0.65 of a 280-unit bar: filled at a fifth, empty near the end.
+  const Rgb filled = shot->mean(Pixel(std::string(kUi) + "Fill/Bar", {-84, 0}), 2);
+  const Rgb empty = shot->mean(Pixel(std::string(kUi) + "Fill/Bar", {112, 0}), 2);
+  EXPECT_GT(filled.g, empty.g + 60) << filled << " vs " << empty;
+
+  // Sorting: the square on the "Top" layer comes earlier in the hierarchy yet covers the other.
+  const Vec2 overlap = Pixel(std::string(kUi) + "Sorting", {0, 15});
+  const Rgb top = shot->mean(overlap);
+  EXPECT_TRUE(Near(top, {240, 80, 110})) << top;
+
+  // The mask: the rays reach past the window but are cut at its edge, so the strip
+  // of the cell above the window shows only the cell.
+  const Vec2 lo = Pixel(std::string(kUi) + "Mask/Window", {-125, 95});
+  const Vec2 hi = Pixel(std::string(kUi) + "Mask/Window", {125, 112});
+  int strip = 0, leaked = 0;
+  for (int y = static_cast<int>(hi.y); y < static_cast<int>(lo.y); ++y)
+    for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x, ++strip)
+      if (!Near(shot->at(x, y), kCellColour)) ++leaked;
+  EXPECT_GT(strip, 500);
+  EXPECT_EQ(leaked, 0);
+  const Rgb inside = shot->mean(Pixel(std::string(kUi) + "Mask/Window", {100, 70}), 2);
+  EXPECT_FALSE(Near(inside, kCellColour)) << inside;
+}
+
+TEST_F(GalleryRender, RichTextDrawsInlineSpritesAndColoursAndSwitchesShowTheirState) {
+  const std::string path = std::string(kUi) + "RichLabel/Text";
+  auto* rich = Find(path)->GetComponent<RichLabel>();
+  rich->alignment = TextAnchor::MiddleCenter;
+  auto gold = [](Rgb p) { return p.r > 190 && p.g > 130 && p.b < 110; };
+  auto red = [](Rgb p) { return p.r > 180 && p.g < 70 && p.b < 70; };
+  auto count = [&](const Shot& shot, auto&& is) {
+    const Vec2 a = Pixel(path, {-135, 90}), b = Pixel(path, {135, -90});
+    int n = 0;
+    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) n += is(shot.at(x, y));
+    return n;
+  };
+  rich->text("<size=200%><sprite=0></size>");
+  auto coin = Capture("rich-coin.png");
+  EXPECT_GT(count(*coin, gold), 300) << "the coin icon is drawn in the line";
+  EXPECT_EQ(count(*coin, red), 0);
+  rich->text("plain <color=#ff2020><b>RED</b></color> text");
+  auto text = Capture("rich-red.png");
+  EXPECT_EQ(count(*text, gold), 0);
+  EXPECT_GT(count(*text, red), 60) << "the coloured run keeps its colour";
+
+  const std::string sound = std::string(kUi) + "Toggle/Sound";
+  auto* toggle = Find(sound)->GetComponent<Toggle>();
+  toggle->isOn(true);
+  const Rgb on = Capture("toggle-on.png")->mean(Pixel(sound, {-30, 0}), 4);
+  toggle->isOn(false);
+  const Rgb off = Capture("toggle-off.png")->mean(Pixel(sound, {-30, 0}), 4);
+  EXPECT_TRUE(on.g > on.r + 20 && on.g > on.b + 40) << on << ": the green on picture shows";
+  EXPECT_LT(std::abs(off.g - off.r), 40) << off << ": the grey 'off' picture shows";
+}
+
+TEST_F(GalleryRender, OpacityGroupBlendsItsWholeSubtree) {
+  const std::string group = std::string(kUi) + "CanvasGroup/Group";
+  auto* cg = Find(group)->GetComponent<CanvasGroup>();
+  const Vec2 at = Pixel(group, {-120, 0});
+  cg->alpha(1);
+  const Rgb full = Capture("group-full.png")->mean(at);
+  cg->alpha(0.5f);
+  const Rgb half = Capture("group-half.png")->mean(at);
+  cg->alpha(0);
+  const Rgb none = Capture("group-none.png")->mean(at);
+  EXPECT_TRUE(Near(none, kCellColour)) << none;
+  const Rgb mid{(full.r + none.r) / 2, (full.g + none.g) / 2, (full.b + none.b) / 2};
+  EXPECT_TRUE(Near(half, mid, 10)) << half << " between " << full << " and " << none;
+  EXPECT_FALSE(Near(full, none, 30));
+}
+
+TEST_F(GalleryRender, NextButtonTurnsToTheArtAndSpritesAreRasterisedOnce) {
+  // A click at the arrow's window pixel, through the same mapping as the mouse.
+  auto& input = _world->system<PointerInput>();
+  const Vec2 p = input.ScreenToCanvas(Pixel("Gallery/Header/Next"));
+  input.PointerDown(p);
+  input.PointerUp(p);
+  _world->Step(1.0 / 60);
+  EXPECT_EQ(Find("Gallery/Header/Title")->GetComponent<Label>()->text(), "Art: cards 1");
+
+  auto shot = Capture("cards.png");
+  // Cards are white: the middle of the ace-free first cell is light, its frame is not.
+  const std::string cell = "Gallery/Pages/Art cards 1/10_clubs";
+  const Rgb paper = shot->mean(Pixel(cell + "/Sprite", {-25, -25}), 2);
+  EXPECT_GT(paper.r, 220) << paper;
+  EXPECT_GT(paper.b, 200) << paper;
+  EXPECT_TRUE(Near(shot->mean(Pixel(cell, {-88, 0}), 2), kCellColour));
+
+  const int rasterised = _backend->painter().rasterisations();
+  EXPECT_GE(rasterised, 36) << "one per card at least";
+  for (int i = 0; i < 3; ++i) {
+    _world->Step(1.0 / 60);
+    _backend->Render(*_world);
+  }
+  EXPECT_EQ(_backend->painter().rasterisations(), rasterised) << "textures are cached";
+}
+
+}  // namespace
+}  // namespace slots
