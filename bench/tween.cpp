@@ -34,6 +34,25 @@ BENCHMARK(ValueTweens)->Unit(benchmark::kMicrosecond);
 
 void MoveTweens(benchmark::State& state) {
   HeadlessGame game;
+  // The scene first, as a game builds it; its tweens start later.
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < kTweens; ++i) boxes.push_back(GameObject::Create("Box"));
+  for (int i = 0; i < kTweens; ++i)
+    Tween::MoveLocal(boxes[static_cast<size_t>(i)], {100, static_cast<float>(i), 0},
+                     2.f + static_cast<float>(i % 7) * 0.1f)
+        .Ease(kEases[i % 4])
+        .Loops(-1, LoopType::Yoyo);
+  auto& tweens = game.world().system<TweenSystem>();
+  game.Step();
+  for (auto _ : state) tweens.Update(game.world());
+  state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(MoveTweens)->Unit(benchmark::kMicrosecond);
+
+// Objects made one by one between the tweens' own allocations lie further
+// apart in memory: the same update, with more cache misses on the objects.
+void MoveTweensScattered(benchmark::State& state) {
+  HeadlessGame game;
   for (int i = 0; i < kTweens; ++i) {
     GameObject* go = GameObject::Create("Box");
     Tween::MoveLocal(go, {100, static_cast<float>(i), 0}, 2.f + static_cast<float>(i % 7) * 0.1f)
@@ -45,14 +64,16 @@ void MoveTweens(benchmark::State& state) {
   for (auto _ : state) tweens.Update(game.world());
   state.SetItemsProcessed(state.iterations() * kTweens);
 }
-BENCHMARK(MoveTweens)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MoveTweensScattered)->Unit(benchmark::kMicrosecond);
 
 // The whole frame, as the game runs it.
 void FrameWithTweens(benchmark::State& state) {
   HeadlessGame game;
   std::vector<float> out(kTweens / 2);
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < kTweens / 2; ++i) boxes.push_back(GameObject::Create("Box"));
   for (int i = 0; i < kTweens / 2; ++i) {
-    GameObject* go = GameObject::Create("Box");
+    GameObject* go = boxes[static_cast<size_t>(i)];
     Tween::Scale(go, 1.25f, 1).Ease(Ease::InOutSine).Loops(-1, LoopType::Yoyo);
     Tween::Value(go, 0, 1, 0.6f)
         .Loops(-1, LoopType::Yoyo)

@@ -155,37 +155,57 @@ Tween Tween::Alpha(GameObject* owner, std::function<slots::Color()> get,
   return t;
 }
 
+// UI components can go before their object: a tween of one that has gone ends
+// silently, as if its object had been destroyed.
 Tween Tween::ColorTo(Graphic* g, slots::Color to, float seconds) {
   if (!g) return NeedsOwner("Color");
   Ref<Graphic> ref(g);
-  return ColorTo(
+  auto id = std::make_shared<int>(0);
+  Tween t = ColorTo(
       g->gameObject(), [ref] { return ref ? ref->color() : slots::Color{}; },
-      [ref](slots::Color c) {
-        if (ref) ref->color(c);
+      [ref, id](slots::Color c) {
+        if (ref)
+          ref->color(c);
+        else
+          Tween::Kill(*id);
       },
       to, seconds);
+  *id = t.Id();
+  return t;
 }
 
 Tween Tween::Alpha(Graphic* g, float to, float seconds) {
   if (!g) return NeedsOwner("Alpha");
   Ref<Graphic> ref(g);
-  return Alpha(
+  auto id = std::make_shared<int>(0);
+  Tween t = Alpha(
       g->gameObject(), [ref] { return ref ? ref->color() : slots::Color{}; },
-      [ref](slots::Color c) {
-        if (ref) ref->color(c);
+      [ref, id](slots::Color c) {
+        if (ref)
+          ref->color(c);
+        else
+          Tween::Kill(*id);
       },
       to, seconds);
+  *id = t.Id();
+  return t;
 }
 
 Tween Tween::Fade(CanvasGroup* group, float to, float seconds) {
   if (!group) return NeedsOwner("Fade");
   Ref<CanvasGroup> ref(group);
-  return Fade(
+  auto id = std::make_shared<int>(0);
+  Tween t = Fade(
       group->gameObject(), [ref] { return ref ? ref->alpha() : 0.f; },
-      [ref](float a) {
-        if (ref) ref->alpha(a);
+      [ref, id](float a) {
+        if (ref)
+          ref->alpha(a);
+        else
+          Tween::Kill(*id);
       },
       to, seconds);
+  *id = t.Id();
+  return t;
 }
 
 Tween Tween::DelayedCall(GameObject* owner, float seconds, std::function<void()> fn) {

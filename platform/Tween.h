@@ -77,7 +77,7 @@ class Tween {
   static Tween Alpha(GameObject* owner, std::function<slots::Color()> get,
                      std::function<void(slots::Color)> set, float to, float seconds);
   // The same for UI components (an Image, a Label, a CanvasGroup): owned by the
-  // component's object; nothing is written once the component is gone.
+  // component's object; the tween ends silently once the component is gone.
   static Tween ColorTo(Graphic* g, slots::Color to, float seconds);
   static Tween Color(Graphic* g, slots::Color to, float seconds) { return ColorTo(g, to, seconds); }
   static Tween Alpha(Graphic* g, float to, float seconds);

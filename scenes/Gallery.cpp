@@ -14,15 +14,21 @@
 #include "platform/Log.h"
 #include "platform/Particles.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PagedScrollView.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "scenes/Scenes.h"
 
 namespace slots {
@@ -124,8 +130,8 @@ class GalleryPages : public Component {
 };
 
 void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
-  const Vec2 cell{340, 280};
-  auto at = [](int col, int row) { return Vec2{-720.f + col * 360.f, 300.f - row * 300.f}; };
+  const Vec2 cell{290, 280};
+  auto at = [](int col, int row) { return Vec2{-750.f + col * 300.f, 300.f - row * 300.f}; };
 
   {  // a picture at its own size
     GameObject* c = Cell("Image", page, at(0, 0), cell);
@@ -138,7 +144,7 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     const Color tints[] = {Color::Rgb(255, 90, 90), Color::Rgb(90, 255, 140),
                            Color::Rgb(110, 150, 255, 0.45f)};
     for (int i = 0; i < 3; ++i)
-      AddImage(Make("Coin" + std::to_string(i), c, {-90.f + i * 90.f, 20}, {96, 96}), "common/coin",
+      AddImage(Make("Coin" + std::to_string(i), c, {-85.f + i * 85.f, 20}, {84, 84}), "common/coin",
                tints[i]);
   }
   {  // pivot, scale and rotation
@@ -149,21 +155,21 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     card->transform().pivot({0, 0});
     card->transform().localRotation(-20);
     AddImage(card, "cards/a_spades");
-    GameObject* spin = Make("Spinner", c, {90, 30}, {80, 80});
+    GameObject* spin = Make("Spinner", c, {75, 30}, {80, 80});
     spin->transform().localScale({1.3f, 0.8f, 1});
     AddImage(spin, "classic_seven/seven_red");
     pages.spinner = spin;
   }
   {  // linear fills
     GameObject* c = Cell("Fill", page, at(3, 0), cell);
-    GameObject* back = Make("Bar", c, {0, 70}, {280, 28});
+    GameObject* back = Make("Bar", c, {0, 70}, {250, 26});
     AddImage(back, "common/progress_bar_back");
-    auto* fill = AddImage(Make("Fill", back, {0, 0}, {280, 28}), "common/progress_bar_fill");
+    auto* fill = AddImage(Make("Fill", back, {0, 0}, {250, 26}), "common/progress_bar_fill");
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount(0.65f);
     for (int i = 0; i < 3; ++i) {
-      auto* v = AddImage(Make("Vertical" + std::to_string(i), c, {-90.f + i * 90.f, -15}, {80, 80}),
+      auto* v = AddImage(Make("Vertical" + std::to_string(i), c, {-85.f + i * 85.f, -15}, {76, 76}),
                          "common/xp_star");
       v->type = Image::Type::Filled;
       v->fillMethod = Image::FillMethod::Vertical;
@@ -183,50 +189,50 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
   }
   {  // text
     GameObject* c = Cell("Label", page, at(0, 1), cell);
-    AddLabel(Make("Plain", c, {0, 95}, {320, 40}), "Plain label 1,234,567", 26);
-    auto* bold = AddLabel(Make("Bold", c, {0, 55}, {320, 40}), "BIG WIN", 34, kAccent);
+    AddLabel(Make("Plain", c, {0, 95}, {270, 40}), "Plain label 1,234,567", 24);
+    auto* bold = AddLabel(Make("Bold", c, {0, 55}, {270, 40}), "BIG WIN", 34, kAccent);
     bold->bold = true;
-    AddLabel(Make("Wrapped", c, {0, -20}, {300, 110}),
+    AddLabel(Make("Wrapped", c, {0, -20}, {260, 110}),
              "A longer text wraps at the edge of its rectangle, upper left.", 22, kText,
              TextAnchor::UpperLeft);
   }
   {  // a button that counts its clicks
     GameObject* c = Cell("Button", page, at(2, 1), cell);
-    GameObject* spin = Make("Spin", c, {-60, 25}, {150, 150});
+    GameObject* spin = Make("Spin", c, {-62, 25}, {140, 140});
     AddImage(spin, "common/spin")->raycastTarget = true;
     auto* button = spin->AddComponent<Button>();
-    GameObject* count = Make("Clicks", c, {85, 25}, {150, 60});
+    GameObject* count = Make("Clicks", c, {72, 45}, {130, 50});
     pages.clicks = AddLabel(count, "0 clicks", 26);
     GalleryPages* self = &pages;
     button->onClick.Add([self] {
       ++self->clickCount;
       if (self->clicks) self->clicks->text(std::to_string(self->clickCount) + " clicks");
     });
-    GameObject* off = Make("Disabled", c, {85, -50}, {150, 64});
+    GameObject* off = Make("Disabled", c, {72, -20}, {120, 52});
     AddImage(off, "common/ok")->raycastTarget = true;
     off->AddComponent<Button>()->interactable(false);
   }
   {  // a text field
-    GameObject* c = Cell("InputField", page, at(3, 1), cell);
-    GameObject* field = Make("Field", c, {0, 30}, {300, 70});
+    GameObject* c = Cell("InputField", page, at(5, 1), cell);
+    GameObject* field = Make("Field", c, {0, 30}, {260, 64});
     AddImage(field, "common/value_plate")->raycastTarget = true;
     auto* input = field->AddComponent<InputField>();
     input->textComponent =
         AddLabel(Make("Text", field, {0, 0}, {270, 60}), "", 26, kText, TextAnchor::MiddleLeft);
-    input->placeholder = AddLabel(Make("Placeholder", field, {0, 0}, {270, 60}), "E-mail", 26, kDim,
+    input->placeholder = AddLabel(Make("Placeholder", field, {0, 0}, {230, 56}), "E-mail", 24, kDim,
                                   TextAnchor::MiddleLeft);
     input->contentType = InputField::ContentType::Email;
   }
   {  // a half-transparent group: everything inside fades together
-    GameObject* c = Cell("CanvasGroup", page, at(0, 2), cell);
-    GameObject* group = Make("Group", c, {0, 20}, {300, 200});
+    GameObject* c = Cell("CanvasGroup", page, at(2, 2), cell);
+    GameObject* group = Make("Group", c, {0, 20}, {260, 190});
     group->AddComponent<CanvasGroup>()->alpha(0.5f);
     AddImage(group, "common/panel");
     AddLabel(Make("Text", group, {0, 40}, {260, 50}), "alpha 0.5", 30);
     AddImage(Make("Ok", group, {0, -40}, {160, 70}), "common/ok");
   }
   {  // particles over the UI of their canvas
-    GameObject* c = Cell("Particles", page, at(1, 2), cell);
+    GameObject* c = Cell("Particles", page, at(3, 2), cell);
     GameObject* emitter = Make("Coins", c, {0, -40}, {10, 10});
     auto* ps = emitter->AddComponent<ParticleSystem>();
     ps->main.loop = true;
@@ -252,7 +258,7 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     dots->shapeRadius = 60;
   }
   {  // sorting layers: the earlier square sits on the "Top" layer, so it covers the later one
-    GameObject* c = Cell("Sorting", page, at(2, 2), cell);
+    GameObject* c = Cell("Sorting", page, at(4, 2), cell);
     GameObject* top = Make("TopLayer", c, {-30, 40}, {140, 140});
     auto* canvas = top->AddComponent<Canvas>();
     canvas->overrideSorting = true;
@@ -264,13 +270,119 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     AddLabel(Make("Text", below, {20, -40}, {100, 40}), "Default", 22);
   }
   {  // a mask clips what lies beneath it
-    GameObject* c = Cell("Mask", page, at(3, 2), cell);
-    GameObject* window = Make("Window", c, {0, 20}, {260, 180});
+    GameObject* c = Cell("Mask", page, at(5, 2), cell);
+    GameObject* window = Make("Window", c, {0, 20}, {250, 180});
     window->AddComponent<RectMask>();
     AddImage(window, "", Color::Rgb(20, 16, 40));
     GameObject* rays = Make("Rays", window, {0, 0}, {420, 420});
     AddImage(rays, "common/rays", Color::Rgb(255, 210, 120));
     AddImage(Make("Seven", window, {0, -60}, {200, 200}), "classic_seven/seven_blue");
+  }
+  {  // tweens: a bounce and a pulse, forever, back and forth
+    GameObject* c = Cell("Tween", page, at(5, 0), cell);
+    GameObject* coin = Make("Coin", c, {-60, -20}, {90, 90});
+    AddImage(coin, "common/coin");
+    Tween::MoveLocalY(coin, 70, 0.6f).Ease(Ease::OutQuad).Loops(-1, LoopType::Yoyo);
+    GameObject* star = Make("Star", c, {60, 25}, {90, 90});
+    AddImage(star, "common/xp_star");
+    Tween::Scale(star, 1.3f, 0.5f).Ease(Ease::InOutSine).Loops(-1, LoopType::Yoyo);
+  }
+  {  // rich text: inline coin icon, colours, sizes, weights
+    GameObject* c = Cell("RichLabel", page, at(1, 1), cell);
+    auto* rich =
+        Make("Text", c, {0, 30}, {270, 180})
+            ->AddComponent<RichLabel>(
+                "You win <sprite=0> <color=#ffd24a><b>1.50K</b></color>\n<i>free</i> spins "
+                "<size=150%>x3</size> <sprite name=xp_star>\n<color=#7fe0ff>wraps at the edge of "
+                "its "
+                "box</color>");
+    rich->fontSize = 26;
+    rich->color(kText);
+    rich->raycastTarget = false;
+  }
+  {  // switches: the check mark shows while on
+    GameObject* c = Cell("Toggle", page, at(3, 1), cell);
+    const char* names[] = {"Sound", "Music"};
+    for (int i = 0; i < 2; ++i) {
+      GameObject* t = Make(names[i], c, {-60, 85.f - i * 70.f}, {120, 60});
+      AddImage(t, "common/toggle_off")->raycastTarget = true;
+      auto* toggle = t->AddComponent<Toggle>();
+      auto* on = AddImage(Make("On", t, {0, 0}, {120, 60}), "common/toggle_on");
+      toggle->graphic = on;
+      toggle->SetIsOnWithoutNotify(i == 0);
+      AddLabel(Make("Label", c, {65, 85.f - i * 70.f}, {120, 50}), names[i], 26, kText,
+               TextAnchor::MiddleLeft);
+    }
+    GameObject* box = Make("Check", c, {-60, -55}, {56, 56});
+    AddImage(box, "common/checkbox")->raycastTarget = true;
+    auto* check = box->AddComponent<Toggle>();
+    check->graphic = AddImage(Make("On", box, {0, 0}, {56, 56}), "common/checkbox_on");
+    check->SetIsOnWithoutNotify(true);
+    AddLabel(Make("Label", c, {65, -55}, {120, 50}), "Remember", 22, kText, TextAnchor::MiddleLeft);
+  }
+  {  // a slider with its fill and handle, and its value shown
+    GameObject* c = Cell("Slider", page, at(4, 1), cell);
+    GameObject* track = Make("Volume", c, {0, 40}, {230, 26});
+    AddImage(track, "common/slider_track")->raycastTarget = true;
+    auto* slider = track->AddComponent<Slider>();
+    auto* fill = AddImage(Make("Fill", track, {0, 0}, {230, 26}), "common/slider_fill");
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    slider->fillImage = fill;
+    GameObject* handle = Make("Handle", track, {0, 0}, {52, 52});
+    AddImage(handle, "common/slider_handle");
+    slider->handle = handle;
+    auto* shown = AddLabel(Make("Value", c, {0, -30}, {230, 50}), "", 28);
+    Ref<Label> value = shown;
+    slider->onValueChanged.Add([value](float v) {
+      if (value)
+        value->text("volume " + std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
+    });
+    slider->value(0.4f);
+  }
+  {  // a drop-down choice
+    GameObject* c = Cell("Dropdown", page, at(0, 2), cell);
+    GameObject* box = Make("Machine", c, {0, 60}, {250, 60});
+    AddImage(box, "common/value_plate")->raycastTarget = true;
+    auto* dropdown = box->AddComponent<Dropdown>();
+    dropdown->captionText = AddLabel(Make("Caption", box, {0, 0}, {220, 50}), "", 24);
+    dropdown->itemHeight = 48;
+    dropdown->itemFontSize = 24;
+    dropdown->itemColor = Color::Rgb(58, 48, 100);
+    dropdown->itemTextColor = kText;
+    dropdown->AddOptions({"Classic Seven", "Lucky Farm", "Zombieland"});
+    auto* picked = AddLabel(Make("Picked", c, {0, -30}, {250, 40}), "option 0", 22, kDim);
+    Ref<Label> shown = picked;
+    dropdown->onValueChanged.Add([shown](int v) {
+      if (shown) shown->text("option " + std::to_string(v));
+    });
+  }
+  {  // pages side by side, swiped one at a time
+    GameObject* c = Cell("PagedScrollView", page, at(1, 2), cell);
+    GameObject* view = Make("View", c, {-16, 30}, {220, 170});
+    view->AddComponent<RectMask>();
+    AddImage(view, "", Color::Rgb(20, 16, 40))->raycastTarget = true;
+    auto* pager = view->AddComponent<PagedScrollView>();
+    GameObject* content = Make("Content", view, {0, 0}, {220, 170});
+    const char* logos[] = {"classic_seven/logo", "lucky_farm/logo", "zombieland/logo"};
+    for (int i = 0; i < 3; ++i) {
+      GameObject* p = Make("Page" + std::to_string(i + 1), content, {0, 0}, {220, 170});
+      auto* logo = AddImage(Make("Logo", p, {0, 0}, {200, 150}), logos[i]);
+      logo->preserveAspect = true;
+    }
+    pager->content = content;
+    pager->Layout();
+    auto* shown = AddLabel(Make("Page", c, {0, -78}, {250, 30}), "page 1 of 3", 20, kDim);
+    Ref<Label> label = shown;
+    pager->onPageChanged.Add([label](int p) {
+      if (label) label->text("page " + std::to_string(p + 1) + " of 3");
+    });
+    GameObject* next = Make("Next", c, {120, 30}, {30, 38});
+    AddImage(next, "common/next")->raycastTarget = true;
+    Ref<PagedScrollView> ref = pager;
+    next->AddComponent<Button>()->onClick.Add([ref] {
+      if (ref) ref->GoToPage((ref->currentPage() + 1) % ref->pageCount());
+    });
   }
 }
 

@@ -6,6 +6,7 @@ namespace slots {
 
 void RegisterScenes(World& world) {
   RegisterGallery(world);
+  RegisterSevenSlots(world);
 }
 
 }  // namespace slots

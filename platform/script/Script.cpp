@@ -16,11 +16,16 @@
 #include "platform/Particles.h"
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PagedScrollView.h"
+#include "platform/ui/RichLabel.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 
 namespace slots {
 namespace {
@@ -177,8 +182,21 @@ std::optional<std::string> ReadProperty(GameObject& go, std::string_view p) {
   if (p == "rotation") return Num(t.localRotation());
   if (p == "text") {
     if (auto* f = Find<InputField>(go)) return f->text();
+    if (auto* r = Find<RichLabel>(go)) return r->plainText();
     if (auto* l = Find<Label>(go)) return l->text();
   }
+  if (p == "markup")
+    if (auto* l = Find<Label>(go)) return l->text();
+  if (p == "isOn")
+    if (auto* t = Find<Toggle>(go)) return Bool(t->isOn());
+  if (p == "value") {
+    if (auto* s = Find<Slider>(go)) return Num(s->value());
+    if (auto* d = Find<Dropdown>(go)) return std::to_string(d->value());
+  }
+  if (p == "expanded")
+    if (auto* d = Find<Dropdown>(go)) return Bool(d->isExpanded());
+  if (p == "page")
+    if (auto* v = Find<PagedScrollView>(go)) return std::to_string(v->currentPage());
   if (p == "color") {
     if (auto* g = Find<Graphic>(go)) {
       const Color c = g->color();
@@ -321,6 +339,34 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
     input.PointerUp(p);
     return true;
   }
+  if (command == "drag") {
+    // drag PATH DX DY SECONDS: from the object's centre, by (DX, DY) canvas units.
+    const std::string text(rest);
+    const size_t a = text.find_last_of(" \t");
+    const size_t b = a == std::string::npos ? a : text.find_last_of(" \t", a - 1);
+    const size_t c =
+        b == std::string::npos || b == 0 ? std::string::npos : text.find_last_of(" \t", b - 1);
+    double dx, dy, secs;
+    if (c == std::string::npos || !ParseNumber(text.substr(c + 1, b - c - 1), dx) ||
+        !ParseNumber(text.substr(b + 1, a - b - 1), dy) || !seconds(text.substr(a + 1), secs)) {
+      error = "drag PATH DX DY SECONDS";
+      return false;
+    }
+    GameObject* go = object(Trim(std::string_view(text).substr(0, c)));
+    if (!go) return false;
+    const Vec2 from = go->transform().WorldCenter();
+    const Vec2 to{from.x + static_cast<float>(dx), from.y + static_cast<float>(dy)};
+    input.PointerDown(from);
+    const double frame = _host.fixedFrame() > 0 ? _host.fixedFrame() : 1.0 / 60;
+    const long steps = std::max(1L, std::lround(secs / frame));
+    for (long i = 1; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      input.PointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+      if (!_host.Frame()) return true;
+    }
+    input.PointerUp(to);
+    return true;
+  }
   if (command == "type") {
     input.TypeText(Unquote(rest));
     return true;
@@ -444,7 +490,7 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
     return true;
   }
   error = "unknown command \"" + std::string(command) +
-          "\" (tap, press, type, key, wait, clock, print, assert, screenshot, scene)";
+          "\" (tap, press, drag, type, key, wait, clock, print, assert, screenshot, scene)";
   return false;
 }
 

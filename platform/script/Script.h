@@ -4,6 +4,7 @@
 //
 //   tap PATH                   press and release at the object's centre
 //   press PATH SECONDS         hold the press for that long (a long press)
+//   drag PATH DX DY SECONDS    press at the centre, move by (DX, DY) canvas units, release
 //   type TEXT                  keys for the focused input field
 //   key backspace|enter
 //   wait SECONDS               run frames for that much frame time
@@ -52,8 +53,9 @@ class ScriptValues {
 };
 
 // A property of an object as text: active, activeInHierarchy, name, tag, position,
-// localPosition, size, scale, rotation, childCount, text, color, sprite, fillAmount,
-// interactable, isOn, value, alpha, playing; nullopt when the object has no such property.
+// localPosition, size, scale, rotation, childCount, text (a rich label's without markup),
+// markup, color, sprite, fillAmount, interactable, isOn, value (slider, drop-down), expanded,
+// page (paged view), alpha, playing; nullopt when the object has no such property.
 std::optional<std::string> ReadProperty(GameObject& go, std::string_view property);
 
 class ScriptRunner {

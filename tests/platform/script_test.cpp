@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 
 namespace slots {
 namespace {
@@ -79,7 +80,8 @@ TEST_F(Script, RunsLinesInOrderAndStopsAtTheFirstFailureWithItsLine) {
   EXPECT_EQ(Run("jump Canvas/Spin"), 1);
   EXPECT_NE(_err.str().find("t.script:1: unknown command \"jump\""), std::string::npos);
   for (const char* bad : {"wait soon", "wait -1", "clock 2026-13-01 00:00:00", "clock +x",
-                          "assert Canvas/Spin.active", "press Canvas/Spin", "key escape"}) {
+                          "assert Canvas/Spin.active", "press Canvas/Spin", "key escape",
+                          "drag Canvas/Spin 10 0", "drag Canvas/Spin x 0 1"}) {
     EXPECT_EQ(Run(bad), 1) << bad;
     EXPECT_EQ(_err.str().rfind("t.script:1: ", 0), 0u) << bad << ": " << _err.str();
   }
@@ -116,6 +118,22 @@ TEST_F(Script, TimeMovesOnlyByWaitsPressesAndClockCommands) {
             0)
       << _err.str();
   EXPECT_EQ(_out.str(), "2027-03-01 00:00:15\n2027-03-03 00:00:15\n2027-03-02 23:00:15\n");
+}
+
+TEST_F(Script, DragMovesThePointerAcrossFramesFromTheObjectsCentre) {
+  Slider* slider = nullptr;
+  _game.world().Build([&] {
+    GameObject* track = GameObject::Create("Volume", _game.Find("Canvas"));
+    track->transform().localPosition({0, 300});
+    track->transform().size({400, 40});
+    track->AddComponent<Image>();
+    slider = track->AddComponent<Slider>();
+  });
+  slider->value(0.5f);
+  const int64_t f0 = _game.world().time().frameCount;
+  ASSERT_EQ(Run("drag Canvas/Volume -100 0 0.25\nprint Canvas/Volume.value\n"), 0) << _err.str();
+  EXPECT_EQ(_out.str(), "0.25\n");
+  EXPECT_EQ(_game.world().time().frameCount - f0, 15);
 }
 
 TEST_F(Script, ScreenshotGoesToTheHostAndATapOnNothingIsNoted) {

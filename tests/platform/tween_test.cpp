@@ -204,8 +204,9 @@ TEST_F(TweenTest, UiComponentsFadeAndStopWritingOnceGone) {
   auto* group = panel->AddComponent<CanvasGroup>();
   auto* image = panel->AddComponent<Image>();
   image->color({1, 1, 1, 0});
+  bool imageDone = false;
   Tween::Fade(group, 0, 0.4f);
-  Tween::Alpha(image, 0.8f, 0.4f);
+  const int fading = Tween::Alpha(image, 0.8f, 0.4f).OnComplete([&] { imageDone = true; }).Id();
   Tween::ColorTo(GameObject::Create("Title")->AddComponent<Image>(), {0, 0, 0, 1}, 0.4f);
   game.RunFor(0.2, 0.05);
   EXPECT_NEAR(group->alpha(), 0.5f, 1e-4);
@@ -213,6 +214,8 @@ TEST_F(TweenTest, UiComponentsFadeAndStopWritingOnceGone) {
   EXPECT_EQ(image->color().r, 1);
   GameObject::Destroy(image);  // the component alone: its object and the group live on
   game.RunFor(0.2, 0.05);
+  EXPECT_FALSE(Tween::IsActive(fading));
+  EXPECT_FALSE(imageDone) << "the tween of a component that is gone ends silently";
   EXPECT_EQ(group->alpha(), 0);
   EXPECT_EQ(game.Find("Title")->GetComponent<Image>()->color(), (Color{0, 0, 0, 1}));
 }
@@ -492,7 +495,20 @@ TEST_F(TweenTest, SequenceRunsTweenStepsOneAfterTheOther) {
   EXPECT_TRUE(calls.empty());
   EXPECT_FALSE(Tween::IsTweening(card));
 
-  // So does destroying its object.
+  // A step's tween killed from outside: the sequence goes on at its next update.
+  GameObject* other = GameObject::Create("Other");
+  calls.clear();
+  Tween::Sequence(card).Append([&] { return Tween::MoveLocalX(other, 50, 1); }).AppendCallback([&] {
+    calls.push_back("after");
+  });
+  game.RunFor(0.5);
+  Tween::KillAll(other);
+  game.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"after"}));
+  EXPECT_LT(other->transform().localPosition().x, 50);
+
+  // Destroying its object ends it too.
+  calls.clear();
   flip();
   game.RunFor(0.3);
   GameObject::Destroy(card);

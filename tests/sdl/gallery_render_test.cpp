@@ -19,6 +19,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/Toggle.h"
 #include "scenes/Scenes.h"
 
 namespace slots {
@@ -192,6 +194,38 @@ TEST_F(GalleryRender, InterfacePageDrawsEveryKindWhereItBelongs) {
   EXPECT_EQ(leaked, 0);
   const Rgb inside = shot->mean(Pixel(std::string(kUi) + "Mask/Window", {100, 70}), 2);
   EXPECT_FALSE(Near(inside, kCellColour)) << inside;
+}
+
+TEST_F(GalleryRender, RichTextDrawsInlineSpritesAndColoursAndSwitchesShowTheirState) {
+  const std::string path = std::string(kUi) + "RichLabel/Text";
+  auto* rich = Find(path)->GetComponent<RichLabel>();
+  rich->alignment = TextAnchor::MiddleCenter;
+  auto gold = [](Rgb p) { return p.r > 190 && p.g > 130 && p.b < 110; };
+  auto red = [](Rgb p) { return p.r > 180 && p.g < 70 && p.b < 70; };
+  auto count = [&](const Shot& shot, auto&& is) {
+    const Vec2 a = Pixel(path, {-135, 90}), b = Pixel(path, {135, -90});
+    int n = 0;
+    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) n += is(shot.at(x, y));
+    return n;
+  };
+  rich->text("<size=200%><sprite=0></size>");
+  auto coin = Capture("rich-coin.png");
+  EXPECT_GT(count(*coin, gold), 300) << "the coin icon is drawn in the line";
+  EXPECT_EQ(count(*coin, red), 0);
+  rich->text("plain <color=#ff2020><b>RED</b></color> text");
+  auto text = Capture("rich-red.png");
+  EXPECT_EQ(count(*text, gold), 0);
+  EXPECT_GT(count(*text, red), 60) << "the coloured run keeps its colour";
+
+  const std::string sound = std::string(kUi) + "Toggle/Sound";
+  auto* toggle = Find(sound)->GetComponent<Toggle>();
+  toggle->isOn(true);
+  const Rgb on = Capture("toggle-on.png")->mean(Pixel(sound, {-30, 0}), 4);
+  toggle->isOn(false);
+  const Rgb off = Capture("toggle-off.png")->mean(Pixel(sound, {-30, 0}), 4);
+  EXPECT_TRUE(on.g > on.r + 20 && on.g > on.b + 40) << on << ": the green on picture shows";
+  EXPECT_LT(std::abs(off.g - off.r), 40) << off << ": the grey 'off' picture shows";
 }
 
 TEST_F(GalleryRender, OpacityGroupBlendsItsWholeSubtree) {

@@ -58,8 +58,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(b->_renderer, &info);
   // The software renderer reports vsync but its present never waits for the display.
-  b->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
-              std::string_view(info.name) != "software";
+  b->_vsync =
+      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && std::string_view(info.name) != "software";
   SDL_SetRenderDrawBlendMode(b->_renderer, SDL_BLENDMODE_BLEND);
   if (TTF_Init() != 0) Debug::LogError(std::string("cannot start fonts: ") + TTF_GetError());
   b->_painter = std::make_unique<Painter>(b->_renderer);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "platform/Log.h"
 
@@ -89,7 +90,10 @@ Painter::~Painter() {
     if (auto t = weak.lock()) t->Clear();
   *_alive = false;
   for (auto& [key, text] : _texts) SDL_DestroyTexture(text.line.texture);
-  for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+  std::set<TTF_Font*> fonts;  // a stand-in face sits under several keys
+  for (auto& [key, font] : _fonts)
+    if (font) fonts.insert(font);
+  for (TTF_Font* font : fonts) TTF_CloseFont(font);
   SDL_DestroyTexture(_white);
   SDL_DestroyTexture(_dot);
 }
@@ -405,9 +409,9 @@ bool Painter::fontsAvailable() {
   return Font(16, false) != nullptr;
 }
 
-TTF_Font* Painter::Font(int pixelSize, bool bold) {
+TTF_Font* Painter::Font(int pixelSize, bool bold, bool italic) {
   pixelSize = std::clamp(pixelSize, 4, 400);
-  const int key = pixelSize * 2 + (bold ? 1 : 0);
+  const int key = pixelSize * 4 + (italic ? 2 : 0) + (bold ? 1 : 0);
   if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
   if (!_fontsTried) {
     _fontsTried = true;
@@ -415,27 +419,35 @@ TTF_Font* Painter::Font(int pixelSize, bool bold) {
     if (!TTF_WasInit() && TTF_Init() != 0)
       Debug::LogError(std::string("cannot start the font renderer: ") + TTF_GetError());
   }
+  static const char* const kFaces[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
+                                       "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"};
   const std::string file =
-      (std::filesystem::path(_fontDir) / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"))
-          .string();
+      (std::filesystem::path(_fontDir) / kFaces[(italic ? 2 : 0) + (bold ? 1 : 0)]).string();
   TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(file.c_str(), pixelSize) : nullptr;
-  if (!font && _fonts.empty())
+  if (!font && (bold || italic)) {
+    font = Font(pixelSize, false, false);  // the regular face stands in
+    _fonts[key] = font;
+    return font;
+  }
+  if (!font && !_fontMissingLogged) {
+    _fontMissingLogged = true;
     Debug::LogError("cannot open font " + file + " (install fonts-dejavu-core): " + TTF_GetError());
+  }
   if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   _fonts[key] = font;
   return font;
 }
 
-Painter::TextLine Painter::Text(std::string_view utf8, int pixelSize, bool bold) {
+Painter::TextLine Painter::Text(std::string_view utf8, int pixelSize, bool bold, bool italic) {
   if (utf8.empty()) return {};
-  std::string key = std::to_string(pixelSize * 2 + (bold ? 1 : 0));
+  std::string key = std::to_string(pixelSize * 4 + (italic ? 2 : 0) + (bold ? 1 : 0));
   key += '|';
   key += utf8;
   if (auto it = _texts.find(key); it != _texts.end()) {
     it->second.lastUsed = _frame;
     return it->second.line;
   }
-  TTF_Font* font = Font(pixelSize, bold);
+  TTF_Font* font = Font(pixelSize, bold, italic);
   TextLine line;
   if (font) {
     const std::string text(utf8);
@@ -454,21 +466,21 @@ Painter::TextLine Painter::Text(std::string_view utf8, int pixelSize, bool bold)
   return line;
 }
 
-int Painter::TextWidth(std::string_view utf8, int pixelSize, bool bold) {
-  TTF_Font* font = Font(pixelSize, bold);
+int Painter::TextWidth(std::string_view utf8, int pixelSize, bool bold, bool italic) {
+  TTF_Font* font = Font(pixelSize, bold, italic);
   if (!font || utf8.empty()) return 0;
   int w = 0, h = 0;
   TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h);
   return w;
 }
 
-int Painter::LineHeight(int pixelSize, bool bold) {
-  TTF_Font* font = Font(pixelSize, bold);
+int Painter::LineHeight(int pixelSize, bool bold, bool italic) {
+  TTF_Font* font = Font(pixelSize, bold, italic);
   return font ? TTF_FontHeight(font) : pixelSize;
 }
 
-int Painter::Ascent(int pixelSize, bool bold) {
-  TTF_Font* font = Font(pixelSize, bold);
+int Painter::Ascent(int pixelSize, bool bold, bool italic) {
+  TTF_Font* font = Font(pixelSize, bold, italic);
   return font ? TTF_FontAscent(font) : pixelSize;
 }
 

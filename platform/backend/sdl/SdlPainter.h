@@ -61,10 +61,10 @@ class Painter {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
   };
-  TextLine Text(std::string_view utf8, int pixelSize, bool bold);
-  int TextWidth(std::string_view utf8, int pixelSize, bool bold);
-  int LineHeight(int pixelSize, bool bold);
-  int Ascent(int pixelSize, bool bold);
+  TextLine Text(std::string_view utf8, int pixelSize, bool bold, bool italic = false);
+  int TextWidth(std::string_view utf8, int pixelSize, bool bold, bool italic = false);
+  int LineHeight(int pixelSize, bool bold, bool italic = false);
+  int Ascent(int pixelSize, bool bold, bool italic = false);
   // Draws a rendered line onto the local rectangle [lo, hi].
   void Blit(SDL_Texture* texture, const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color);
 
@@ -80,7 +80,7 @@ class Painter {
             Color color, const FillShape& fill, bool exact);
   void Radial(SDL_Texture* texture, const Affine2& toScreen, Vec2 lo, Vec2 hi, Color color,
               const FillShape& fill);
-  TTF_Font* Font(int pixelSize, bool bold);
+  TTF_Font* Font(int pixelSize, bool bold, bool italic = false);
   void Evict();
 
   SDL_Renderer* _renderer;
@@ -94,8 +94,9 @@ class Painter {
   int _rasterisations = 0;
 
   bool _fontsTried = false;
+  bool _fontMissingLogged = false;
   std::string _fontDir;
-  std::unordered_map<int, TTF_Font*> _fonts;  // key: size * 2 + bold
+  std::unordered_map<int, TTF_Font*> _fonts;  // key: size * 4 + italic * 2 + bold
   struct CachedText {
     TextLine line;
     int64_t lastUsed;

@@ -16,6 +16,7 @@
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RichLabel.h"
 
 namespace slots {
 namespace {
@@ -97,15 +98,19 @@ void SceneRenderer::Draw(World& world, int w, int h) {
   for (auto& [key, ps] : particles) DrawParticles(*ps);
 
   _painter.EndFrame();
-  if (_painter.frame() % 300 == 0)
-    std::erase_if(_layouts,
-                  [&](const auto& kv) { return _painter.frame() - kv.second.lastUsed > 600; });
+  if (_painter.frame() % 300 == 0) {
+    const int64_t now = _painter.frame();
+    std::erase_if(_layouts, [&](const auto& kv) { return now - kv.second.lastUsed > 600; });
+    std::erase_if(_richLayouts, [&](const auto& kv) { return now - kv.second.lastUsed > 600; });
+  }
 }
 
 void SceneRenderer::DrawGraphic(const UIDrawItem& item) {
   if (item.alpha <= 0.002f) return;
   if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
     DrawImage(*image, item.alpha);
+  } else if (auto* rich = dynamic_cast<const RichLabel*>(item.graphic)) {
+    DrawRichLabel(*rich, item.alpha);
   } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {
     DrawLabel(*label, item.alpha);
   }
@@ -181,6 +186,153 @@ void SceneRenderer::DrawLabel(const Label& label, float alpha) {
       _painter.Blit(line.texture, toCanvas, {left, top - h}, {left + w, top}, color);
     }
     top -= lineH;
+  }
+}
+
+const SceneRenderer::RichLayout& SceneRenderer::LayOut(const RichLabel& label, float pxPerUnit,
+                                                       float widthPx) {
+  const int width = label.wrap ? static_cast<int>(widthPx) : -1;
+  std::string key = std::to_string(std::lround(pxPerUnit * 1000)) + "|" + std::to_string(width) +
+                    "|" + std::to_string(label.fontSize) + (label.bold ? "b|" : "r|");
+  key += label.text();
+  if (auto it = _richLayouts.find(key); it != _richLayouts.end()) {
+    it->second.lastUsed = _painter.frame();
+    return it->second;
+  }
+
+  // Words, spaces and sprites, each measured, then flowed into lines.
+  std::vector<RichLine> lines(1);
+  auto place = [&](RichPiece piece, bool isSpace) {
+    RichLine* line = &lines.back();
+    if (width >= 0 && !line->pieces.empty() && !isSpace && line->width + piece.width > width) {
+      lines.emplace_back();
+      line = &lines.back();
+    }
+    if (isSpace && line->pieces.empty() && lines.size() > 1) return;  // no space opens a line
+    piece.x = line->width;
+    line->width += piece.width;
+    line->pieces.push_back(std::move(piece));
+  };
+  for (const RichRun& run : label.runs()) {
+    const int px = std::max(1, static_cast<int>(std::lround(run.size * pxPerUnit)));
+    RichPiece style;
+    style.px = px;
+    style.bold = run.bold;
+    style.italic = run.italic;
+    style.hasColor = run.hasColor;
+    style.color = run.color;
+    if (run.kind == RichRun::Kind::Sprite) {
+      Sprite sprite = Assets::LoadSprite(run.sprite);
+      if (!sprite || sprite->height <= 0) continue;
+      style.isSprite = true;
+      style.sprite = sprite;
+      style.width = px * sprite->width / sprite->height;
+      place(style, false);
+      continue;
+    }
+    size_t i = 0;
+    const std::string& t = run.text;
+    while (i < t.size()) {
+      if (t[i] == '\n') {
+        lines.emplace_back();
+        ++i;
+        continue;
+      }
+      const bool space = t[i] == ' ';
+      size_t j = i;
+      while (j < t.size() && t[j] != '\n' && (t[j] == ' ') == space) ++j;
+      RichPiece piece = style;
+      piece.text = t.substr(i, j - i);
+      piece.width = _painter.TextWidth(piece.text, px, run.bold, run.italic);
+      place(std::move(piece), space);
+      i = j;
+    }
+  }
+
+  // Neighbours of one style become one piece (fewer textures, proper kerning);
+  // then each line's height and baseline.
+  RichLayout layout;
+  for (RichLine& line : lines) {
+    while (!line.pieces.empty() && !line.pieces.back().isSprite &&
+           line.pieces.back().text.find_first_not_of(' ') == std::string::npos)
+      line.pieces.pop_back();  // trailing spaces do not count for alignment
+    RichLine merged;
+    for (RichPiece& p : line.pieces) {
+      if (!merged.pieces.empty()) {
+        RichPiece& last = merged.pieces.back();
+        if (!last.isSprite && !p.isSprite && last.px == p.px && last.bold == p.bold &&
+            last.italic == p.italic && last.hasColor == p.hasColor &&
+            (!p.hasColor || last.color == p.color)) {
+          last.text += p.text;
+          continue;
+        }
+      }
+      merged.pieces.push_back(std::move(p));
+    }
+    int x = 0;
+    for (RichPiece& p : merged.pieces) {
+      if (!p.isSprite) p.width = _painter.TextWidth(p.text, p.px, p.bold, p.italic);
+      p.x = x;
+      x += p.width;
+      const int ascent = p.isSprite ? p.px * 17 / 20 : _painter.Ascent(p.px, p.bold, p.italic);
+      const int height = p.isSprite ? p.px * 11 / 10 : _painter.LineHeight(p.px, p.bold, p.italic);
+      merged.ascent = std::max(merged.ascent, ascent);
+      merged.height = std::max(merged.height, height);
+    }
+    merged.width = x;
+    if (merged.pieces.empty()) {  // an empty line keeps the label's own height
+      const int px = std::max(1, static_cast<int>(std::lround(label.fontSize * pxPerUnit)));
+      merged.height = _painter.LineHeight(px, label.bold);
+      merged.ascent = _painter.Ascent(px, label.bold);
+    }
+    layout.height += merged.height;
+    layout.lines.push_back(std::move(merged));
+  }
+  layout.lastUsed = _painter.frame();
+  return _richLayouts.emplace(std::move(key), std::move(layout)).first->second;
+}
+
+void SceneRenderer::DrawRichLabel(const RichLabel& label, float alpha) {
+  if (label.text().empty()) return;
+  const Color base = Times(label.drawColor(), alpha);
+  if (base.a <= 0.002f) return;
+  const Affine2 toCanvas = label.transform().LocalToWorld();
+  const Affine2 m = _painter.canvasToScreen() * toCanvas;
+  const float ux = std::sqrt(m.a * m.a + m.b * m.b), uy = std::sqrt(m.c * m.c + m.d * m.d);
+  if (ux <= 0 || uy <= 0 || label.fontSize * uy < 3) return;
+  const Vec2 lo = label.transform().rectMin(), hi = label.transform().rectMax();
+  const RichLayout& layout = LayOut(label, uy, (hi.x - lo.x) * ux);
+
+  const int a = static_cast<int>(label.alignment);
+  const int column = a % 3, row = a / 3;
+  const float blockH = layout.height / uy;
+  float top = row == 0 ? hi.y : row == 1 ? (lo.y + hi.y + blockH) / 2 : lo.y + blockH;
+  for (const RichLine& line : layout.lines) {
+    const float w = line.width / ux;
+    const float left = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - w) / 2 : hi.x - w;
+    const float baseline = top - line.ascent / uy;
+    for (const RichPiece& p : line.pieces) {
+      const float x0 = left + p.x / ux;
+      if (p.isSprite) {
+        const Color tint =
+            p.hasColor ? Times(p.color, alpha * label.drawColor().a) : Color{1, 1, 1, base.a};
+        const float h = p.px / uy;
+        const float bottom = baseline - 0.15f * h;
+        _painter.Sprite(p.sprite, toCanvas, {x0, bottom}, {x0 + p.width / ux, bottom + h}, tint);
+        continue;
+      }
+      const Painter::TextLine t = _painter.Text(p.text, p.px, p.bold, p.italic);
+      if (!t.texture) continue;
+      const Color c = p.hasColor
+                          ? Times(Color{p.color.r * label.tint().r, p.color.g * label.tint().g,
+                                        p.color.b * label.tint().b, p.color.a * label.tint().a},
+                                  alpha)
+                          : base;
+      const float textTop = baseline + _painter.Ascent(p.px, p.bold, p.italic) / uy;
+      _painter.Blit(t.texture, toCanvas, {x0, textTop - t.height / uy},
+                    {x0 + t.width / ux, textTop}, c);
+    }
+    top -= line.height / uy;
   }
 }
 

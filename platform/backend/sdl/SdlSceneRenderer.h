@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Assets.h"
 #include "platform/Math.h"
 
 namespace slots {
@@ -14,6 +15,7 @@ class Painter;
 class World;
 class Image;
 class Label;
+class RichLabel;
 class Graphic;
 class ParticleSystem;
 struct UIDrawItem;
@@ -31,6 +33,7 @@ class SceneRenderer {
   void DrawGraphic(const UIDrawItem& item);
   void DrawImage(const Image& image, float alpha);
   void DrawLabel(const Label& label, float alpha);
+  void DrawRichLabel(const RichLabel& label, float alpha);
   void DrawParticles(const ParticleSystem& ps);
   const std::vector<std::string>& Lines(const std::string& text, int px, bool bold, bool wrap,
                                         float widthPx);
@@ -41,6 +44,28 @@ class SceneRenderer {
     int64_t lastUsed;
   };
   std::unordered_map<std::string, Layout> _layouts;
+
+  // Rich text laid out in window pixels: lines of styled pieces and sprites.
+  struct RichPiece {
+    bool isSprite = false;
+    std::string text;
+    Sprite sprite;
+    int px = 0;
+    bool bold = false, italic = false, hasColor = false;
+    Color color;
+    int x = 0, width = 0;
+  };
+  struct RichLine {
+    std::vector<RichPiece> pieces;
+    int width = 0, height = 0, ascent = 0;
+  };
+  struct RichLayout {
+    std::vector<RichLine> lines;
+    int height = 0;
+    int64_t lastUsed = 0;
+  };
+  const RichLayout& LayOut(const RichLabel& label, float pxPerUnit, float widthPx);
+  std::unordered_map<std::string, RichLayout> _richLayouts;
 };
 
 // Splits text into lines at newlines and, when `measure` is given, at spaces

@@ -1,0 +1,150 @@
+#include "lobby/CSAlert.h"
+
+#include "core/CSSoundManager.h"
+#include "lobby/CSGlowAnimation.h"
+#include "panels/CSParticleCopy.h"
+#include "platform/Log.h"
+#include "platform/Particles.h"
+#include "platform/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+
+namespace slots {
+
+void CSAlert::Awake() {
+  _image = gameObject()->GetComponent<Image>();
+  if (ribbon) _ribbonWidth = ribbon->transform().size().x;
+  if (title) {
+    _title = title->Find("Title");
+    if (_title) {
+      _glowScript = _title->GetComponent<CSGlowAnimation>();
+      _titleShowPosition = _title->transform().localPosition();
+    }
+  }
+  if (board && board->childCount() > 0) {
+    _board = board->child(0);
+    _boardShowPosition = _board->transform().localPosition();
+  }
+  Init();
+  // Closed until it is opened: invisible and letting input through.
+  CanvasStatus(false);
+}
+
+void CSAlert::Init() {
+  if (ribbon) {
+    Vec2 s = ribbon->transform().size();
+    ribbon->transform().size({0, s.y});
+  }
+  HideBoards();
+}
+
+void CSAlert::HideBoards() {
+  if (_title && title) {
+    const float h = title->transform().size().y;
+    _title->transform().localPosition({_titleShowPosition.x, _titleShowPosition.y - h, 0});
+  }
+  if (_board && board) {
+    const float h = board->transform().size().y;
+    _board->transform().localPosition({_boardShowPosition.x, _boardShowPosition.y + h, 0});
+  }
+}
+
+void CSAlert::active(bool value) {
+  if (_active == value) return;
+  _active = value;
+  CanvasStatus(value);
+}
+
+void CSAlert::CanvasStatus(bool value) {
+  if (canvas) {
+    canvas->blocksRaycasts = value;
+    canvas->interactable = value;
+    canvas->alpha(value ? 1.0f : 0.0f);
+  }
+  if (innerCanvas) {
+    innerCanvas->blocksRaycasts = value;
+    innerCanvas->interactable = value;
+  }
+  if (_glowScript && _glowScript->enable() != value) _glowScript->enable(value);
+}
+
+void CSAlert::Appear(std::function<void()> callback) {
+  if (CSSoundManager::instance) CSSoundManager::instance->Play("Win_0");
+  HideBoards();
+  if (!_active) active(true);
+  Tween::Kill(_fadeId);  // a closing fade in flight: the alert stays open
+  _fadeId = 0;
+  if (canvas) canvas->alpha(1);
+  if (fireworks) _particle = CopyParticle(fireworks.get());
+  if (_image) {
+    _image->color({0, 0, 0, 0});
+    Ref<Image> image = _image;
+    _fadeId = Tween::Value(gameObject(), 0, 0.8f, 0.4f)
+                  .OnUpdate([image](float a) {
+                    if (image) image->color({0, 0, 0, a});
+                  })
+                  .Id();
+  }
+  Ref<CSAlert> self(this);
+  auto unrolled = [self, callback = std::move(callback)] {
+    if (!self) return;
+    self->ScaleActionCompleted();
+    if (callback) callback();
+  };
+  Tween::Kill(_ribbonId);
+  if (ribbon) {
+    Ref<GameObject> r = ribbon;
+    const float height = ribbon->transform().size().y;
+    ribbon->transform().size({0, height});
+    _ribbonId = Tween::Value(ribbon.get(), 0, _ribbonWidth, 0.5f)
+                    .OnUpdate([r](float w) {
+                      if (r) r->transform().size({w, r->transform().size().y});
+                    })
+                    .OnComplete(std::move(unrolled))
+                    .Id();
+  } else {
+    // No ribbon to unroll: the same pause before the boards slide in.
+    _ribbonId = Tween::DelayedCall(gameObject(), 0.5f, std::move(unrolled)).Id();
+  }
+}
+
+void CSAlert::ScaleActionCompleted() {
+  if (_title) Tween::MoveLocal(_title.get(), _titleShowPosition, 1.0f).Ease(Ease::OutCubic);
+  if (_board) Tween::MoveLocal(_board.get(), _boardShowPosition, 1.0f).Ease(Ease::OutCubic);
+}
+
+void CSAlert::Disappear(std::function<void()> callback) {
+  Debug::Log("Dissapper");
+  for (GameObject* go : GameObject::FindGameObjectsWithTag(kParticleTag)) GameObject::Destroy(go);
+  Tween::Kill(_fadeId);
+  Ref<CSAlert> self(this);
+  auto done = [self, callback = std::move(callback)] {
+    if (!self) return;
+    if (self->_active) self->active(false);
+    if (callback) callback();
+  };
+  if (canvas) {
+    Ref<CanvasGroup> g = canvas;
+    _fadeId = Tween::Fade(
+                  gameObject(), [g] { return g ? g->alpha() : 0.0f; },
+                  [g](float a) {
+                    if (g) g->alpha(a);
+                  },
+                  0, 0.4f)
+                  .OnComplete(std::move(done))
+                  .Id();
+  } else {
+    _fadeId = Tween::DelayedCall(gameObject(), 0.4f, std::move(done)).Id();
+  }
+}
+
+void CSAlert::OnCollect() {
+  Disappear(nullptr);
+}
+
+// There is no share sheet on this platform yet; the request is only logged.
+void CSAlert::OnShare() {
+  Debug::Log("Share: I've just win HUGE amount of coins in this game, Come play with me");
+}
+
+}  // namespace slots

@@ -1,0 +1,98 @@
+#include "lobby/CSAlertRewardAnim.h"
+
+#include <string>
+
+#include "core/CSGameSettings.h"
+#include "core/CSUtilities.h"
+#include "online/CSAdMobManager.h"
+#include "online/CSFirebaseRemoteConfig.h"
+#include "panels/CSBankCoinPanel.h"
+#include "platform/Log.h"
+#include "platform/ui/RichLabel.h"
+
+namespace slots {
+namespace {
+
+constexpr const char* kDoubleEffect = "config_double_effect";
+
+// The remote switch; without the configuration service its built-in default.
+int64_t DoubleEffect() {
+  if (CSFirebaseRemoteConfig::instance)
+    return CSFirebaseRemoteConfig::instance->GetValue(kDoubleEffect).longValue();
+  for (const auto& [key, value] : CSFirebaseRemoteConfig::Defaults()) {
+    if (key != kDoubleEffect) continue;
+    if (const auto* n = std::get_if<int32_t>(&value)) return *n;
+    return ConfigValue(std::get<std::string>(value), ConfigValue::Source::Default).longValue();
+  }
+  return 0;
+}
+
+}  // namespace
+
+void CSAlertRewardAnim::Start() {
+  // Hidden until an opening offers it; an alert opened before its first frame
+  // has already decided.
+  if (!_active) EnableDoubleButton(false);
+}
+
+GameObject* CSAlertRewardAnim::DoubleButton() const {
+  return _board ? _board->Find(kDoubleButton) : nullptr;
+}
+
+void CSAlertRewardAnim::AppearWithReward(float reward, std::function<void()> callback) {
+  _reward = reward;
+  Appear(std::move(callback));
+}
+
+void CSAlertRewardAnim::Appear(std::function<void()> callback) {
+  if (CSGameSettings::instance)
+    CSGameSettings::instance->rewardAlertCount(CSGameSettings::instance->rewardAlertCount() + 1);
+  EnableDoubleButton(true);
+  if (rewardLabel) rewardLabel->text("");
+  CSAlert::Appear(std::move(callback));
+}
+
+void CSAlertRewardAnim::ScaleActionCompleted() {
+  CSAlert::ScaleActionCompleted();
+  AnimateRewardCoins(0, _reward);
+}
+
+void CSAlertRewardAnim::AnimateRewardCoins(float from, float to) {
+  if (rewardLabel) CSUtilities::LabelAction(rewardLabel.get(), from, to, 1.0f, true, false);
+}
+
+void CSAlertRewardAnim::AddCoins() {
+  if (coinPanel && _reward > 0) coinPanel->AddWithAnimation(_reward, 1);
+}
+
+void CSAlertRewardAnim::OnCollect() {
+  AddCoins();
+  Disappear(nullptr);
+}
+
+void CSAlertRewardAnim::OnDouble() {
+  if (!CSAdMobManager::instance) return;  // no advertising: nothing to watch
+  Ref<CSAlertRewardAnim> self(this);
+  CSAdMobManager::instance->ShowAds([self] {
+    if (!self) return;
+    self->AnimateRewardCoins(self->_reward, self->_reward * 2);
+    self->_reward *= 2;
+    self->EnableDoubleButton(false);
+  });
+}
+
+void CSAlertRewardAnim::EnableDoubleButton(bool value) {
+  GameObject* button = DoubleButton();
+  if (!value) {
+    if (button) button->SetActive(false);
+    return;
+  }
+  const int64_t effect = DoubleEffect();
+  Debug::Log("config_double_effect " + std::to_string(effect));
+  if (effect == 1 && CSGameSettings::instance && CSGameSettings::instance->EnableDouble()) {
+    Debug::Log("show double button");
+    if (button) button->SetActive(true);
+  }
+}
+
+}  // namespace slots

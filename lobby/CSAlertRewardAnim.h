@@ -1,0 +1,42 @@
+#pragma once
+// An alert that pays coins: the amount rolls up on the alert, collect pays it
+// into the coin bank, and the double button (child "Layout/Double" of the
+// sliding board) doubles it after an advertisement.
+//
+// The scene sets, beside CSAlert's parts: coinPanel and rewardLabel (both may
+// be unset).
+#include <functional>
+
+#include "lobby/CSAlert.h"
+
+namespace slots {
+
+class CSBankCoinPanel;
+class RichLabel;
+
+class CSAlertRewardAnim : public CSAlert {
+ public:
+  static constexpr const char* kDoubleButton = "Layout/Double";
+
+  Ref<CSBankCoinPanel> coinPanel;
+  Ref<RichLabel> rewardLabel;
+
+  float reward() const { return _reward; }
+
+  void AppearWithReward(float reward, std::function<void()> callback);
+  void Appear(std::function<void()> callback) override;
+  void ScaleActionCompleted() override;
+  void OnCollect() override;
+  virtual void OnDouble();
+  void AddCoins();
+  void AnimateRewardCoins(float from, float to);
+  void EnableDoubleButton(bool value);
+
+ protected:
+  void Start() override;
+  GameObject* DoubleButton() const;
+
+  float _reward = 0;
+};
+
+}  // namespace slots

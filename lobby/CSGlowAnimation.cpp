@@ -1,0 +1,49 @@
+#include "lobby/CSGlowAnimation.h"
+
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "platform/ui/Image.h"
+
+namespace slots {
+
+void CSGlowAnimation::Start() {
+  _material = gameObject()->GetComponent<Image>();
+  if (!animateOnWake) return;
+  Tween::DelayedCall(gameObject(), 1.0f, [this] {
+    if (!_enable) enable(true);
+  }).IgnoreTimeScale(ignoreTimeScale);
+}
+
+void CSGlowAnimation::OnDestroy() {
+  if (_enable) StopSweep();
+}
+
+void CSGlowAnimation::enable(bool value) {
+  if (_enable == value) return;
+  _enable = value;
+  if (value)
+    StartSweep();
+  else
+    StopSweep();
+}
+
+void CSGlowAnimation::StartSweep() {
+  Tween::Kill(_actionId);
+  // Below 0 the band holds still: the pause between two sweeps.
+  _actionId = Tween::Value(gameObject(), -duration, 1, 2 * duration)
+                  .Ease(Ease::Linear)
+                  .Loops(repeat == 0 ? 1 : repeat)
+                  .IgnoreTimeScale(ignoreTimeScale)
+                  .OnUpdate([this](float v) {
+                    if (v > 0 && v <= 1) _shineLocation = location + v;
+                  })
+                  .Id();
+}
+
+void CSGlowAnimation::StopSweep() {
+  _shineLocation = 0;
+  Tween::Kill(_actionId);
+  _actionId = 0;
+}
+
+}  // namespace slots

@@ -1,0 +1,104 @@
+#include "panels/CSBottomPanel.h"
+
+#include <algorithm>
+
+#include "core/CSGameSettings.h"
+#include "core/CSUtilities.h"
+#include "panels/CSBankCoinPanel.h"
+#include "panels/CSExperiencePanel.h"
+#include "panels/CSGeneralNumber.h"
+#include "platform/Log.h"
+#include "platform/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace slots {
+
+void CSBottomPanel::Awake() {
+  for (Button* b : gameObject()->GetComponentsInChildren<Button>()) _buttons.emplace_back(b);
+}
+
+void CSBottomPanel::Start() {
+  Loaded();
+}
+
+void CSBottomPanel::OnDestroy() {
+  CreditPendingWin();
+}
+
+void CSBottomPanel::CreditPendingWin() {
+  if (!(_win > 0)) return;
+  const float pending = _win;
+  _win = 0;  // first, so nothing can pay it a second time
+  if (coins) {
+    coins->Add(pending, false);
+  } else if (CSGameSettings::instance) {
+    // The bank went first (the screen is being torn down): pay into the save.
+    CSGameSettings::instance->coins(CSGameSettings::instance->coins() + pending);
+  } else {
+    Debug::LogError("pending win of " + GeneralNumber(pending) + " had nowhere to go");
+    return;
+  }
+  Debug::Log("pending win credited on leaving: " + GeneralNumber(pending));
+}
+
+void CSBottomPanel::totalBet(int32_t value) {
+  if (_totalBet == value) return;
+  if (betLabel) BetLabelAnimate(_totalBet, value);
+  _totalBet = value;
+}
+
+void CSBottomPanel::BetLabelAnimate(int32_t from, int32_t to) {
+  Tween::KillAll(betLabel->gameObject());
+  Ref<Label> label = betLabel;
+  Tween::Value(betLabel->gameObject(), static_cast<float>(from), static_cast<float>(to), 0.2f)
+      .Ease(Ease::Linear)
+      .OnUpdate([label](float v) {
+        if (label) label->text(CSUtilities::WholeNumber(v));
+      });
+}
+
+void CSBottomPanel::win(float value) {
+  _win = value;
+  WinAmount(value);
+  if (winLabel) winLabel->text(GeneralNumber(value));
+}
+
+void CSBottomPanel::enableSpin(bool value) {
+  if (_enableSpin == value) return;
+  _enableSpin = value;
+  if (spinButton) spinButton->interactable(value);
+}
+
+bool CSBottomPanel::CanSpin() const {
+  return coins && coins->bank() >= static_cast<float>(_totalBet);
+}
+
+void CSBottomPanel::AddXP() {
+  if (xp) xp->AddValue(static_cast<float>(_totalBet), betLabel ? betLabel->gameObject() : nullptr);
+}
+
+void CSBottomPanel::SetEnable(bool value) {
+  if (_enable == value) return;
+  _enable = value;
+  for (const Ref<Button>& b : _buttons)
+    if (b && b->gameObject()->tag() != kGambleTag) b->interactable(value);
+}
+
+void CSBottomPanel::Loaded() {
+  totalBet(minBet * step);
+}
+
+void CSBottomPanel::OnChangeMultipiler(int32_t val) {
+  step = std::clamp(step + val, 1, std::max(1, maxStep));
+  totalBet(step * minBet);
+}
+
+void CSBottomPanel::OnBetMax() {
+  step = maxStep;
+  totalBet(minBet * maxStep);
+}
+
+void CSBottomPanel::WinAmount(float) {}
+
+}  // namespace slots

@@ -1,0 +1,32 @@
+#include "panels/CSTopPanel.h"
+
+#include "core/CSLoadingState.h"
+#include "core/CSSoundManager.h"
+#include "panels/CSBankCoinPanel.h"
+#include "panels/CSExperiencePanel.h"
+#include "platform/Scene.h"
+#include "store/CSGameStore.h"
+
+namespace slots {
+
+void CSTopPanel::OnBuyCoins() {
+  if (store) store->Appear();
+}
+
+void CSTopPanel::AddXPValue(float value) {
+  if (xpPanel) xpPanel->AddValue(value, nullptr);
+}
+
+void CSTopPanel::AddCoins(float coins) {
+  if (coinPanel) coinPanel->Add(coins, true);
+}
+
+// The pending win of the bottom bar is paid when the screen goes away (its
+// OnDestroy), which this scene switch brings about.
+void CSTopPanel::OnLobby(const std::string& sceneName) {
+  CSLoadingDirection::state = CSLoadingState::Out;
+  SceneManager::LoadScene(sceneName);
+  if (CSSoundManager::instance) CSSoundManager::instance->Stop("reel_spin");
+}
+
+}  // namespace slots
