@@ -27,7 +27,7 @@ class CSReel : public Component {
   static constexpr float kColumnDelay = 0.1f;
 
   // Set with the reel template.
-  Prefab symbol;               // makes the machine's symbol
+  Prefab symbol;                // makes the machine's symbol
   CS2DBoolArray symbolEnabled;  // (weight-table entry, reel column)
 
   // Lays the reel out as column `idx`, with a weighted draw in every row.

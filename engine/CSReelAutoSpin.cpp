@@ -12,7 +12,9 @@
 namespace slots {
 namespace {
 // Real time, as the button times its hold; a hold due within this counts as done.
-double Now() { return World::Current().time().unscaledTime; }
+double Now() {
+  return World::Current().time().unscaledTime;
+}
 constexpr double kTolerance = 1e-6;
 
 Button* SpinButton(CSReels* reels) {

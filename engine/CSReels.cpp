@@ -218,7 +218,8 @@ void CSReels::UpdateFreeGamePanel(bool value) {
     freeGamePanel->win(0);
     return;
   }
-  if (freeGamePanel->win() > 0 && rewardAlert) rewardAlert->AppearWithReward(freeGamePanel->win(), {});
+  if (freeGamePanel->win() > 0 && rewardAlert)
+    rewardAlert->AppearWithReward(freeGamePanel->win(), {});
   freeGamePanel->freeSpins(0);
 }
 

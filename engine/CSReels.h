@@ -38,7 +38,7 @@ class CSReels : public Component {
   Event<bool> FreeGameValueChangedEvent;
 
   // Set up with the machine screen.
-  Prefab reel;               // makes one reel (a CSReel with its symbol template)
+  Prefab reel;                // makes one reel (a CSReel with its symbol template)
   std::vector<CSLine> lines;  // in evaluation order
   Ref<CSBottomPanel> basePanel;
   Ref<CSFreeGamePanel> freeGamePanel;  // may be unset

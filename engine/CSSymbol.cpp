@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/CSUtilities.h"
 #include "engine/CSMachineData.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
@@ -9,7 +10,6 @@
 #include "platform/Particles.h"
 #include "platform/Prefab.h"
 #include "platform/Tween.h"
-#include "core/CSUtilities.h"
 
 namespace slots {
 

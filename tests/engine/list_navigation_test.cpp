@@ -7,7 +7,9 @@
 namespace slots {
 namespace {
 
-CSListNavigation<std::string> Three() { return CSListNavigation<std::string>({"a", "b", "c"}); }
+CSListNavigation<std::string> Three() {
+  return CSListNavigation<std::string>({"a", "b", "c"});
+}
 
 TEST(ListNavigation, NextAndPreviousWrapAtTheEnds) {
   auto list = Three();

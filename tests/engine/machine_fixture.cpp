@@ -122,15 +122,13 @@ Machine::Machine(MachineOptions options) {
   World& world = game.world();
   PrefabLibrary::Current().Register("win_sparkle", Sparkle);
 
-  world.Build([&] {
-    settings = GameObject::Create("Settings")->AddComponent<CSGameSettings>();
-  });
+  world.Build([&] { settings = GameObject::Create("Settings")->AddComponent<CSGameSettings>(); });
   settings->data.coins = options.coins;
   settings->Save();
   world.Build([&] {
     soundManager = GameObject::Create("Sound")->AddComponent<CSSoundManager>();
-    for (const char* name : {"spin_start", "reel_stop", "spin_stop", "Win_0", "Win_1",
-                             "slot_coins", "levelup", "move"})
+    for (const char* name : {"spin_start", "reel_stop", "spin_stop", "Win_0", "Win_1", "slot_coins",
+                             "levelup", "move"})
       soundManager->sounds.push_back({name, false, 1.0f, {}});
     soundManager->sounds.push_back({"reel_spin", true, 1.0f, {}});
   });
