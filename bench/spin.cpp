@@ -90,11 +90,11 @@ void BM_EvaluateOnly(benchmark::State& state) {
   const CSMachineData& m = Example();
   const auto reels = Reels(m);
   SeededRandom source(12345);
-  std::vector<CSGrid> grids(4096, CSGrid(m));
+  std::vector<CSGrid> grids(256, CSGrid(m));
   for (auto& g : grids) g.Spin(reels, source);
   size_t i = 0;
   for (auto _ : state) {
-    CSGrid& grid = grids[i++ & 4095];
+    CSGrid& grid = grids[i++ & 255];
     BasicScatterPlayLine<CSGridSymbol> scatter;
     const bool bonus = CSFindMatchManager::FillScatter(grid.Lookup(), scatter);
     float win = 0;

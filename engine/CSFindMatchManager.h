@@ -3,6 +3,7 @@
 // CSFindMatchManager::instance, but it holds no state: every operation is static,
 // so the reels (through the instance) and the headless tools (with no scene at all)
 // call the same code.
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -15,22 +16,67 @@
 
 namespace slots {
 
+// Recycles the memory of a spin's records on the thread that frees them: a spin makes
+// and drops a few records, and the heap round trip cost more than the evaluation.
+template <class T>
+struct CSRecordAllocator {
+  using value_type = T;
+  CSRecordAllocator() = default;
+  template <class U>
+  CSRecordAllocator(const CSRecordAllocator<U>&) {}
+
+  T* allocate(size_t n) {
+    Pool& pool = Local();
+    if (n == 1 && Pool::alive && pool.count > 0) return static_cast<T*>(pool.blocks[--pool.count]);
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) {
+    if (n == 1 && Pool::alive) {
+      Pool& pool = Local();
+      if (pool.count < Pool::kKeep) {
+        pool.blocks[pool.count++] = p;
+        return;
+      }
+    }
+    ::operator delete(p);
+  }
+  friend bool operator==(const CSRecordAllocator&, const CSRecordAllocator&) { return true; }
+
+ private:
+  struct Pool {
+    static constexpr size_t kKeep = 64;
+    void* blocks[kKeep];
+    size_t count = 0;
+    // Cleared when the thread's pool goes, so records freed after it use the heap.
+    static inline thread_local bool alive = false;
+    Pool() { alive = true; }
+    ~Pool() {
+      alive = false;
+      while (count > 0) ::operator delete(blocks[--count]);
+    }
+  };
+  static Pool& Local() {
+    static thread_local Pool pool;
+    return pool;
+  }
+};
+
 // The symbol class a cell lookup hands out: Lookup(CSCell) -> S*.
 template <class Lookup>
 using LookupSymbol = std::remove_pointer_t<std::invoke_result_t<Lookup&, CSCell>>;
 
 class CSFindMatchManager final : public Singleton<CSFindMatchManager> {
  public:
-  // Each line evaluated from its first cell; onWin(BasicPayline<S>&) for every line
-  // that pays, in line order. The record lives only for the call.
+  // Each line evaluated from its first cell; onWin(BasicLineMatch<S>&) for every
+  // line that pays, in line order. The record lives only for the call.
   template <class Lookup, class OnWin>
   static void EvaluateLines(std::span<const CSLine> lines, Lookup&& symbolToCell, OnWin&& onWin) {
     using S = LookupSymbol<Lookup>;
     static_assert(CSSymbolLike<S>, "the lookup must hand out pointers to symbols");
     for (const CSLine& line : lines) {
-      BasicPayline<S> payline(&line);
+      BasicLineMatch<S> payline(&line);
       for (const CSCell& cell : line.line)
-        if (!payline.AddSymbol(symbolToCell(cell))) break;
+        if (!payline.Match(symbolToCell(cell))) break;
       if (payline.isWin()) onWin(payline);
     }
   }
@@ -51,7 +97,8 @@ class CSFindMatchManager final : public Singleton<CSFindMatchManager> {
       Lookup&& symbolToCell) {
     BasicScatterPlayLine<LookupSymbol<Lookup>> record;
     if (!FillScatter(symbolToCell, record)) return nullptr;
-    return std::make_shared<BasicScatterPlayLine<LookupSymbol<Lookup>>>(record);
+    using Record = BasicScatterPlayLine<LookupSymbol<Lookup>>;
+    return std::allocate_shared<Record>(CSRecordAllocator<Record>(), record);
   }
 
   // The winning lines, in line order, behind the scatter record when there is one
@@ -63,15 +110,16 @@ class CSFindMatchManager final : public Singleton<CSFindMatchManager> {
     BasicPaylineList<S> result;
     if (!freeGame)
       if (auto scatter = CheckScatter(symbolToCell)) result.push_back(std::move(scatter));
-    EvaluateLines(lines, symbolToCell, [&](const BasicPayline<S>& payline) {
-      result.push_back(std::make_shared<BasicPayline<S>>(payline));
+    EvaluateLines(lines, symbolToCell, [&](const BasicLineMatch<S>& payline) {
+      result.push_back(
+          std::allocate_shared<BasicPayline<S>>(CSRecordAllocator<BasicPayline<S>>(), payline));
     });
     return result;
   }
 
   // One record's pay added to a running total, in 32-bit float like the whole sum.
   template <class S>
-  static float AddWin(float total, const BasicPayline<S>& payline, float lineBet) {
+  static float AddWin(float total, const BasicLineMatch<S>& payline, float lineBet) {
     return total + payline.win * lineBet;
   }
 

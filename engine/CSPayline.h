@@ -51,9 +51,8 @@ class CSSymbolList {
   CSSymbolList& operator=(const CSSymbolList& other) {
     if (this == &other) return *this;
     _size = other._size;
-    _seen = other._seen;
     _spill = other._spill ? std::make_unique<std::vector<S*>>(*other._spill) : nullptr;
-    if (!_spill) std::copy(other._inline, other._inline + _size, _inline);
+    std::copy(other._inline, other._inline + std::min(_size, kInline), _inline);
     return *this;
   }
 
@@ -64,15 +63,13 @@ class CSSymbolList {
   S* const* end() const { return data() + _size; }
 
   bool contains(const S* s) const {
-    // Nearly every answer is no, and the filter gives it without walking the list.
-    if (!(_seen & Bit(s))) return false;
-    for (S* held : *this)
-      if (held == s) return true;
-    return false;
+    if (_size > kInline) return std::find(begin(), end(), s) != end();
+    bool held = false;  // no early exit: the loop is short and its end is known
+    for (size_t i = 0; i < _size; ++i) held |= _inline[i] == s;
+    return held;
   }
 
   void push_back(S* s) {
-    _seen |= Bit(s);
     if (_size < kInline) {
       _inline[_size++] = s;
       return;
@@ -83,21 +80,19 @@ class CSSymbolList {
   }
 
  private:
-  // One bit per held symbol, chosen by its address: symbols lie a few dozen bytes
-  // apart, so those of one grid rarely share a bit.
-  static uint64_t Bit(const S* s) {
-    return uint64_t{1} << ((reinterpret_cast<uintptr_t>(s) >> 3) & 63);
-  }
-  S* const* data() const { return _spill ? _spill->data() : _inline; }
+  S* const* data() const { return _size > kInline ? _spill->data() : _inline; }
 
-  S* _inline[kInline];  // the first _size are set, while there is no spill
+  S* _inline[kInline];  // the first min(_size, kInline) are set
   size_t _size = 0;
-  uint64_t _seen = 0;
   std::unique_ptr<std::vector<S*>> _spill;  // every symbol, once there are more than kInline
 };
 
+// The evaluation of one line, without the virtual interface of the records that the
+// rest of the game passes around: the matching loop builds one per line of every spin
+// and lets the compiler keep it flat. BasicPayline is the same record behind
+// AddSymbol.
 template <class S>
-class BasicPayline {
+class BasicLineMatch {
  public:
   using Symbol = S;
 
@@ -106,15 +101,13 @@ class BasicPayline {
   CSSymbolList<S> symbols;
   float win = 0.0f;  // in line bets, set by isWin
 
-  explicit BasicPayline(const CSLine* evaluated = nullptr) : line(evaluated) {}
-  BasicPayline(const BasicPayline&) = default;
-  BasicPayline& operator=(const BasicPayline&) = default;
-  virtual ~BasicPayline() = default;
+  explicit BasicLineMatch(const CSLine* evaluated = nullptr) : line(evaluated) {}
+  BasicLineMatch(const CSLine* evaluated, CSSymbolType kind) : line(evaluated), type(kind) {}
 
   int count() const { return static_cast<int>(symbols.size()); }
 
-  // True when the symbol matched and the line goes on to the next cell.
-  virtual bool AddSymbol(S* symbol) {
+  // The line's rule: true when the symbol matched and the line goes on to the next cell.
+  bool Match(S* symbol) {
     if (symbol == nullptr) return false;  // a cell with nothing in it ends the line
     const CSSymbolType kind = symbol->type;
     if (kind == CSSymbolType::SymbolScatter) return false;
@@ -143,9 +136,22 @@ class BasicPayline {
     win = rule ? rule->Win(count()) : 0.0f;
     return win > 0.0f;
   }
+};
+
+template <class S>
+class BasicPayline : public BasicLineMatch<S> {
+ public:
+  explicit BasicPayline(const CSLine* evaluated = nullptr) : BasicLineMatch<S>(evaluated) {}
+  explicit BasicPayline(const BasicLineMatch<S>& evaluated) : BasicLineMatch<S>(evaluated) {}
+  BasicPayline(const BasicPayline&) = default;
+  BasicPayline& operator=(const BasicPayline&) = default;
+  virtual ~BasicPayline() = default;
+
+  // True when the symbol matched and evaluation goes on to the next cell.
+  virtual bool AddSymbol(S* symbol) { return this->Match(symbol); }
 
  protected:
-  BasicPayline(const CSLine* evaluated, CSSymbolType kind) : line(evaluated), type(kind) {}
+  BasicPayline(const CSLine* evaluated, CSSymbolType kind) : BasicLineMatch<S>(evaluated, kind) {}
 };
 
 // Every scatter on the grid. Scatters pay nothing through the lines (win stays 0);

@@ -25,24 +25,44 @@
 //       TotalBet/Text                 the total bet
 //       Spin                          tap: one spin; hold 1.1 s: autospin
 //     Paytable                        Background, Board (pages, see scenes/Paytable.h), Board/Close
-//     LevelUpAlert, RewardAlert, BonusAlert, Store
+//     Store                           the store stand-in: Board/Message, Board/Close
+//     LevelUpAlert, RewardAlert       Ribbon, Title/Title, Board/Panel (Reward, Layout/Collect,
+//                                     Layout/Double)
+//     BonusAlert                      three scatters (stand-in, pays nothing): Board/Message,
+//     Board/Ok
 #include "scenes/Scenes.h"
 
 #include <string>
 
+#include "core/CSGameSettings.h"
+#include "core/CSSoundManager.h"
+#include "core/CSTimerManager.h"
+#include "core/SoundClips.h"
 #include "engine/CSMachineData.h"
+#include "lobby/CSAlertRewardAnim.h"
 #include "machines/CSLinePicture.h"
+#include "machines/classic_seven/CSCSBonusNotice.h"
+#include "machines/classic_seven/CSCSBottomPanel.h"
+#include "machines/classic_seven/CSCSTopPanel.h"
+#include "panels/CSBankCoinPanel.h"
+#include "panels/CSExperiencePanel.h"
+#include "panels/CSFreeGamePanel.h"
+#include "panels/CSInfo.h"
+#include "panels/CSLevelUpAlert.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Particles.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/PagedScrollView.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/RichLabel.h"
 #include "scenes/ArtManifest.h"
 #include "scenes/Paytable.h"
 #include "scenes/SceneKit.h"
+#include "store/CSGameStore.h"
 
 namespace slots {
 namespace {
@@ -65,7 +85,48 @@ struct Screen {
   GameObject* top = nullptr;
   GameObject* bottom = nullptr;
   GameObject* paytable = nullptr;
+  GameObject* effects = nullptr;
+  CSBankCoinPanel* coins = nullptr;
+  CSExperiencePanel* xp = nullptr;
+  CSCSTopPanel* topPanel = nullptr;
+  CSCSBottomPanel* bottomPanel = nullptr;
+  CSFreeGamePanel* freeGamePanel = nullptr;
+  CSInfo* info = nullptr;
+  CSGameStore* store = nullptr;
+  CSLevelUpAlert* levelUp = nullptr;
+  CSAlertRewardAnim* rewardAlert = nullptr;
+  CSCSBonusNotice* bonusNotice = nullptr;
 };
+
+// The services every screen needs, kept across scenes; a later copy (another
+// screen's) destroys itself and the first stays.
+void BuildServices() {
+  GameObject* services = GameObject::Create("Services");
+  services->AddComponent<CSGameSettings>();  // reads the save file before anyone else
+  auto* sound = services->AddComponent<CSSoundManager>();
+  for (const std::string& name : SoundClips::Names())
+    sound->sounds.push_back({name, name == "reel_spin", 1.0f, {}});
+  services->AddComponent<CSTimerManager>();
+}
+
+// A particle template: never played itself, copied where an effect is wanted.
+ParticleSystem* Effect(const std::string& name, GameObject* parent, std::string_view sprite,
+                       float duration, int burst, Color from, Color to) {
+  GameObject* go = Make(name, parent, {0, 0}, {10, 10});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->main.duration = duration;
+  ps->main.playOnAwake = false;
+  ps->main.startLifetime = MinMaxCurve::Between(duration * 0.5f, duration);
+  ps->main.startSpeed = MinMaxCurve::Between(60, 220);
+  ps->main.startSize = MinMaxCurve::Between(28, 56);
+  ps->main.startColor = from;
+  ps->main.endColor = to;
+  ps->rateOverTime = 0;
+  ps->bursts = {{0.0f, burst}};
+  ps->shapeRadius = 20;
+  ps->sprite = Assets::LoadSprite(sprite);
+  return ps;
+}
 
 GameObject* BuildCanvas() {
   GameObject* canvas = GameObject::Create("Canvas");
@@ -120,12 +181,17 @@ void BuildPagedView(Screen& s) {
   GameObject* free = Make("FreeGame", content, {0, 0}, size);
   Picture("Title", free, "common/title_free_spins", {0, 30}, {448, 91});
   GameObject* spins = Picture("FreeSpins", free, "common/free_spins_badge", {-470, 0}, {150, 150});
-  Text("Text", spins, "0", {0, -4}, {120, 70}, 56);
+  Label* spinsText = Text("Text", spins, "0", {0, -4}, {120, 70}, 56);
   GameObject* mult = Picture("Multiplier", free, "common/multiplier_badge", {470, 0}, {150, 150});
   Text("Text", mult, "X1", {0, -4}, {120, 70}, 50);
-  ValuePlate("Win", free, "FREE SPINS WIN", {-130, -50}, {260, 60});
+  Label* winText = ValuePlate("Win", free, "FREE SPINS WIN", {-130, -50}, {260, 60});
   ValuePlate("TotalBet", free, "BET", {170, -50}, {220, 60});
+  auto* panel = free->AddComponent<CSFreeGamePanel>();
+  panel->countDisplay = Ref<GameObject>(spins);
+  panel->freeSpinsLabel = Ref<Label>(spinsText);
+  panel->winLabel = Ref<Label>(winText);
   s.freeGame = free;
+  s.freeGamePanel = panel;
 
   auto* pages = view->AddComponent<PagedScrollView>();
   pages->content = Ref<GameObject>(content);
@@ -137,46 +203,103 @@ void BuildPagedView(Screen& s) {
 void BuildTopPanel(Screen& s) {
   GameObject* top = Make("TopPanel", s.canvas, {0, kTopY}, {1920, 100});
   AddImage(top, "common/top_bar");
-  MakeButton("Lobby", top, "common/lobby", {-890, 2}, {84, 84});
+  Button* lobby = MakeButton("Lobby", top, "common/lobby", {-890, 2}, {84, 84});
 
   GameObject* coins = Make("Coins", top, {-520, 2}, {360, 76});
   Picture("Plate", coins, "common/value_plate", {20, 0}, {320, 70});
-  Picture("Icon", coins, "common/coin", {-150, 0}, {84, 84});
-  Text("Text", coins, "0", {30, 2}, {260, 60}, 42, kGold);
-  MakeButton("BuyCoins", top, "common/buy_coins", {-200, 2}, {220, 82});
+  GameObject* coinIcon = Picture("Icon", coins, "common/coin", {-150, 0}, {84, 84});
+  Label* coinText = Text("Text", coins, "0", {30, 2}, {260, 60}, 42, kGold);
+  Button* buy = MakeButton("BuyCoins", top, "common/buy_coins", {-200, 2}, {220, 82});
 
   GameObject* xp = Make("Experience", top, {330, 2}, {560, 80});
   GameObject* progress = Picture("Progress", xp, "common/progress_bar_back", {40, 0}, {460, 40});
   GameObject* bar = Picture("Bar", progress, "common/progress_bar_fill", {-230, 0}, {460, 40});
   bar->transform().pivot({0, 0.5f});
-  Picture("Icon", xp, "common/xp_star", {-230, 0}, {92, 92});
-  Text("Level", xp, "1", {-230, -3}, {80, 50}, 34, Color::Rgb(90, 40, 0));
-  Text("Percent", xp, "0.0%", {40, 1}, {300, 36}, 26);
+  GameObject* xpIcon = Picture("Icon", xp, "common/xp_star", {-230, 0}, {92, 92});
+  Label* level = Text("Level", xp, "1", {-230, -3}, {80, 50}, 34, Color::Rgb(90, 40, 0));
+  Label* percent = Text("Percent", xp, "0.0%", {40, 1}, {300, 36}, 26);
+  Button* info = MakeButton("Info", top, "common/info", {890, 2}, {84, 84});
 
-  MakeButton("Info", top, "common/info", {890, 2}, {84, 84});
+  auto* bank = coins->AddComponent<CSBankCoinPanel>();
+  bank->text = Ref<Label>(coinText);
+  bank->coinIcon = Ref<GameObject>(coinIcon);
+  bank->particle = Ref<ParticleSystem>(Effect("CoinParticle", s.effects, "common/coin_particle",
+                                              1.0f, 14, Color::White(), Color::White()));
+  bank->formatText = true;
+
+  auto* experience = xp->AddComponent<CSExperiencePanel>();
+  experience->progress = Ref<GameObject>(progress);
+  experience->bar = Ref<GameObject>(bar);
+  experience->icon = Ref<GameObject>(xpIcon);
+  experience->levelText = Ref<Label>(level);
+  experience->percentText = Ref<Label>(percent);
+  experience->particle = Ref<ParticleSystem>(Effect("XpParticle", s.effects, "common/sparkle", 0.8f,
+                                                    10, kGold, Color::Rgb(255, 255, 255, 0)));
+  // Level 1 takes 10,000 coins of bets (100 spins at the smallest bet); each
+  // level asks 30% more of the root, so the thresholds grow with its square.
+  experience->power = 100;
+  experience->increasePercent = 0.3f;
+
+  auto* panel = top->AddComponent<CSCSTopPanel>();
+  panel->coinPanel = Ref<CSBankCoinPanel>(bank);
+  panel->xpPanel = Ref<CSExperiencePanel>(experience);
+  const Ref<CSCSTopPanel> ref(panel);
+  lobby->onClick.Add([ref] {
+    if (ref) ref->OnLobby("GameLobby");
+  });
+  buy->onClick.Add([ref] {
+    if (ref) ref->OnBuyCoins();
+  });
+  info->onClick.Add([ref] {
+    if (ref) ref->OnInfo();
+  });
   s.top = top;
+  s.coins = bank;
+  s.xp = experience;
+  s.topPanel = panel;
 }
 
-void BuildBottomPanel(Screen& s) {
+void BuildBottomPanel(Screen& s, const CSMachineData& m) {
   GameObject* bottom = Make("BottomPanel", s.canvas, {0, kBottomY}, {1920, 140});
   AddImage(bottom, "common/bottom_bar");
-  ValuePlate("Win", bottom, "WIN", {-640, -8}, {340, 74});
-  MakeButton("BetMinus", bottom, "common/bet_minus", {-340, -8}, {90, 90});
-  ValuePlate("TotalBet", bottom, "TOTAL BET", {-150, -8}, {260, 74});
-  MakeButton("BetPlus", bottom, "common/bet_plus", {40, -8}, {90, 90});
-  MakeButton("BetMax", bottom, "common/bet_max", {250, -8}, {200, 96});
-  MakeButton("Spin", bottom, "common/spin", {760, 40}, {210, 210});
+  Label* win = ValuePlate("Win", bottom, "WIN", {-640, -8}, {340, 74});
+  Button* minus = MakeButton("BetMinus", bottom, "common/bet_minus", {-340, -8}, {90, 90});
+  Label* bet = ValuePlate("TotalBet", bottom, "TOTAL BET", {-150, -8}, {260, 74});
+  Button* plus = MakeButton("BetPlus", bottom, "common/bet_plus", {40, -8}, {90, 90});
+  Button* max = MakeButton("BetMax", bottom, "common/bet_max", {250, -8}, {200, 96});
+  Button* spin = MakeButton("Spin", bottom, "common/spin", {760, 40}, {210, 210});
+
+  auto* panel = bottom->AddComponent<CSCSBottomPanel>();
+  panel->coins = Ref<CSBankCoinPanel>(s.coins);
+  panel->xp = Ref<CSExperiencePanel>(s.xp);
+  panel->spinButton = Ref<Button>(spin);
+  panel->betLabel = Ref<Label>(bet);
+  panel->winLabel = Ref<Label>(win);
+  panel->minBet = m.minBet.value_or(100);
+  panel->maxStep = m.maxStep.value_or(10);
+  const Ref<CSCSBottomPanel> ref(panel);
+  minus->onClick.Add([ref] {
+    if (ref) ref->OnChangeMultipiler(-1);
+  });
+  plus->onClick.Add([ref] {
+    if (ref) ref->OnChangeMultipiler(1);
+  });
+  max->onClick.Add([ref] {
+    if (ref) ref->OnBetMax();
+  });
   s.bottom = bottom;
+  s.bottomPanel = panel;
 }
 
-// The full-screen overlay: a dimmed backdrop that takes every tap, and the board.
+// A full-screen overlay whose own picture is the dimmed backdrop (it takes every
+// tap while open) with a "Board" in the middle; both fade, the board also scales.
 GameObject* Overlay(const std::string& name, GameObject* parent, Vec2 board, std::string_view art) {
-  GameObject* overlay = Make(name, parent, {0, 0}, {1920, 1080});
+  GameObject* overlay = Make(name, parent, {0, 0}, {4000, 4000});
+  AddImage(overlay, "", Color::Rgb(8, 2, 20, 0), true);
   overlay->AddComponent<CanvasGroup>();
-  GameObject* back = Picture("Background", overlay, "", {0, 0}, {4000, 4000}, kShade);
-  back->GetComponent<Image>()->raycastTarget = true;
   GameObject* b = Picture("Board", overlay, art, {0, 0}, board);
-  b->AddComponent<CanvasGroup>();
+  b->AddComponent<CanvasGroup>()->alpha(0);
+  b->transform().localScale({0, 0, 1});
   return overlay;
 }
 
@@ -185,8 +308,126 @@ void BuildPaytable(Screen& s, const CSMachineData& m) {
   GameObject* overlay = Overlay("Paytable", s.canvas, board, "common/panel");
   GameObject* b = overlay->Find("Board");
   BuildPaytablePages(b, board - Vec2{60, 60}, m);
-  MakeButton("Close", b, "common/close", {board.x / 2 - 50, board.y / 2 - 50}, {88, 88});
+  Button* close =
+      MakeButton("Close", b, "common/close", {board.x / 2 - 50, board.y / 2 - 50}, {88, 88});
+  auto* info = overlay->AddComponent<CSInfo>();
+  info->board = Ref<GameObject>(b);
+  info->duration = 0.35f;
+  const Ref<CSInfo> ref(info);
+  close->onClick.Add([ref] {
+    if (ref) ref->OnClose();
+  });
   s.paytable = overlay;
+  s.info = info;
+  s.topPanel->info = Ref<CSInfo>(info);
+}
+
+void BuildStore(Screen& s) {
+  GameObject* overlay = Overlay("Store", s.canvas, {1000, 620}, "common/panel");
+  GameObject* b = overlay->Find("Board");
+  Picture("Title", b, "common/title_store", {0, 250}, {560, 114});
+  Label* message = Text("Message", b, "", {0, 20}, {900, 80}, 40);
+  Button* close = MakeButton("Close", b, "common/close", {440, 250}, {88, 88});
+  auto* store = overlay->AddComponent<CSGameStore>();
+  store->message = Ref<Label>(message);
+  const Ref<CSGameStore> ref(store);
+  close->onClick.Add([ref] {
+    if (ref) ref->OnClose();
+  });
+  s.store = store;
+  s.topPanel->store = Ref<CSGameStore>(store);
+}
+
+// Until the scatter bonus is built: a notice that pays nothing.
+void BuildBonusNotice(Screen& s) {
+  GameObject* overlay = Overlay("BonusAlert", s.canvas, {1000, 620}, "common/panel");
+  GameObject* b = overlay->Find("Board");
+  Picture("Title", b, "common/title_free_spins", {0, 250}, {560, 114});
+  Picture("Star", b, "classic_seven/scatter", {0, 70}, {200, 200});
+  Label* message = Text("Message", b, "", {0, -90}, {940, 60}, 34);
+  Button* ok = MakeButton("Ok", b, "common/ok", {0, -210}, {220, 96});
+  auto* notice = overlay->AddComponent<CSCSBonusNotice>();
+  notice->message = Ref<Label>(message);
+  const Ref<CSCSBonusNotice> ref(notice);
+  ok->onClick.Add([ref] {
+    if (ref) ref->OnClose();
+  });
+  s.bonusNotice = notice;
+}
+
+// A celebration alert: dimmed backdrop, a ribbon that unrolls, a title that rises
+// into "Title" and a board that drops into "Board" with the reward, Collect and
+// (after an advertisement) Double on its Layout.
+struct AlertParts {
+  GameObject* root;
+  GameObject* title;
+  GameObject* board;
+  GameObject* panel;  // the sliding board
+  RichLabel* reward;
+  Button* collect;
+  Button* doubleButton;
+};
+
+AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_view titleArt) {
+  AlertParts a{};
+  a.root = Make(name, parent, {0, 0}, {4000, 4000});
+  AddImage(a.root, "", Color::Rgb(0, 0, 0, 0), true);
+  GameObject* ribbon = Picture("Ribbon", a.root, "common/alert_ribbon", {0, 170}, {900, 180});
+  a.title = Make("Title", a.root, {0, 190}, {640, 130});
+  Picture("Title", a.title, titleArt, {0, 0}, {640, 130});
+  a.board = Make("Board", a.root, {0, -90}, {640, 330});
+  a.panel = Picture("Panel", a.board, "common/board", {0, 0}, {640, 320});
+  a.reward = Text<RichLabel>("Reward", a.panel, "", {0, 60}, {560, 90}, 64, kGold);
+  GameObject* layout = Make("Layout", a.panel, {0, -80}, {600, 120});
+  a.collect = MakeButton("Collect", layout, "common/collect", {0, 0}, {270, 99});
+  a.doubleButton = MakeButton("Double", layout, "common/double", {150, 0}, {270, 99});
+  a.root->AddComponent<CanvasGroup>();
+  a.board->AddComponent<CanvasGroup>();
+  (void)ribbon;
+  return a;
+}
+
+template <class A>
+A* WireAlert(const AlertParts& a, Screen& s) {
+  auto* alert = a.root->AddComponent<A>();
+  alert->ribbon = Ref<GameObject>(a.root->Find("Ribbon"));
+  alert->title = Ref<GameObject>(a.title);
+  alert->board = Ref<GameObject>(a.board);
+  alert->canvas = Ref<CanvasGroup>(a.root->GetComponent<CanvasGroup>());
+  alert->innerCanvas = Ref<CanvasGroup>(a.board->GetComponent<CanvasGroup>());
+  alert->coinPanel = Ref<CSBankCoinPanel>(s.coins);
+  alert->rewardLabel = Ref<RichLabel>(a.reward);
+  const Ref<A> ref(alert);
+  a.collect->onClick.Add([ref] {
+    if (ref) ref->OnCollect();
+  });
+  a.doubleButton->onClick.Add([ref] {
+    if (ref) ref->OnDouble();
+  });
+  return alert;
+}
+
+void BuildAlerts(Screen& s) {
+  {
+    AlertParts a = AlertLayout("LevelUpAlert", s.canvas, "common/title_level_up");
+    GameObject* stars = Make("Stars", a.title, {0, 0}, {640, 130});
+    const Vec3 at[] = {{-300, 20}, {300, 20}, {-220, 90}, {220, 90}, {-360, -40}, {360, -40}};
+    for (size_t i = 0; i < std::size(at); ++i) {
+      GameObject* star = Picture("Star " + std::to_string(i), stars, "common/xp_star",
+                                 {at[i].x, at[i].y}, {70, 70}, Color::White());
+      star->transform().localRotation(static_cast<float>(i) * 25.0f - 60.0f);
+    }
+    Text("LevelUp Text", a.title, "LEVEL", {0, -95}, {400, 50}, 34, kText);
+    Label* level = Text("Level", a.panel, "1", {0, 125}, {200, 60}, 56, kText);
+    auto* alert = WireAlert<CSLevelUpAlert>(a, s);
+    alert->level = Ref<Label>(level);
+    s.levelUp = alert;
+    s.xp->alert = Ref<CSLevelUpAlert>(alert);
+  }
+  {
+    AlertParts a = AlertLayout("RewardAlert", s.canvas, "common/title_total_win");
+    s.rewardAlert = WireAlert<CSAlertRewardAnim>(a, s);
+  }
 }
 
 void BuildSevenSlots() {
@@ -196,15 +437,21 @@ void BuildSevenSlots() {
     return;
   }
   const CSMachineData& m = *load.data;
+  BuildServices();
   Screen s;
   s.canvas = BuildCanvas();
   Picture("Background", s.canvas, "classic_seven/background", {0, 0}, {1920, 1080});
   BuildPagedView(s);
   BuildReels(s, m);
+  // Effects are drawn over the bars and copied under this object.
+  s.effects = Make("Effects", nullptr, {0, 0}, {10, 10});
   BuildTopPanel(s);
-  BuildBottomPanel(s);
+  BuildBottomPanel(s, m);
   BuildPaytable(s, m);
-  s.paytable->SetActive(false);
+  BuildStore(s);
+  BuildAlerts(s);
+  BuildBonusNotice(s);
+  s.effects->SetParent(s.canvas);
 }
 
 void BuildGameLobby() {

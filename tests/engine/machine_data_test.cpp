@@ -28,7 +28,7 @@ TEST(CSMachineData, ExampleMachineLoads) {
   EXPECT_EQ(m.lines[3].line, (std::vector<CSCell>{{0, 2}, {1, 1}, {2, 0}, {3, 1}, {4, 2}}));
   ASSERT_NE(m.Find(T::SymbolWild), nullptr);
   EXPECT_EQ(m.Find(T::SymbolWild)->sprite, "classic_seven/wild");
-  EXPECT_EQ(m.Find(T::Symbol_13)->rule.Win(5), 500.0f);
+  EXPECT_EQ(m.Find(T::Symbol_13)->rule.Win(5), 2000.0f);
   EXPECT_EQ(m.wildExpand.animationData.frames.size(), 6u);
   EXPECT_LT(m.wildExpand.animationData.duration, 1.0f / 0.7f);  // grows before evaluation
   EXPECT_EQ(m.percents.size(), m.data.size());

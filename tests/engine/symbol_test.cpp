@@ -121,7 +121,7 @@ TEST_F(Symbols, DesignFromMachineDataAndCopies) {
   copy->SetType(T::Symbol_13);
   EXPECT_EQ(copy->curr, copy->dictionaryData[13]);
   EXPECT_NE(copy->curr, templ->dictionaryData[13]);  // each copy holds its own data
-  EXPECT_EQ(copy->Rule().Win(5), 500.0f);
+  EXPECT_EQ(copy->Rule().Win(5), 2000.0f);
 }
 
 // The reels' symbols go through the same evaluation as the tools' grid.

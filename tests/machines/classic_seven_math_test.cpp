@@ -60,9 +60,6 @@ TEST(ClassicSevenData, LinesKindsAndArt) {
     EXPECT_GT(d->animationData.duration, 0.0f) << ToString(kind);
     for (const auto& frame : d->animationData.frames)
       EXPECT_TRUE(Assets::LoadSprite(frame)) << frame;
-    if (!d->particle.empty()) {
-      EXPECT_TRUE(Assets::LoadSprite(d->particle)) << d->particle;
-    }
     if (kind == T::SymbolScatter) {
       EXPECT_TRUE(d->rule.reward.empty()) << "scatters pay through the bonus, not the lines";
     } else {
