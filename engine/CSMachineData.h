@@ -2,6 +2,18 @@
 // The design data of one machine, read from assets/machines/<name>.json: pay lines,
 // symbol kinds, the weight table and the reels' enable table. Loading checks it all
 // and answers with the data or with one message naming the file and the field.
+//
+// The file (comments allowed):
+//   "lines":    [{"number": 1, "sprite": "lines/line_1", "line": [[column, row], ...]}, ...]
+//               cells on the visible 5x3 grid, row 0 at the bottom; at least one line
+//   "data":     [{"type": "Symbol_3", "sprite": "...", "particle": "...",
+//                 "animationData": {"frames": ["..."], "duration": 1.0},
+//                 "rule": {"reward": [0, 0, 5, 10, 25]}}, ...]   each kind once
+//   "wildExpand", "wildExpandStay": optional, like a "data" entry ("type" may be left out)
+//   "percents": [{"type": "Symbol_3", "percent": 16}, ...]   the weight table
+//   "enabled":  one row of 5 flags (one per reel) for each weight-table entry
+//   "minBet", "maxStep": optional whole numbers from 1
+//   "machine":  optional object of the machine's own values
 #include <cstdint>
 #include <optional>
 #include <string>

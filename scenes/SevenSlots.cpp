@@ -25,7 +25,11 @@
 //       TotalBet/Text                 the total bet
 //       Spin                          tap: one spin; hold 1.1 s: autospin
 //     Paytable                        Background, Board (pages, see scenes/Paytable.h), Board/Close
-//     LevelUpAlert, RewardAlert, BonusAlert, Store
+//     Store                           the store stand-in: Board/Message, Board/Close
+//     LevelUpAlert, RewardAlert       Ribbon, Title/Title, Board/Panel (Reward, Layout/Collect,
+//                                     Layout/Double)
+//     BonusAlert                      three scatters (stand-in, pays nothing): Board/Message,
+//     Board/Ok
 #include "scenes/Scenes.h"
 
 #include <string>
@@ -37,6 +41,7 @@
 #include "engine/CSMachineData.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "machines/CSLinePicture.h"
+#include "machines/classic_seven/CSCSBonusNotice.h"
 #include "machines/classic_seven/CSCSBottomPanel.h"
 #include "machines/classic_seven/CSCSTopPanel.h"
 #include "panels/CSBankCoinPanel.h"
@@ -90,6 +95,7 @@ struct Screen {
   CSGameStore* store = nullptr;
   CSLevelUpAlert* levelUp = nullptr;
   CSAlertRewardAnim* rewardAlert = nullptr;
+  CSCSBonusNotice* bonusNotice = nullptr;
 };
 
 // The services every screen needs, kept across scenes; a later copy (another
@@ -332,6 +338,23 @@ void BuildStore(Screen& s) {
   s.topPanel->store = Ref<CSGameStore>(store);
 }
 
+// Until the scatter bonus is built: a notice that pays nothing.
+void BuildBonusNotice(Screen& s) {
+  GameObject* overlay = Overlay("BonusAlert", s.canvas, {1000, 620}, "common/panel");
+  GameObject* b = overlay->Find("Board");
+  Picture("Title", b, "common/title_free_spins", {0, 250}, {560, 114});
+  Picture("Star", b, "classic_seven/scatter", {0, 70}, {200, 200});
+  Label* message = Text("Message", b, "", {0, -90}, {940, 60}, 34);
+  Button* ok = MakeButton("Ok", b, "common/ok", {0, -210}, {220, 96});
+  auto* notice = overlay->AddComponent<CSCSBonusNotice>();
+  notice->message = Ref<Label>(message);
+  const Ref<CSCSBonusNotice> ref(notice);
+  ok->onClick.Add([ref] {
+    if (ref) ref->OnClose();
+  });
+  s.bonusNotice = notice;
+}
+
 // A celebration alert: dimmed backdrop, a ribbon that unrolls, a title that rises
 // into "Title" and a board that drops into "Board" with the reward, Collect and
 // (after an advertisement) Double on its Layout.
@@ -427,6 +450,7 @@ void BuildSevenSlots() {
   BuildPaytable(s, m);
   BuildStore(s);
   BuildAlerts(s);
+  BuildBonusNotice(s);
   s.effects->SetParent(s.canvas);
 }
 

@@ -118,6 +118,29 @@ TEST_F(ModalPanel, OpeningAnOpenPanelReplaysWithoutTogglingInput) {
   EXPECT_NEAR(backdrop->color().a, 0.75f, 1e-4);
 }
 
+TEST_F(ModalPanel, AnOpenPanelTakesTheTapsMeantForTheScreenBeneath) {
+  Button* spin = nullptr;
+  Build([&] {
+    GameObject* screen = Make("Machine");
+    screen->SetSiblingIndex(0);  // drawn first, under the panel
+    spin = Make<Button>("Spin", screen);
+    spin->gameObject()->AddComponent<Image>();
+  });
+  box->gameObject()->transform().size({1920, 1080});
+  int spins = 0;
+  spin->onClick.Add([&] { ++spins; });
+  ASSERT_TRUE(game.Tap("Machine/Spin"));
+  EXPECT_EQ(spins, 1) << "a closed panel lets taps through";
+  box->Appear();
+  game.RunFor(0.5);
+  game.Tap("Machine/Spin");
+  EXPECT_EQ(spins, 1);
+  box->OnClose();
+  game.RunFor(0.45);
+  game.Tap("Machine/Spin");
+  EXPECT_EQ(spins, 2);
+}
+
 TEST_F(ModalPanel, APanelWithoutItsPartsStillOpensAndCloses) {
   CSAppear* bare = nullptr;
   Build([&] { bare = Make<CSAppear>("Bare"); });
