@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "core/CSUtilities.h"
 #include "engine/CSMachineData.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Particles.h"
+#include "platform/Prefab.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -69,9 +73,85 @@ void CSSymbol::SetType(CSSymbolType t) {
     transform().size({0, 0});
 }
 
-void CSSymbol::AddParticle(const CSPayline&, float) {}
-void CSSymbol::DestroyParticle() {}
-void CSSymbol::StartAnimation(const CSPayline&, float) {}
-void CSSymbol::StopAnimation() {}
+namespace {
+// A lifetime given by curves keeps its shape; constants stretch.
+void Stretch(MinMaxCurve& c, float mult) {
+  switch (c.mode) {
+    case MinMaxCurve::Mode::Constant:
+      c.constant *= mult;
+      break;
+    case MinMaxCurve::Mode::TwoConstants:
+      c.min *= mult;
+      c.max *= mult;
+      break;
+    case MinMaxCurve::Mode::Curve:
+      break;
+  }
+}
+}  // namespace
+
+void CSSymbol::AddParticle(const CSPayline&, float mult) {
+  if (!curr || curr->particle.empty()) return;
+  const Prefab* effect = PrefabLibrary::Current().Find(curr->particle);
+  if (!effect) {
+    Debug::LogWarning(gameObject()->name() + ": no effect named " + curr->particle);
+    return;
+  }
+  // Beside the reels, over them, and under whatever the screen draws after them.
+  GameObject* reel = gameObject()->parent();
+  GameObject* host = reel && reel->parent() ? reel->parent() : reel;
+  GameObject* copy = Instantiate(*effect, host);
+  if (!copy) return;
+  copy->transform().position(transform().position());
+  _particle = copy;
+  for (ParticleSystem* ps : copy->GetComponentsInChildren<ParticleSystem>(true)) {
+    ps->main.duration *= mult;
+    Stretch(ps->main.startLifetime, mult);
+    ps->Play();
+  }
+}
+
+void CSSymbol::DestroyParticle() {
+  GameObject* effect = _particle.get();
+  if (!effect) return;
+  bool playing = false;
+  for (ParticleSystem* ps : effect->GetComponentsInChildren<ParticleSystem>(true))
+    playing = playing || ps->isPlaying();
+  if (playing) GameObject::Destroy(effect);
+}
+
+void CSSymbol::StartAnimation(const CSPayline& payline, float multiplier) {
+  if (CSSymbol* wild = replacement.get()) {
+    // Covered by an expanded wild: the wild's picture plays, with no effect.
+    _animation = wild->ExpandWildStayAnimation(multiplier);
+    return;
+  }
+  if (curr)
+    _animation =
+        CSUtilities::AnimateWithFrames(_image.get(), curr->animationData, multiplier, false).Id();
+  AddParticle(payline, multiplier);
+}
+
+void CSSymbol::StopAnimation() {
+  // The picture keeps the frame it reached.
+  Tween::Kill(_animation);
+  _animation = 0;
+}
+
+int CSSymbol::ExpandWildStayAnimation(float multiplier) {
+  return CSUtilities::AnimateWithFrames(_image.get(), wildExpandStay.animationData, multiplier,
+                                        false)
+      .Id();
+}
+
+float CSSymbol::SetExpand() {
+  const CSAnimationData& grow = wildExpand.animationData;
+  if (_image && !grow.frames.empty()) {
+    _image->sprite(Assets::LoadSprite(grow.frames.front()));
+    if (_image->sprite()) _image->SetNativeSize();
+  }
+  _animation = CSUtilities::AnimateWithFrames(_image.get(), grow, 1, false).Id();
+  return grow.duration;
+}
 
 }  // namespace slots

@@ -58,7 +58,15 @@ class CSSymbol : public Component {
   virtual void StartAnimation(const CSPayline& payline, float multiplier);
   virtual void StopAnimation();
 
+  // This expanded wild's stay loop, once over its duration x multiplier, on its
+  // own picture; the tween's id.
+  int ExpandWildStayAnimation(float multiplier);
+  // Starts the grow animation over the whole reel; its duration in seconds.
+  float SetExpand();
+
   Image* picture() const { return _image.get(); }
+  int animation() const { return _animation; }
+  GameObject* particle() const { return _particle.get(); }
 
  protected:
   void Awake() override;
@@ -66,6 +74,8 @@ class CSSymbol : public Component {
  private:
   Ref<Image> _image;
   std::array<Sprite, kSymbolTypeCount> _sprites;  // curr.sprite of each kind, loaded once
+  int _animation = 0;                             // the running win animation's tween
+  Ref<GameObject> _particle;                      // the effect last started for this symbol
 };
 
 }  // namespace slots

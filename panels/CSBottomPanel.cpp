@@ -42,6 +42,14 @@ void CSBottomPanel::CreditPendingWin() {
   Debug::Log("pending win credited on leaving: " + GeneralNumber(pending));
 }
 
+float CSBottomPanel::CollectWin() {
+  if (!(_win > 0) || !coins) return 0;
+  const float pending = _win;
+  coins->Add(pending, false);
+  win(0);
+  return pending;
+}
+
 void CSBottomPanel::totalBet(int32_t value) {
   if (_totalBet == value) return;
   if (betLabel) BetLabelAnimate(_totalBet, value);

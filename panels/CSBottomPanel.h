@@ -45,6 +45,10 @@ class CSBottomPanel : public Component {
   bool CanSpin() const;
   void AddXP();
   void SetEnable(bool value);
+  // Pays a positive pending win into the bank now and writes win = 0; the
+  // amount paid. Whoever collects the win outside a spin (a bonus win alert)
+  // uses this, so that leaving the screen later cannot pay it again.
+  float CollectWin();
 
   virtual void Loaded();
   virtual void OnChangeMultipiler(int32_t val);

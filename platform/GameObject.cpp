@@ -93,8 +93,9 @@ int GameObject::siblingIndex() const {
 
 void GameObject::SetSiblingIndex(int index) {
   if (_destroyed) return;
+  GameObject* parent = _parent;  // Detach clears it
   auto self = _world->Detach(this);
-  _world->Adopt(std::move(self), _parent, index);
+  _world->Adopt(std::move(self), parent, index);
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

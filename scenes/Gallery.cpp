@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Particles.h"
 #include "platform/Time.h"
@@ -102,6 +103,8 @@ class GalleryPages : public Component {
   std::vector<std::string> titles;
   Ref<Label> title;
   Ref<Label> number;
+  Ref<CanvasScaler> scaler;
+  Ref<GameObject> header;
   Ref<Image> radial;
   Ref<GameObject> spinner;
   Ref<Label> clicks;
@@ -120,6 +123,18 @@ class GalleryPages : public Component {
 
  protected:
   void Update() override {
+    // Show the whole 1920x1080 layout on any window: match the tighter side,
+    // and keep the header at the top of a taller canvas.
+    auto& input = PointerInput::Current();
+    if (scaler && input.screenHeight() > 0) {
+      const float aspect =
+          static_cast<float>(input.screenWidth()) / static_cast<float>(input.screenHeight());
+      scaler->matchWidthOrHeight(aspect < 16.f / 9.f ? 0.f : 1.f);
+      if (header) {
+        const float height = std::max(1080.f, transform().size().y);
+        header->transform().localPosition({0, height / 2 - 60});
+      }
+    }
     const float t = Time::unscaledTime();
     if (radial) radial->fillAmount(0.5f + 0.5f * std::sin(t * 1.3f));
     if (spinner) spinner->transform().localRotation(std::fmod(t * 45.f, 360.f));
@@ -439,11 +454,13 @@ void BuildArtPages(GameObject* pagesRoot, GalleryPages& pages) {
 void BuildGallery() {
   GameObject* root = Make("Gallery", nullptr, {0, 0}, {1920, 1080});
   root->AddComponent<Canvas>();
-  root->AddComponent<CanvasScaler>()->matchWidthOrHeight(0.5f);
+  auto* scaler = root->AddComponent<CanvasScaler>();
   auto* pages = root->AddComponent<GalleryPages>();
+  pages->scaler = scaler;
 
   AddImage(Make("Background", root, {0, 0}, {4000, 3000}), "", Color::Rgb(24, 19, 44));
   GameObject* header = Make("Header", root, {0, 480}, {1920, 110});
+  pages->header = header;
   AddImage(header, "", Color::Rgb(34, 27, 62));
   pages->title = AddLabel(Make("Title", header, {0, 0}, {1400, 80}), "", 40, kText);
   pages->title->bold = true;

@@ -185,9 +185,13 @@ TEST_F(BetPanel, BuyCoinsOpensTheStorePlaceholder) {
 
 class LeavingTheMachine : public BetPanel {
  protected:
+  CSBankCoinPanel* lobbyBank = nullptr;
+
   void SetUp() override {
     BetPanel::SetUp();
-    game.world().RegisterScene("GameLobby", {[] { GameObject::Create("Lobby"); }, {}});
+    game.world().RegisterScene(
+        "GameLobby",
+        {[this] { lobbyBank = GameObject::Create("Lobby")->AddComponent<CSBankCoinPanel>(); }, {}});
   }
 };
 
@@ -201,6 +205,8 @@ TEST_F(LeavingTheMachine, TheLobbyButtonCreditsThePendingWinOnce) {
   EXPECT_EQ(CSLoadingDirection::state, CSLoadingState::Out);
   EXPECT_EQ(settings->coins(), 1250);
   EXPECT_EQ(Saved().coins, 1250);
+  ASSERT_NE(lobbyBank, nullptr);
+  EXPECT_EQ(lobbyBank->bank(), 1250) << "the lobby's bank reads the credited balance";
   game.RunFor(0.5);
   EXPECT_EQ(Saved().coins, 1250) << "paid once";
 }
@@ -253,6 +259,19 @@ TEST(LeavingTheMachineBy, QuittingTheGameCreditsIt) {
   auto loaded = CSSaveFile(PanelTest::SavePath()).Load();
   ASSERT_TRUE(loaded.data);
   EXPECT_EQ(loaded.data->coins, 100);
+}
+
+TEST_F(LeavingTheMachine, AWinCollectedByABonusAlertIsNotPaidAgain) {
+  Open(1000);
+  panel->win(250);
+  EXPECT_EQ(panel->CollectWin(), 250);
+  EXPECT_EQ(panel->win(), 0);
+  EXPECT_EQ(panel->amounts.back(), 0) << "the machine hears the win is gone";
+  EXPECT_EQ(panel->CollectWin(), 0);
+  EXPECT_EQ(bank->bank(), 1250);
+  SceneManager::LoadScene("GameLobby");
+  game.Step();
+  EXPECT_EQ(Saved().coins, 1250);
 }
 
 TEST_F(LeavingTheMachine, ACollectedOrEmptyWinIsNotPaidAgain) {

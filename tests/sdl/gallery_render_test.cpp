@@ -228,6 +228,47 @@ TEST_F(GalleryRender, RichTextDrawsInlineSpritesAndColoursAndSwitchesShowTheirSt
   EXPECT_LT(std::abs(off.g - off.r), 40) << off << ": the grey 'off' picture shows";
 }
 
+TEST_F(GalleryRender, MouseAndTouchInTheWindowReachTheButtons) {
+  const std::string spin = std::string(kUi) + "Button/Spin";
+  auto* clicks = Find(std::string(kUi) + "Button/Clicks")->GetComponent<Label>();
+  const Vec2 p = Pixel(spin);
+  auto mouse = [&](Uint32 type, Uint32 which) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = static_cast<int>(p.x);
+    e.button.y = static_cast<int>(p.y);
+    SDL_PushEvent(&e);
+  };
+  auto finger = [&](Uint32 type, SDL_FingerID id) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = p.x / static_cast<float>(_backend->pixelWidth());
+    e.tfinger.y = p.y / static_cast<float>(_backend->pixelHeight());
+    SDL_PushEvent(&e);
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, 0);
+  mouse(SDL_MOUSEBUTTONUP, 0);
+  EXPECT_TRUE(_backend->PumpEvents(*_world));
+  EXPECT_EQ(clicks->text(), "1 clicks");
+  finger(SDL_FINGERDOWN, 7);
+  finger(SDL_FINGERDOWN, 8);  // a second finger does not press again
+  finger(SDL_FINGERUP, 8);
+  finger(SDL_FINGERUP, 7);
+  // Mouse events that SDL makes up from touches would count the tap twice.
+  mouse(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID);
+  mouse(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID);
+  EXPECT_TRUE(_backend->PumpEvents(*_world));
+  EXPECT_EQ(clicks->text(), "2 clicks");
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(_backend->PumpEvents(*_world)) << "closing the window ends the game";
+}
+
 TEST_F(GalleryRender, OpacityGroupBlendsItsWholeSubtree) {
   const std::string group = std::string(kUi) + "CanvasGroup/Group";
   auto* cg = Find(group)->GetComponent<CanvasGroup>();

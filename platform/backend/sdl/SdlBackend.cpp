@@ -39,6 +39,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
     error = NoDisplay(SDL_GetError());
     return nullptr;
   }
+  // With no display SDL falls back to drawing off-screen; unless that was asked
+  // for, a window nobody can see is no window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool asked = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+  if (!asked && driver &&
+      (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+    SDL_Quit();
+    error = NoDisplay("no display was found");
+    return nullptr;
+  }
   std::unique_ptr<SdlBackend> b(new SdlBackend());
   b->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, options.width, options.height,
@@ -65,8 +75,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
   b->_painter = std::make_unique<Painter>(b->_renderer);
   b->_scene = std::make_unique<SceneRenderer>(*b->_painter);
   Debug::Log(std::string("window ") + std::to_string(options.width) + "x" +
-             std::to_string(options.height) + ", renderer " + info.name +
-             (b->_vsync ? ", vsync" : ""));
+             std::to_string(options.height) + " (" + SDL_GetCurrentVideoDriver() + "), renderer " +
+             info.name + (b->_vsync ? ", vsync" : ""));
 
   if (options.audio) {
     if (auto audio = SdlAudio::Open()) {

@@ -1,0 +1,46 @@
+#pragma once
+// The expanding wild: while the feature is on, each reel's top-most landed wild
+// moves to the top row and grows over the whole reel, and the reel then counts as
+// three wilds for the spin's evaluation.
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace slots {
+
+class CSReels;
+class CSSymbol;
+
+class CSExpandWild : public Component {
+ public:
+  // The swap speed is in world units per second; the machine camera shows 10 of
+  // them over the 1080-unit reference height, so one is 108 canvas units.
+  static constexpr float kSwapSpeed = 10;
+  static constexpr float kCanvasUnitsPerWorldUnit = 108;
+  // The evaluation waits this long after a wild starts to grow; the reel turns
+  // wild at 0.7 of the grow animation, which must therefore last under 1.0/0.7 s.
+  static constexpr float kGrowWait = 1.0f;
+  static constexpr float kTurnWildAt = 0.7f;
+
+  // Applies the feature to the reels that just stopped; `callback` when ready.
+  void CheckExpandWild(std::function<void()> callback);
+
+  // At most one per reel, in column order: the top-most wild of rows 2, 1, 0.
+  std::vector<CSSymbol*> GetWilds() const;
+  // Moves the wild to its reel's top visible row; the move's duration.
+  float SwapMove(CSSymbol* wild);
+  // Exchanges the two symbols' rows and cells and moves each to the other's place.
+  float SwapSymbols(CSSymbol* s1, CSSymbol* s2, float speed);
+  void ExpandWild(CSSymbol* wild);
+  void SetReelsWild(CSSymbol* wild);
+
+ protected:
+  void Awake() override;
+
+ private:
+  Ref<CSReels> _reels;
+};
+
+}  // namespace slots

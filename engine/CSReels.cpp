@@ -1,0 +1,226 @@
+#include "engine/CSReels.h"
+
+#include <utility>
+
+#include "core/CSGameManager.h"
+#include "core/CSSoundManager.h"
+#include "engine/CSExpandWild.h"
+#include "engine/CSFindMatchManager.h"
+#include "engine/CSReel.h"
+#include "engine/CSReelAutoSpin.h"
+#include "engine/CSReelsAnimation.h"
+#include "engine/CSSymbol.h"
+#include "lobby/CSAlertRewardAnim.h"
+#include "panels/CSBankCoinPanel.h"
+#include "panels/CSBottomPanel.h"
+#include "panels/CSFreeGamePanel.h"
+#include "panels/CSTopPanel.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Tween.h"
+#include "platform/ui/PagedScrollView.h"
+#include "store/CSGameStore.h"
+
+namespace slots {
+namespace {
+void PlaySound(const char* name) {
+  if (CSSoundManager::instance) CSSoundManager::instance->Play(name);
+}
+void StopSound(const char* name) {
+  if (CSSoundManager::instance) CSSoundManager::instance->Stop(name);
+}
+}  // namespace
+
+CSReels::~CSReels() = default;
+
+void CSReels::Start() {
+  _autoSpinComponent = gameObject()->GetComponent<CSReelAutoSpin>();
+  _expandWild = gameObject()->GetComponent<CSExpandWild>();
+  _reelsAnimation = gameObject()->GetComponent<CSReelsAnimation>();
+
+  const Vec2 own = transform().size();
+  _tileSize = {own.x / kReelCount, own.y / 3};
+  for (int32_t column = 0; column < kReelCount; ++column) {
+    GameObject* made = Instantiate(reel, gameObject());
+    CSReel* r = made ? made->GetComponent<CSReel>() : nullptr;
+    if (!r) {
+      Debug::LogError(gameObject()->name() + ": the reel template makes no reel");
+      return;
+    }
+    r->StartWithSize(_tileSize, column);
+    made->transform().localPosition({_tileSize.x * (static_cast<float>(column) + 0.5f), 0, 0});
+    // Reel 4 ends up first, reel 0 fifth; the line picture and everything else
+    // after them is drawn over the reels.
+    made->SetSiblingIndex(0);
+    _reels[static_cast<size_t>(column)] = r;
+  }
+  enable(true);
+}
+
+CSReel* CSReels::ReelAt(int32_t column) const {
+  if (column < 0 || column >= kReelCount) return nullptr;
+  return _reels[static_cast<size_t>(column)].get();
+}
+
+CSSymbol* CSReels::CellToSymbol(CSCell cell) const {
+  CSReel* r = ReelAt(cell.column);
+  return r ? (*r)[cell.row] : nullptr;
+}
+
+void CSReels::Spin() {
+  if (!_enable || !basePanel) return;
+  CSBankCoinPanel* coins = basePanel->coins.get();
+  // The previous spin's win is credited here, exactly once, whether or not this
+  // spin goes ahead.
+  if (!_freeGame && basePanel->win() > 0) {
+    if (coins) coins->Add(basePanel->win(), false);
+    basePanel->win(0);
+  }
+  if (basePanel->CanSpin()) {
+    if (!_freeGame) {
+      if (coins) coins->Add(-static_cast<float>(basePanel->totalBet()), false);
+      basePanel->AddXP();
+    }
+  } else if (!_freeGame) {
+    SetAutoSpin(false);
+    if (topPanel && topPanel->store) topPanel->store->Appear();
+    return;
+  }
+  enable(false);
+  if (_reelsAnimation) _reelsAnimation->StopAnimatePlayLines();
+  basePanel->win(0);
+  PlaySound("spin_start");
+  PlaySound("reel_spin");
+  Ref<CSReels> self(this);
+  for (int32_t column = 0; column < kReelCount; ++column) {
+    CSReel* r = ReelAt(column);
+    if (!r) continue;
+    if (column == kReelCount - 1)
+      r->Animate([self] {
+        if (self) self->SpinCompleted();
+      });
+    else
+      r->Animate();
+  }
+}
+
+void CSReels::SpinCompleted() {
+  StopSound("reel_spin");
+  PlaySound("spin_stop");
+  Ref<CSReels> self(this);
+  auto evaluate = [self] {
+    if (self) self->FindPayLines();
+  };
+  if (_expandWild)
+    _expandWild->CheckExpandWild(evaluate);
+  else
+    evaluate();
+}
+
+void CSReels::FindPayLines() {
+  enable(true);
+  CSPaylineList list = CSFindMatchManager::GetPayLines(
+      lines, [this](CSCell c) { return CellToSymbol(c); }, _freeGame);
+  if (!list.empty()) {
+    CalculateResult(list);
+    return;
+  }
+  if (_freeGame) FreeGameAutoSpin();
+  if (_autoSpin && !_freeGame) Spin();
+}
+
+void CSReels::CalculateResult(const CSPaylineList& paylines) {
+  const int32_t count = static_cast<int32_t>(lines.size());
+  const int32_t lineBet = count > 0 && basePanel ? basePanel->totalBet() / count : 0;
+  const float win = CSFindMatchManager::WinAmountForPaylines(paylines, static_cast<float>(lineBet));
+  if (win > 0) PlaySound("Win_1");
+  Ref<CSReels> self(this);
+  if (_freeGame) {
+    if (freeGamePanel) freeGamePanel->SetWin(win);
+    if (_reelsAnimation)
+      _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
+        if (self) self->FreeGameAutoSpin();
+      });
+    return;
+  }
+  if (basePanel) basePanel->win(win);
+  if (!_reelsAnimation) return;
+  if (_autoSpin)
+    _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
+      if (self) self->AutoSpin();
+    });
+  else
+    _reelsAnimation->StartAnimatePlayLines(paylines);
+}
+
+void CSReels::AutoSpin() {
+  if (_autoSpin && !_freeGame) Spin();
+}
+
+void CSReels::BonusGame(int32_t) {
+  SetAutoSpin(false);
+}
+
+void CSReels::SetAutoSpin(bool value) {
+  if (_freeGame || value == _autoSpin) return;
+  _autoSpin = value;
+  if (_autoSpinComponent) _autoSpinComponent->SwapSpinSprite(basePanel.get());
+  if (value) Spin();
+}
+
+void CSReels::enable(bool value) {
+  if (value == _enable) return;
+  _enable = value;
+  // While autospin or free spins run the bar stays as it is, so the spin button
+  // can still stop autospin.
+  if (!_freeGame && !_autoSpin && basePanel) basePanel->SetEnable(value);
+}
+
+void CSReels::freeGame(bool value) {
+  if (value == _freeGame) return;
+  _freeGame = value;
+  if (basePanel) basePanel->enableSpin(!value);
+  FreeGameValueChangedEvent.Invoke(value);
+  if (value)
+    StartFreeGame();
+  else
+    EndFreeGame();
+}
+
+void CSReels::StartFreeGame() {
+  _autoSpin = false;
+  if (pageView && pageView->currentPage() != 1) pageView->GoToPage(1);
+  UpdateFreeGamePanel(true);
+  Ref<CSReels> self(this);
+  Tween::DelayedCall(gameObject(), kFreeSpinDelay, [self] {
+    if (self) self->FreeGameAutoSpin();
+  });
+}
+
+void CSReels::FreeGameAutoSpin() {
+  if (!freeGamePanel || freeGamePanel->freeSpins() <= 0) {
+    freeGame(false);
+    return;
+  }
+  freeGamePanel->freeSpins(freeGamePanel->freeSpins() - 1);
+  Spin();
+}
+
+void CSReels::EndFreeGame() {
+  if (pageView) pageView->GoToPage(0);
+  UpdateFreeGamePanel(false);
+  CSGameManager::expandWild = false;
+}
+
+void CSReels::UpdateFreeGamePanel(bool value) {
+  if (!freeGamePanel) return;
+  if (value) {
+    freeGamePanel->win(0);
+    return;
+  }
+  if (freeGamePanel->win() > 0 && rewardAlert)
+    rewardAlert->AppearWithReward(freeGamePanel->win(), {});
+  freeGamePanel->freeSpins(0);
+}
+
+}  // namespace slots

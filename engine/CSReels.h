@@ -1,0 +1,94 @@
+#pragma once
+// The reels controller of a machine screen: lays out the five reels, runs a spin
+// from the press of the spin button to the evaluated result, takes the bet,
+// credits the pending win and drives autospin and free spins. Each machine
+// derives its own: what three or more scatters start, how free spins are shown.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/CSLine.h"
+#include "engine/CSPayline.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Prefab.h"
+
+namespace slots {
+
+class CSAlertRewardAnim;
+class CSBottomPanel;
+class CSExpandWild;
+class CSFreeGamePanel;
+class CSReel;
+class CSReelAutoSpin;
+class CSReelsAnimation;
+class CSSymbol;
+class CSTopPanel;
+class PagedScrollView;
+
+class CSReels : public Component {
+ public:
+  static constexpr int32_t kReelCount = 5;
+  static constexpr float kFreeSpinDelay = 1.0f;  // from the start of free spins to the first
+
+  // Raised with true when free spins start and false when they end.
+  Event<bool> FreeGameValueChangedEvent;
+
+  // Set up with the machine screen.
+  Prefab reel;                // makes one reel (a CSReel with its symbol template)
+  std::vector<CSLine> lines;  // in evaluation order
+  Ref<CSBottomPanel> basePanel;
+  Ref<CSFreeGamePanel> freeGamePanel;  // may be unset
+  Ref<PagedScrollView> pageView;       // page 0 the game, page 1 the free-spin display
+  Ref<CSTopPanel> topPanel;
+  Ref<CSAlertRewardAnim> rewardAlert;  // may be unset
+
+  ~CSReels() override = 0;  // each machine has its own
+
+  void Spin();
+  void SetAutoSpin(bool value);
+  bool autoSpin() const { return _autoSpin; }
+  bool enable() const { return _enable; }
+  void enable(bool value);
+  bool freeGame() const { return _freeGame; }
+  void freeGame(bool value);
+
+  // The lookup handed to the evaluation.
+  CSSymbol* CellToSymbol(CSCell cell) const;
+  CSReel* ReelAt(int32_t column) const;
+  const std::array<Ref<CSReel>, kReelCount>& reels() const { return _reels; }
+  Vec2 tileSize() const { return _tileSize; }
+  CSReelsAnimation* reelsAnimation() const { return _reelsAnimation.get(); }
+
+  void StartFreeGame();
+  void EndFreeGame();
+  void FreeGameAutoSpin();
+
+  // In slot order.
+  virtual void CalculateResult(const CSPaylineList& paylines);
+  // Once per spin, when the presentation first shows 3 or more scatters.
+  virtual void BonusGame(int32_t scatterCount);
+  virtual void UpdateFreeGamePanel(bool value);
+
+ protected:
+  void Start() override;
+
+ private:
+  void SpinCompleted();
+  void FindPayLines();
+  void AutoSpin();
+
+  std::array<Ref<CSReel>, kReelCount> _reels;
+  Vec2 _tileSize;
+  bool _autoSpin = false;
+  Ref<CSReelAutoSpin> _autoSpinComponent;
+  bool _enable = false;
+  Ref<CSReelsAnimation> _reelsAnimation;
+  bool _freeGame = false;
+  Ref<CSExpandWild> _expandWild;
+};
+
+}  // namespace slots
