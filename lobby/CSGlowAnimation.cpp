@@ -9,8 +9,9 @@ namespace slots {
 void CSGlowAnimation::Start() {
   _material = gameObject()->GetComponent<Image>();
   if (!animateOnWake) return;
-  Tween::DelayedCall(gameObject(), 1.0f, [this] {
-    if (!_enable) enable(true);
+  Ref<CSGlowAnimation> self(this);
+  Tween::DelayedCall(gameObject(), 1.0f, [self] {
+    if (self && !self->_enable) self->enable(true);
   }).IgnoreTimeScale(ignoreTimeScale);
 }
 
@@ -34,8 +35,8 @@ void CSGlowAnimation::StartSweep() {
                   .Ease(Ease::Linear)
                   .Loops(repeat == 0 ? 1 : repeat)
                   .IgnoreTimeScale(ignoreTimeScale)
-                  .OnUpdate([this](float v) {
-                    if (v > 0 && v <= 1) _shineLocation = location + v;
+                  .OnUpdate([self = Ref<CSGlowAnimation>(this)](float v) {
+                    if (self && v > 0 && v <= 1) self->_shineLocation = self->location + v;
                   })
                   .Id();
 }

@@ -1,0 +1,162 @@
+#include "machines/cards/CSZLGamble.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "lobby/CSAlertRewardAnim.h"
+#include "machines/cards/CSZLGambleContent.h"
+#include "panels/CSBottomPanel.h"
+#include "platform/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+
+namespace slots {
+namespace {
+
+constexpr float kBackdropAlpha = 0.8f;
+constexpr float kBackdropSeconds = 0.3f;
+constexpr float kScaleSeconds = 0.6f;
+
+}  // namespace
+
+std::string CSZLGamble::AmountText(float value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
+    return std::to_string(static_cast<long long>(value));
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+void CSZLGamble::Awake() {
+  if (collectButton) collectButton->interactable(_interactable);
+  ApplyEnable();  // closed: no input until a stake is brought in
+}
+
+void CSZLGamble::OnDestroy() {
+  if (_content) {
+    _content->ResultEvent.Remove(_resultHandle);
+    _content->CardSelectedEvent.Remove(_selectedHandle);
+  }
+}
+
+void CSZLGamble::bet(float value) {
+  _bet = value;
+  if (betText) betText->text(AmountText(value));
+}
+
+void CSZLGamble::bank(float value) {
+  _bank = value;
+  if (bankText) bankText->text(AmountText(value));
+  interactable(value > 0);
+}
+
+void CSZLGamble::interactable(bool value) {
+  _interactable = value;
+  if (collectButton) collectButton->interactable(value);
+}
+
+void CSZLGamble::enable(bool value) {
+  if (value == _enable) return;
+  _enable = value;
+  ApplyEnable();
+}
+
+void CSZLGamble::ApplyEnable() {
+  if (!canvas) return;
+  canvas->interactable = _enable;
+  canvas->blocksRaycasts = _enable;
+}
+
+void CSZLGamble::Appear(float stake, std::function<void()> callback) {
+  interactable(false);
+  bet(stake);
+  // The stake is still the machine's pending win: nothing beneath may be
+  // pressed from now on (a spin would credit it).
+  if (canvas) canvas->blocksRaycasts = true;
+  if (background) {
+    Tween::KillAll(background->gameObject());
+    Tween::Alpha(background.get(), kBackdropAlpha, kBackdropSeconds);
+  }
+  Tween::Kill(_scaleId);
+  Ref<CSZLGamble> self(this);
+  _scaleId = Tween::Scale(gameObject(), kOpenScale, kScaleSeconds)
+                 .Ease(Ease::OutBack)
+                 .OnComplete([self, callback = std::move(callback)] {
+                   if (callback) callback();
+                   if (!self) return;
+                   self->enable(true);
+                   self->CreateContent();
+                 })
+                 .Id();
+}
+
+void CSZLGamble::Disappear(std::function<void()> callback) {
+  // The stake was the machine's pending win: it is gone from the machine now,
+  // paid through the alert or lost.
+  if (bottomPanel) bottomPanel->win(0);
+  enable(false);
+  if (background) {
+    Tween::KillAll(background->gameObject());
+    Tween::Alpha(background.get(), 0, kBackdropSeconds);
+  }
+  Tween::Kill(_scaleId);
+  _scaleId = Tween::Scale(gameObject(), 0.0f, kScaleSeconds)
+                 .Ease(Ease::InBack)
+                 .OnComplete([callback = std::move(callback)] {
+                   if (callback) callback();
+                 })
+                 .Id();
+}
+
+void CSZLGamble::CreateContent() {
+  if (!contentTemplate) return;
+  GameObject* parent = cardParent ? cardParent.get() : gameObject();
+  CSZLGambleContent* content = contentTemplate(parent);
+  if (!content) return;
+  _content = content;
+  Ref<CSZLGamble> self(this);
+  _resultHandle = content->ResultEvent.Add([self](bool won, CSZLGambleContent* c) {
+    if (self) self->OnResult(won, c);
+  });
+  _selectedHandle = content->CardSelectedEvent.Add([self](bool won, CSCard* f, CSCard* p) {
+    if (self) self->OnCardSelected(won, f, p);
+  });
+}
+
+void CSZLGamble::RemoveContent() {
+  if (!_content) return;
+  _content->ResultEvent.Remove(_resultHandle);
+  _content->CardSelectedEvent.Remove(_selectedHandle);
+  _content->Clean();
+  _content = nullptr;
+}
+
+void CSZLGamble::OnCardSelected(bool won, CSCard*, CSCard*) {
+  interactable(won);
+}
+
+void CSZLGamble::OnResult(bool won, CSZLGambleContent* content) {
+  if (content != _content.get()) return;  // a deal already removed
+  RemoveContent();
+  interactable(won);
+  if (won) {
+    bet(_bet * 2);
+    CreateContent();
+  } else {
+    bet(0);
+    Disappear(nullptr);
+  }
+}
+
+void CSZLGamble::OnCollect() {
+  if (!_interactable) return;  // nothing won yet, or already closing
+  const float stake = _bet;
+  interactable(false);
+  Disappear(nullptr);
+  RemoveContent();
+  if (alert) alert->AppearWithReward(stake, nullptr);
+}
+
+}  // namespace slots

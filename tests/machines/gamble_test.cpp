@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "GambleScene.h"
+#include "platform/Tween.h"
+#include "platform/ui/Image.h"
+
+namespace slots::testing {
+namespace {
+
+constexpr CSCardValue C(CSSuit s, CSRank r) {
+  return {s, r};
+}
+using S = CSSuit;
+using R = CSRank;
+
+TEST(CardValue, TextEqualityAndArt) {
+  const CSCardValue queenOfHearts(S::Heart, R::Queen);
+  EXPECT_EQ(queenOfHearts.ToString(), "Heart, Queen");
+  EXPECT_EQ(C(S::Club, R::Two).ToString(), "Club, Two");
+  EXPECT_EQ(C(S::Spade, R::Ace).ToString(), "Spade, Ace");
+  EXPECT_EQ(queenOfHearts, C(S::Heart, R::Queen));
+  EXPECT_NE(queenOfHearts, C(S::Spade, R::Queen));
+  EXPECT_NE(queenOfHearts, C(S::Heart, R::King));
+  EXPECT_EQ(std::hash<CSCardValue>{}(queenOfHearts), std::hash<CSCardValue>{}(C(S::Club, R::Two)));
+
+  // Every card has its own face in the art, and the table finds it by value.
+  const auto faces = CSCardList2D::FromArt();
+  std::set<const SpriteAsset*> seen;
+  for (const CSCardValue& v : CSZLGambleContent::FullDeck()) {
+    const CSCardData* d = faces->Find(v);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->value, v);
+    ASSERT_TRUE(d->sprite) << CSCardList2D::SpriteName(v);
+    seen.insert(d->sprite.get());
+  }
+  EXPECT_EQ(seen.size(), 52u);
+  EXPECT_EQ(CSCardList2D::SpriteName(C(S::Heart, R::Queen)), "cards/q_hearts");
+  EXPECT_EQ(CSCardList2D::SpriteName(C(S::Diamond, R::Ten)), "cards/10_diamonds");
+  EXPECT_EQ(faces->Find(CSCardValue(static_cast<CSSuit>(4), R::Two)), nullptr);
+}
+
+TEST(CardValue, RandomCoversTheDeckUniformly) {
+  SeededRandom random(77);
+  std::map<std::pair<int, int>, int> counts;
+  const int draws = 52 * 400;
+  for (int i = 0; i < draws; ++i) {
+    const CSCardValue v = CSCardValue::random(random);
+    ++counts[{v.suitIndex(), v.rankIndex()}];
+  }
+  ASSERT_EQ(counts.size(), 52u);
+  for (const auto& [card, n] : counts) {
+    EXPECT_GT(n, 300) << card.first << "," << card.second;
+    EXPECT_LT(n, 500) << card.first << "," << card.second;
+  }
+}
+
+TEST(Gamble, RankComparison) {
+  struct Case {
+    CSCardValue first, picked;
+    bool wins;
+  };
+  const Case cases[] = {
+      {C(S::Heart, R::Queen), C(S::Club, R::King), true},
+      {C(S::Heart, R::Queen), C(S::Heart, R::Ace), true},
+      {C(S::Heart, R::Queen), C(S::Spade, R::Queen), false},  // equal rank loses
+      {C(S::Heart, R::Queen), C(S::Heart, R::Queen), false},  // even the same card
+      {C(S::Heart, R::Queen), C(S::Diamond, R::Jack), false},
+      {C(S::Heart, R::Queen), C(S::Club, R::Two), false},
+      {C(S::Club, R::Three), C(S::Spade, R::Two), false},
+      {C(S::Club, R::Three), C(S::Diamond, R::Three), false},
+      {C(S::Club, R::Three), C(S::Club, R::Four), true},
+      {C(S::Club, R::Three), C(S::Heart, R::Ace), true},
+      {C(S::Spade, R::Ten), C(S::Club, R::Jack), true},  // suits never count
+      {C(S::Club, R::Ten), C(S::Spade, R::Nine), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CSZLGambleContent::Wins(c.first, c.picked), c.wins)
+        << c.first.ToString() << " against " << c.picked.ToString();
+}
+
+TEST(Gamble, FirstCardIsThreeToQueenOfAnySuit) {
+  // The ends of the draw.
+  ScriptedRandom low({0, 0});
+  EXPECT_EQ(CSZLGambleContent::FirstCard(low), C(S::Club, R::Three));
+  ScriptedRandom high({UINT32_MAX, UINT32_MAX});
+  EXPECT_EQ(CSZLGambleContent::FirstCard(high), C(S::Spade, R::Queen));
+
+  SeededRandom random(5);
+  std::set<int> ranks, suits;
+  for (int i = 0; i < 5000; ++i) {
+    const CSCardValue v = CSZLGambleContent::FirstCard(random);
+    ranks.insert(v.rankIndex());
+    suits.insert(v.suitIndex());
+  }
+  EXPECT_EQ(ranks.size(), 10u);
+  EXPECT_EQ(*ranks.begin(), static_cast<int>(R::Three));
+  EXPECT_EQ(*ranks.rbegin(), static_cast<int>(R::Queen));
+  EXPECT_EQ(suits.size(), 4u);
+}
+
+class CardTest : public PanelTest {
+ protected:
+  CSCard* MakeCard() {
+    CSCard* card = nullptr;
+    Build([&] { card = MakeGambleCard(Make("Table"), CSCardList2D::FromArt()); });
+    return card;
+  }
+  static std::string Shown(CSCard* c) {
+    const Sprite& s = c->gameObject()->GetComponent<Image>()->sprite();
+    return s ? s->name : "";
+  }
+};
+
+TEST_F(CardTest, TurnsOverInTwoHalves) {
+  CSCard* card = MakeCard();
+  int taps = 0;
+  card->LoadWitValue(C(S::Heart, R::Queen), false, [&](CSCard* c) {
+    EXPECT_EQ(c, card);
+    ++taps;
+  });
+  EXPECT_EQ(Shown(card), "cards/back") << "face down: the back it was made with";
+  EXPECT_FALSE(card->flip());
+
+  // Turning to the side on show does nothing, not even stop a tween.
+  const int move = Tween::MoveLocal(card->gameObject(), {50, 0, 0}, 1.0f).Id();
+  card->SetFlip(false, true);
+  EXPECT_TRUE(Tween::IsActive(move));
+
+  card->flip(true);
+  EXPECT_FALSE(Tween::IsActive(move)) << "a turn stops the card's tweens";
+  game.RunFor(0.1);
+  EXPECT_EQ(Shown(card), "cards/back");
+  EXPECT_GT(card->transform().localScale().x, 0.2f);
+  EXPECT_LT(card->transform().localScale().x, 0.8f);
+  game.RunFor(0.15);
+  EXPECT_EQ(Shown(card), "cards/q_hearts") << "the face shows at the narrowest point";
+  EXPECT_LT(card->transform().localScale().x, 0.5f);
+  game.RunFor(0.2);
+  EXPECT_FLOAT_EQ(card->transform().localScale().x, 1.0f);
+
+  // The value changes the picture only at the next turn; at once without animation.
+  card->cardValue(C(S::Club, R::Two));
+  EXPECT_EQ(Shown(card), "cards/q_hearts");
+  card->SetFlip(false, false);
+  card->SetFlip(true, false);
+  EXPECT_EQ(Shown(card), "cards/2_clubs");
+
+  // Every tap is reported, face up too.
+  ASSERT_TRUE(game.Tap("Table/Card"));
+  ASSERT_TRUE(game.Tap("Table/Card"));
+  EXPECT_EQ(taps, 2);
+}
+
+TEST_F(CardTest, DealtFaceUpShowsTheFaceAtOnce) {
+  CSCard* card = MakeCard();
+  card->LoadWitValue(C(S::Spade, R::Ace), true, nullptr);
+  EXPECT_EQ(Shown(card), "cards/a_spades");
+  EXPECT_FALSE(Tween::IsTweening(card->gameObject()));
+}
+
+// --- the gamble panel
+
+const ScriptedDeal kThreeAgainstAces{
+    C(S::Club, R::Three),
+    {C(S::Heart, R::Ace), C(S::Spade, R::Ace), C(S::Club, R::Two), C(S::Diamond, R::Three)}};
+
+TEST_F(GambleTest, DealIsFiveCardsSlidingIn) {
+  Script({kThreeAgainstAces});
+  bottomPanel->win(150);
+  panel.gamble->Appear(150, nullptr);
+  EXPECT_EQ(panel.gamble->betText->text(), "150");
+  game.RunFor(0.59);
+  EXPECT_EQ(panel.gamble->content(), nullptr) << "no deal before the panel has opened";
+  ASSERT_TRUE(game.RunUntil([&] { return panel.gamble->content() != nullptr; }, 0.1));
+  EXPECT_NEAR(panel.gamble->transform().localScale().x, CSZLGamble::kOpenScale, 1e-4);
+  EXPECT_TRUE(panel.gamble->enable());
+
+  CSZLGambleContent* deal = panel.gamble->content();
+  ASSERT_EQ(deal->cardCount(), 5u);
+  EXPECT_EQ(deal->card(0)->cardValue(), kThreeAgainstAces.first);
+  EXPECT_TRUE(deal->card(0)->flip());
+  for (size_t i = 1; i < 5; ++i) {
+    EXPECT_EQ(deal->card(i)->cardValue(), kThreeAgainstAces.down[i - 1]);
+    EXPECT_FALSE(deal->card(i)->flip());
+  }
+  EXPECT_EQ(deal->cardDeck.size(), 48u) << "the first card is not taken from the deck";
+  EXPECT_FLOAT_EQ(deal->card(0)->transform().localPosition().x, -480 + 1300)
+      << "starts off to the right by the deal's width";
+  EXPECT_FALSE(deal->enable());
+
+  ASSERT_TRUE(WaitForDeal());
+  EXPECT_EQ(rec->count("card_place"), 5);
+  // The row is centred on the middle card: card + gap apart.
+  for (size_t i = 0; i < 5; ++i)
+    EXPECT_FLOAT_EQ(deal->card(i)->transform().localPosition().x,
+                    (static_cast<float>(i) - 2) * 240.0f);
+  EXPECT_FALSE(panel.gamble->interactable()) << "nothing to collect before a win";
+  EXPECT_FALSE(panel.gamble->collectButton->interactable());
+}
+
+TEST_F(GambleTest, StakeWonThreeTimesAndCollectedPaysEightfold) {
+  Script({kThreeAgainstAces, kThreeAgainstAces, kThreeAgainstAces, kThreeAgainstAces});
+  settings->coins(1000);
+  bank->bank(1000);
+  Open(150);
+
+  // Collect does nothing before the first win.
+  ASSERT_TRUE(game.Tap("Canvas/Gamble/Board/Collect"));
+  EXPECT_EQ(settings->coins(), 1000);
+  EXPECT_NE(panel.gamble->content(), nullptr);
+
+  for (float expected : {300.f, 600.f, 1200.f}) {
+    CSZLGambleContent* deal = panel.gamble->content();
+    ASSERT_TRUE(TapCard(1));  // an ace
+    EXPECT_TRUE(panel.gamble->interactable()) << "collect is pressable from the winning pick";
+    EXPECT_TRUE(game.RunUntil([&] { return panel.gamble->content() != deal; }, 3));
+    EXPECT_EQ(panel.gamble->bet(), expected);
+    EXPECT_EQ(panel.gamble->betText->text(), CSZLGamble::AmountText(expected));
+    ASSERT_TRUE(WaitForDeal());
+  }
+  EXPECT_EQ(bottomPanel->win(), 150) << "the stake stays pending while the gamble runs";
+
+  ASSERT_TRUE(game.Tap("Canvas/Gamble/Board/Collect"));
+  EXPECT_EQ(bottomPanel->win(), 0);
+  EXPECT_EQ(panel.gamble->content(), nullptr);
+  EXPECT_EQ(panel.alert->reward(), 1200);
+  game.RunFor(2);
+  EXPECT_NEAR(panel.gamble->transform().localScale().x, 0, 1e-4);
+  ASSERT_TRUE(game.Tap("Canvas/GambleAlert/Board/Panel/Layout/Collect"));
+  EXPECT_EQ(settings->coins(), 2200);
+  EXPECT_EQ(Saved().coins, 2200);
+  EXPECT_EQ(bottomPanel->win(), 0);
+  game.RunFor(2);
+  EXPECT_FALSE(panel.alert->active());
+
+  // Leaving the screen pays no pending win: there is none left.
+  GameObject::DestroyImmediate(bottomPanel->gameObject());
+  EXPECT_EQ(settings->coins(), 2200);
+}
+
+TEST_F(GambleTest, LostDealTakesTheStakeAndCloses) {
+  Script({kThreeAgainstAces});
+  settings->coins(1000);
+  bank->bank(1000);
+  Open(150);
+  ASSERT_TRUE(TapCard(4));  // three against three: lost
+  EXPECT_FALSE(panel.gamble->interactable());
+  EXPECT_TRUE(game.RunUntil([&] { return panel.gamble->content() == nullptr; }, 3));
+  EXPECT_EQ(panel.gamble->bet(), 0);
+  EXPECT_EQ(bottomPanel->win(), 0);
+  EXPECT_FALSE(panel.gamble->enable());
+  game.RunFor(1);
+  EXPECT_NEAR(panel.gamble->transform().localScale().x, 0, 1e-4);
+  EXPECT_FALSE(panel.alert->active());
+  EXPECT_EQ(settings->coins(), 1000);
+  GameObject::DestroyImmediate(bottomPanel->gameObject());
+  EXPECT_EQ(settings->coins(), 1000) << "the lost stake is not paid on leaving either";
+}
+
+TEST_F(GambleTest, CollectBeforeTheNextDealPaysTheStakeUndoubled) {
+  Script({kThreeAgainstAces, kThreeAgainstAces});
+  settings->coins(0);
+  Open(150);
+  ASSERT_TRUE(TapCard(2));  // an ace
+  game.RunFor(0.5);
+  ASSERT_TRUE(game.Tap("Canvas/Gamble/Board/Collect"));
+  EXPECT_EQ(panel.alert->reward(), 150);
+  game.RunFor(5);  // past the time the won deal would have doubled the stake
+  EXPECT_EQ(panel.gamble->bet(), 150);
+  EXPECT_EQ(panel.gamble->content(), nullptr) << "no new deal";
+  EXPECT_EQ(panel.gamble->cardParent->childCount(), 0u) << "the pending deal is gone";
+  ASSERT_TRUE(game.Tap("Canvas/GambleAlert/Board/Panel/Layout/Collect"));
+  EXPECT_EQ(settings->coins(), 150);
+}
+
+TEST_F(GambleTest, TapsOnTheFirstCardOrAfterThePickDoNothing) {
+  Script({kThreeAgainstAces});
+  Open(150);
+  CSZLGambleContent* deal = panel.gamble->content();
+  int picks = 0;
+  deal->CardSelectedEvent.Add([&](bool, CSCard*, CSCard*) { ++picks; });
+  ASSERT_TRUE(TapCard(0));
+  EXPECT_EQ(picks, 0);
+  EXPECT_TRUE(deal->enable());
+
+  ASSERT_TRUE(TapCard(3));  // a two: lost
+  EXPECT_EQ(picks, 1);
+  EXPECT_FALSE(deal->enable());
+  ASSERT_TRUE(TapCard(1));
+  deal->card(2)->OnClick();  // even past the input routing
+  EXPECT_EQ(picks, 1);
+  game.RunFor(0.5);
+  EXPECT_FALSE(deal->card(1)->flip());
+  EXPECT_FALSE(deal->card(2)->flip());
+  EXPECT_TRUE(deal->card(3)->flip());
+}
+
+TEST_F(GambleTest, WinnerRisesBeforeTheResult) {
+  Script({kThreeAgainstAces, kThreeAgainstAces});
+  Open(150);
+  CSZLGambleContent* deal = panel.gamble->content();
+  CSCard* first = deal->card(0);
+  CSCard* ace = deal->card(1);
+  int results = 0;
+  deal->ResultEvent.Add([&](bool won, CSZLGambleContent* c) {
+    EXPECT_TRUE(won);
+    EXPECT_EQ(c, deal);
+    ++results;
+  });
+  ASSERT_TRUE(TapCard(1));
+  game.RunFor(0.95);
+  EXPECT_EQ(ace->transform().localPosition().y, 0);
+  game.RunFor(0.4);
+  EXPECT_NEAR(ace->transform().localPosition().y, CSZLGambleContent::kRise, 1e-3);
+  EXPECT_EQ(first->transform().localPosition().y, 0);
+  EXPECT_EQ(results, 0);
+  game.RunFor(1.0);
+  EXPECT_EQ(results, 1);
+}
+
+TEST_F(GambleTest, NothingBeneathCanBePressedOnceTheStakeIsTaken) {
+  Script({kThreeAgainstAces});
+  int spins = 0;
+  spin->onClick.Add([&] { ++spins; });
+  ASSERT_TRUE(game.Tap("Canvas/BottomPanel/Spin"));
+  EXPECT_EQ(spins, 1);
+  bottomPanel->win(150);
+  panel.gamble->Appear(150, nullptr);
+  game.Step();
+  ASSERT_TRUE(game.Tap("Canvas/BottomPanel/Spin"));
+  EXPECT_EQ(spins, 1) << "the opening panel already covers the machine";
+  ASSERT_TRUE(WaitForDeal());
+  ASSERT_TRUE(game.Tap("Canvas/BottomPanel/Spin"));
+  EXPECT_EQ(spins, 1);
+}
+
+TEST_F(GambleTest, OpeningCallbackRunsWhenOpen) {
+  Script({kThreeAgainstAces});
+  bottomPanel->win(40);
+  bool opened = false;
+  panel.gamble->Appear(40, [&] {
+    opened = true;
+    EXPECT_FALSE(panel.gamble->enable()) << "before the panel takes input";
+  });
+  game.RunFor(0.55);
+  EXPECT_FALSE(opened);
+  game.RunFor(0.1);
+  EXPECT_TRUE(opened);
+}
+
+TEST(GambleText, StakeAmounts) {
+  EXPECT_EQ(CSZLGamble::AmountText(150), "150");
+  EXPECT_EQ(CSZLGamble::AmountText(0), "0");
+  EXPECT_EQ(CSZLGamble::AmountText(1.5f), "1.5");
+  EXPECT_EQ(CSZLGamble::AmountText(19200000), "19200000");
+}
+
+}  // namespace
+}  // namespace slots::testing
