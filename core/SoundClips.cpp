@@ -222,21 +222,20 @@ Buffer SlotCoins() {
 }
 
 Buffer BicycleWheel() {
-  Buffer b(3.6);
+  // A free-wheel ratchet: it picks up speed and then ticks evenly, so it fits a
+  // turn of any length (it is stopped when the wheel stops).
+  Buffer b(6.0);
   Noise n{99};
-  // A free-wheel ratchet running down.
-  double t = 0, rate = 18;
-  while (t < 3.3) {
-    const double amp = 0.45 * (0.5 + 0.5 * std::exp(-t / 2.5));
+  double t = 0;
+  while (t < 5.9) {
+    const double rate = t < 0.35 ? 6 + 8 * t / 0.35 : 14 * (1 + 0.08 * n.Next());
+    const double amp = 0.45 * (0.85 + 0.15 * n.Next());
     NoiseBurst(b, n, t, 3400, 2.0, amp, 0.0003, 0.004);
     Sine(b, t, 1800, 1800, 0, amp * 0.3, 0.0003, 0.005);
     t += 1.0 / rate;
-    rate = std::max(4.0, rate * 0.965);
   }
   BandPass hiss(500, 0.7);
-  Render(b, 0, 100, [&](double s) {
-    return 0.05 * std::exp(-s / 1.5) * Envelope(s, 0.1, 100) * hiss(n.Next());
-  });
+  Render(b, 0, 100, [&](double s) { return 0.05 * Envelope(s, 0.3, 100) * hiss(n.Next()); });
   return b;
 }
 
