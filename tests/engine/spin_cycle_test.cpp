@@ -181,6 +181,20 @@ TEST(Autospin, ATapOrAShortHoldSpinsOnce) {
   EXPECT_EQ(m.count("spin_start"), 1);
 }
 
+TEST(Autospin, ABetRaisedWhileTheReelsTurnCountsFromTheNextSpin) {
+  Machine m(RowLines());
+  m.game.PressFor(Machine::kSpinPath, 1.1);
+  m.game.RunFor(1);
+  ASSERT_TRUE(m.game.Tap(Machine::kPlusPath)) << "the bar stays live during autospin";
+  ASSERT_EQ(m.bottom->totalBet(), 60);
+  m.game.RunFor(1.65);
+  m.SetGrid(kOneLine);
+  m.game.RunUntil([&] { return m.count("spin_stop") == 1; }, 1);
+  EXPECT_FLOAT_EQ(m.bottom->win(), 500) << "paid at the 30 that the spin took";
+  ASSERT_TRUE(m.RunUntilSpins(2, 3.1));
+  EXPECT_FLOAT_EQ(m.bank->bank(), 10000 - 30 + 500 - 60);
+}
+
 TEST(Autospin, TooFewCoinsStopItAndOpenTheStore) {
   Machine m(RowLines(60));
   const Sprite normal = m.spinButton->gameObject()->GetComponent<Image>()->sprite();
@@ -250,7 +264,9 @@ TEST(FreeSpins, CountDownWithoutBetsAndEndWithTheTotalWinAlert) {
   EXPECT_FLOAT_EQ(m.freePanel->win(), 0);
 
   m.game.Tap(Machine::kSpinPath);
-  m.game.RunFor(0.95);
+  m.game.Tap(Machine::kPlusPath);
+  EXPECT_EQ(m.bottom->totalBet(), 30) << "free spins keep the bet they started with";
+  m.game.RunFor(0.95 - 1.0 / 60);
   EXPECT_EQ(m.count("spin_start"), 0) << "the spin button is dead; the first spin waits 1 s";
   m.game.RunFor(0.1);
   EXPECT_EQ(m.count("spin_start"), 1);
@@ -273,6 +289,7 @@ TEST(FreeSpins, CountDownWithoutBetsAndEndWithTheTotalWinAlert) {
   EXPECT_EQ(raised, (std::vector<bool>{true, false}));
   EXPECT_EQ(m.pages->currentPage(), 0);
   EXPECT_TRUE(m.spinButton->interactable());
+  EXPECT_TRUE(m.bottom->enable()) << "the bar is live again";
   EXPECT_FALSE(CSGameManager::expandWild);
   EXPECT_TRUE(m.rewardAlert->active());
   EXPECT_FLOAT_EQ(m.rewardAlert->reward(), 1700);
