@@ -256,25 +256,31 @@ Buffer LevelUp() {
 struct Recipe {
   Buffer (*make)();
   bool loop;
+  float peak;  // a balanced mix: the reel loop and the tap stay under the wins
 };
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
   static const std::map<std::string, Recipe, std::less<>> r = {
-      {"spin_start", {SpinStart, false}}, {"reel_spin", {ReelSpin, true}},
-      {"reel_stop", {ReelStop, false}},   {"spin_stop", {SpinStop, false}},
-      {"Win_1", {Win1, false}},           {"Win_0", {Win0, false}},
-      {"slot_coins", {SlotCoins, false}}, {"bicycle_wheel", {BicycleWheel, false}},
-      {"levelup", {LevelUp, false}},      {"move", {Move, false}},
-      {"card_place", {CardPlace, false}},
+      {"spin_start", {SpinStart, false, 0.6f}},
+      {"reel_spin", {ReelSpin, true, 0.35f}},
+      {"reel_stop", {ReelStop, false, 0.6f}},
+      {"spin_stop", {SpinStop, false, 0.6f}},
+      {"Win_1", {Win1, false, 0.7f}},
+      {"Win_0", {Win0, false, 0.65f}},
+      {"slot_coins", {SlotCoins, false, 0.6f}},
+      {"bicycle_wheel", {BicycleWheel, false, 0.5f}},
+      {"levelup", {LevelUp, false, 0.7f}},
+      {"move", {Move, false, 0.45f}},
+      {"card_place", {CardPlace, false, 0.55f}},
   };
   return r;
 }
 
-// Peak at -3 dB; one-shots fade in and out over a few milliseconds so they never click.
-std::vector<int16_t> Finish(Buffer& b, bool loop) {
+// Scaled to its peak level; one-shots fade in and out over a few milliseconds so they never click.
+std::vector<int16_t> Finish(Buffer& b, bool loop, float level) {
   float peak = 0;
   for (float v : b.s) peak = std::max(peak, std::abs(v));
-  const float gain = peak > 0 ? 0.7f / peak : 0;
+  const float gain = peak > 0 ? level / peak : 0;
   if (!loop) {
     const size_t in = std::min(b.s.size(), static_cast<size_t>(0.002 * kRate));
     const size_t out = std::min(b.s.size(), static_cast<size_t>(0.012 * kRate));
@@ -305,7 +311,7 @@ SoundClip SoundClips::Make(std::string_view name) {
   if (it == Recipes().end()) return clip;
   Buffer b = it->second.make();
   clip.loop = it->second.loop;
-  clip.samples = Finish(b, clip.loop);
+  clip.samples = Finish(b, clip.loop, it->second.peak);
   return clip;
 }
 

@@ -425,6 +425,33 @@ void BuildBonusNotice(Screen& s) {
   s.bonusNotice = notice;
 }
 
+// Lays its active children out side by side, centred: Collect alone, or Collect
+// and Double when the alert offers the double.
+class ButtonRow : public Component {
+ public:
+  float spacing = 20;
+
+ protected:
+  void LateUpdate() override {
+    GameObject* row = gameObject();
+    float width = 0;
+    int shown = 0;
+    for (size_t i = 0; i < row->childCount(); ++i)
+      if (row->child(i)->activeSelf()) {
+        width += row->child(i)->transform().size().x;
+        ++shown;
+      }
+    if (shown == 0) return;
+    float x = -(width + spacing * static_cast<float>(shown - 1)) / 2;
+    for (size_t i = 0; i < row->childCount(); ++i) {
+      Transform& t = row->child(i)->transform();
+      if (!row->child(i)->activeSelf()) continue;
+      t.localPosition({x + t.size().x / 2, t.localPosition().y, 0});
+      x += t.size().x + spacing;
+    }
+  }
+};
+
 // A celebration alert: dimmed backdrop, a ribbon that unrolls, a title that rises
 // into "Title" and a board that drops into "Board" with the reward, Collect and
 // (after an advertisement) Double on its Layout.
@@ -450,7 +477,8 @@ AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_
   a.reward = Text<RichLabel>("Reward", a.panel, "", {0, 60}, {560, 90}, 64, kGold);
   GameObject* layout = Make("Layout", a.panel, {0, -80}, {600, 120});
   a.collect = MakeButton("Collect", layout, "common/collect", {0, 0}, {270, 99});
-  a.doubleButton = MakeButton("Double", layout, "common/double", {150, 0}, {270, 99});
+  a.doubleButton = MakeButton("Double", layout, "common/double", {145, 0}, {270, 99});
+  layout->AddComponent<ButtonRow>();
   a.root->AddComponent<CanvasGroup>();
   a.board->AddComponent<CanvasGroup>();
   (void)ribbon;
@@ -487,8 +515,12 @@ void BuildAlerts(Screen& s) {
                                  {at[i].x, at[i].y}, {70, 70}, Color::White());
       star->transform().localRotation(static_cast<float>(i) * 25.0f - 60.0f);
     }
-    Text("LevelUp Text", a.title, "LEVEL", {0, -95}, {400, 50}, 34, kText);
-    Label* level = Text("Level", a.panel, "1", {0, 125}, {200, 60}, 56, kText);
+    Text("LevelUp Text", a.title, "YOU REACHED LEVEL", {0, -105}, {600, 44}, 30, kText);
+    // The new level tops the board; the reward and the buttons sit below it.
+    a.board->transform().localPosition({0, -150, 0});
+    Label* level = Text("Level", a.panel, "1", {0, 100}, {300, 90}, 80, kGold);
+    a.reward->transform().localPosition({0, 15, 0});
+    a.panel->Find("Layout")->transform().localPosition({0, -95, 0});
     auto* alert = WireAlert<CSLevelUpAlert>(a, s);
     alert->level = Ref<Label>(level);
     s.levelUp = alert;

@@ -15,9 +15,14 @@
 #include "machines/classic_seven/CSCSBonusNotice.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSBottomPanel.h"
+#include "panels/CSFreeGamePanel.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PagedScrollView.h"
 
 namespace slots {
 namespace {
@@ -195,6 +200,41 @@ TEST_F(SevenSlotsFlow, ThreeScattersOpenTheNoticeThatPaysNothing) {
   game->RunFor(1);
   EXPECT_FALSE(notice->active());
   EXPECT_FLOAT_EQ(bank->bank(), 9900);
+}
+
+TEST_F(SevenSlotsFlow, HoldingSpinStartsAutospinAndATapStopsIt) {
+  Open(1e6f);
+  RecordingAudio* sounds = Audio::recorder();
+  ASSERT_NE(sounds, nullptr);
+  sounds->Clear();
+  Image* spinPicture = game->Find(kSpin)->GetComponent<Image>();
+  ASSERT_TRUE(game->PressFor(kSpin, 1.2));
+  EXPECT_TRUE(reels->autoSpin());
+  EXPECT_EQ(spinPicture->sprite()->name, "common/stop");  // the autospin look
+  // Spins chain with no further tap.
+  EXPECT_TRUE(game->RunUntil([&] { return sounds->count("spin_start") >= 3; }, 40));
+
+  ASSERT_TRUE(game->Tap(kSpin));
+  EXPECT_FALSE(reels->autoSpin());
+  EXPECT_EQ(spinPicture->sprite()->name, "common/spin");
+  const int spins = sounds->count("spin_start");
+  game->RunFor(20);
+  EXPECT_EQ(sounds->count("spin_start"), spins);
+}
+
+TEST_F(SevenSlotsFlow, FreeSpinsRunOnTheirPageWithoutABet) {
+  Open(10000);
+  auto* pages = game->Find("Canvas/PagedView")->GetComponent<PagedScrollView>();
+  auto* panel = game->Find("Canvas/PagedView/Content/FreeGame")->GetComponent<CSFreeGamePanel>();
+  ASSERT_TRUE(pages && panel);
+  panel->freeSpins(2);
+  reels->freeGame(true);
+  EXPECT_EQ(pages->currentPage(), 1);
+  EXPECT_FALSE(game->Find(kSpin)->GetComponent<Button>()->interactable());
+  game->RunFor(1.0 + 2 * 2.9 + 4);  // two spins, their presentations, the end
+  EXPECT_FALSE(reels->freeGame());
+  EXPECT_EQ(pages->currentPage(), 0);
+  EXPECT_FLOAT_EQ(Saved().coins, 10000);  // free spins cost nothing
 }
 
 TEST(SevenSlotsLobby, ThePlaceholderLobbyLeadsBack) {

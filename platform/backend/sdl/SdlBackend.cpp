@@ -193,6 +193,11 @@ bool SdlBackend::PumpEvents(World& world) {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_BACKSPACE) input.Backspace();
         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.Submit();
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+          const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) _screenshotRequested = true;
         break;
       default:
         break;
@@ -264,6 +269,17 @@ bool SdlBackend::Frame(World& world) {
   world.Step(dt);
   if (Application::quitRequested()) return false;
   Render(world);
+  if (_screenshotRequested) {
+    _screenshotRequested = false;
+    const auto dir = std::filesystem::path(Application::persistentDataPath()) / "screenshots";
+    const std::string file =
+        (dir / ("frame-" + std::to_string(world.time().frameCount) + ".png")).string();
+    std::string error;
+    if (SavePng(file, error))
+      Debug::Log("screenshot " + file);
+    else
+      Debug::LogWarning("cannot save the screenshot: " + error);
+  }
   Present();
   WaitForNextFrame(world.time().targetFrameRate);
   return true;
