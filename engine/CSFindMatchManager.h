@@ -108,9 +108,15 @@ class CSFindMatchManager final : public Singleton<CSFindMatchManager> {
                                                             Lookup&& symbolToCell, bool freeGame) {
     using S = LookupSymbol<Lookup>;
     BasicPaylineList<S> result;
+    // One allocation for the list of a winning spin, not one per doubling.
+    constexpr size_t kFirst = 8;
     if (!freeGame)
-      if (auto scatter = CheckScatter(symbolToCell)) result.push_back(std::move(scatter));
+      if (auto scatter = CheckScatter(symbolToCell)) {
+        result.reserve(kFirst);
+        result.push_back(std::move(scatter));
+      }
     EvaluateLines(lines, symbolToCell, [&](const BasicLineMatch<S>& payline) {
+      if (result.capacity() == 0) result.reserve(kFirst);
       result.push_back(
           std::allocate_shared<BasicPayline<S>>(CSRecordAllocator<BasicPayline<S>>(), payline));
     });

@@ -103,6 +103,11 @@ void CSSymbol::AddParticle(const CSPayline&, float mult) {
   GameObject* copy = Instantiate(*effect, host);
   if (!copy) return;
   copy->transform().position(transform().position());
+  // The copy ends by itself once its effect has finished.
+  if (auto* own = copy->GetComponent<ParticleSystem>()) {
+    own->main.loop = false;
+    own->main.stopAction = ParticleSystem::StopAction::Destroy;
+  }
   _particle = copy;
   for (ParticleSystem* ps : copy->GetComponentsInChildren<ParticleSystem>(true)) {
     ps->main.duration *= mult;

@@ -11,7 +11,8 @@
 //       Content/FreeGame              the free-spin panel: FreeSpins/Text, Multiplier/Text,
 //                                     Win/Text, TotalBet/Text
 //     ReelsFrame                      the golden frame
-//       Reels                         the five reels (Reel 0 .. Reel 4 once laid out)
+//       Reels                         the reels controller; Reel 0 .. Reel 4 once laid out,
+//                                     each with four Symbol children (rows 0..2, 3 hidden)
 //         Line                        the pay-line picture
 //     TopPanel
 //       Lobby                         back to "GameLobby"
@@ -38,11 +39,18 @@
 #include "core/CSSoundManager.h"
 #include "core/CSTimerManager.h"
 #include "core/SoundClips.h"
+#include "engine/CSExpandWild.h"
 #include "engine/CSMachineData.h"
+#include "engine/CSReel.h"
+#include "engine/CSReelAutoSpin.h"
+#include "engine/CSReelsAnimation.h"
+#include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "machines/CSLinePicture.h"
 #include "machines/classic_seven/CSCSBonusNotice.h"
 #include "machines/classic_seven/CSCSBottomPanel.h"
+#include "machines/classic_seven/CSCSReels.h"
+#include "machines/classic_seven/CSCSSymbol.h"
 #include "machines/classic_seven/CSCSTopPanel.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSExperiencePanel.h"
@@ -52,6 +60,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Particles.h"
+#include "platform/Prefab.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -96,6 +105,7 @@ struct Screen {
   CSLevelUpAlert* levelUp = nullptr;
   CSAlertRewardAnim* rewardAlert = nullptr;
   CSCSBonusNotice* bonusNotice = nullptr;
+  CSCSReels* reelsController = nullptr;
 };
 
 // The services every screen needs, kept across scenes; a later copy (another
@@ -146,6 +156,36 @@ Label* ValuePlate(const std::string& name, GameObject* parent, const std::string
   return Text("Text", plate, "0", {0, 2}, size - Vec2{24, 8}, 40, kGold);
 }
 
+// The effects the design data names for winning symbols, made fresh where a
+// symbol wins: a burst of sparkles, and coins for the sevens.
+GameObject* WinEffect(GameObject* parent, const char* name, std::string_view sprite, int burst,
+                      Color from) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform().size({10, 10});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->main.duration = 1.0f;
+  ps->main.startLifetime = MinMaxCurve::Between(0.5f, 0.9f);
+  ps->main.startSpeed = MinMaxCurve::Between(80, 200);
+  ps->main.startSize = MinMaxCurve::Between(24, 48);
+  ps->main.startColor = from;
+  ps->main.endColor = Color::Rgb(255, 255, 255, 0);
+  ps->main.stopAction = ParticleSystem::StopAction::Destroy;
+  ps->rateOverTime = 12;
+  ps->bursts = {{0.0f, burst}};
+  ps->shapeRadius = 80;
+  ps->sprite = Assets::LoadSprite(sprite);
+  return go;
+}
+
+void RegisterWinEffects() {
+  PrefabLibrary::Current().Register("win_sparkle", [](GameObject* parent) {
+    return WinEffect(parent, "win_sparkle", "common/sparkle", 8, Color::White());
+  });
+  PrefabLibrary::Current().Register("win_coins", [](GameObject* parent) {
+    return WinEffect(parent, "win_coins", "common/coin_particle", 10, Color::White());
+  });
+}
+
 void BuildReels(Screen& s, const CSMachineData& m) {
   GameObject* frame = Make("ReelsFrame", s.canvas, {0, kReelsY}, Vec2{1280, 800} * kReelScale);
   AddImage(frame, "common/reel_frame");
@@ -168,6 +208,32 @@ void BuildReels(Screen& s, const CSMachineData& m) {
     drawn.push_back({l, ArtManifest::LineColor(l.sprite).value_or(kGold)});
   picture->Setup(std::move(drawn), {kReels.x / kGridColumns, kReels.y / kGridRows});
   s.line = line;
+
+  // The templates every reel and symbol is copied from.
+  const CSSymbolDesign design = CSSymbolDesign::Of(m);
+  const Prefab symbol = [design](GameObject* parent) {
+    GameObject* go = GameObject::Create("Symbol", parent);
+    go->AddComponent<Image>()->raycastTarget = false;
+    go->AddComponent<CSCSSymbol>(design);
+    return go;
+  };
+  const CS2DBoolArray enabled = m.enabled;
+  auto made = std::make_shared<int>(0);  // the reels are made in column order
+  const Prefab reel = [symbol, enabled, made](GameObject* parent) {
+    GameObject* go = GameObject::Create("Reel " + std::to_string((*made)++ % kGridColumns), parent);
+    auto* r = go->AddComponent<CSReel>();
+    r->symbol = symbol;
+    r->symbolEnabled = enabled;
+    return go;
+  };
+  auto* controller = reels->AddComponent<CSCSReels>();
+  controller->reel = reel;
+  controller->lines = m.lines;
+  reels->AddComponent<CSReelsAnimation>();
+  reels->AddComponent<CSExpandWild>();
+  auto* autoSpin = reels->AddComponent<CSReelAutoSpin>();
+  autoSpin->spinSprite = Assets::LoadSprite("common/stop");
+  s.reelsController = controller;
 }
 
 void BuildPagedView(Screen& s) {
@@ -287,6 +353,10 @@ void BuildBottomPanel(Screen& s, const CSMachineData& m) {
   max->onClick.Add([ref] {
     if (ref) ref->OnBetMax();
   });
+  const Ref<CSCSReels> reels(s.reelsController);
+  spin->onClick.Add([reels] {
+    if (reels) reels->Spin();
+  });
   s.bottom = bottom;
   s.bottomPanel = panel;
 }
@@ -355,6 +425,33 @@ void BuildBonusNotice(Screen& s) {
   s.bonusNotice = notice;
 }
 
+// Lays its active children out side by side, centred: Collect alone, or Collect
+// and Double when the alert offers the double.
+class ButtonRow : public Component {
+ public:
+  float spacing = 20;
+
+ protected:
+  void LateUpdate() override {
+    GameObject* row = gameObject();
+    float width = 0;
+    int shown = 0;
+    for (size_t i = 0; i < row->childCount(); ++i)
+      if (row->child(i)->activeSelf()) {
+        width += row->child(i)->transform().size().x;
+        ++shown;
+      }
+    if (shown == 0) return;
+    float x = -(width + spacing * static_cast<float>(shown - 1)) / 2;
+    for (size_t i = 0; i < row->childCount(); ++i) {
+      Transform& t = row->child(i)->transform();
+      if (!row->child(i)->activeSelf()) continue;
+      t.localPosition({x + t.size().x / 2, t.localPosition().y, 0});
+      x += t.size().x + spacing;
+    }
+  }
+};
+
 // A celebration alert: dimmed backdrop, a ribbon that unrolls, a title that rises
 // into "Title" and a board that drops into "Board" with the reward, Collect and
 // (after an advertisement) Double on its Layout.
@@ -380,7 +477,8 @@ AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_
   a.reward = Text<RichLabel>("Reward", a.panel, "", {0, 60}, {560, 90}, 64, kGold);
   GameObject* layout = Make("Layout", a.panel, {0, -80}, {600, 120});
   a.collect = MakeButton("Collect", layout, "common/collect", {0, 0}, {270, 99});
-  a.doubleButton = MakeButton("Double", layout, "common/double", {150, 0}, {270, 99});
+  a.doubleButton = MakeButton("Double", layout, "common/double", {145, 0}, {270, 99});
+  layout->AddComponent<ButtonRow>();
   a.root->AddComponent<CanvasGroup>();
   a.board->AddComponent<CanvasGroup>();
   (void)ribbon;
@@ -417,8 +515,12 @@ void BuildAlerts(Screen& s) {
                                  {at[i].x, at[i].y}, {70, 70}, Color::White());
       star->transform().localRotation(static_cast<float>(i) * 25.0f - 60.0f);
     }
-    Text("LevelUp Text", a.title, "LEVEL", {0, -95}, {400, 50}, 34, kText);
-    Label* level = Text("Level", a.panel, "1", {0, 125}, {200, 60}, 56, kText);
+    Text("LevelUp Text", a.title, "YOU REACHED LEVEL", {0, -105}, {600, 44}, 30, kText);
+    // The new level tops the board; the reward and the buttons sit below it.
+    a.board->transform().localPosition({0, -150, 0});
+    Label* level = Text("Level", a.panel, "1", {0, 100}, {300, 90}, 80, kGold);
+    a.reward->transform().localPosition({0, 15, 0});
+    a.panel->Find("Layout")->transform().localPosition({0, -95, 0});
     auto* alert = WireAlert<CSLevelUpAlert>(a, s);
     alert->level = Ref<Label>(level);
     s.levelUp = alert;
@@ -438,6 +540,7 @@ void BuildSevenSlots() {
   }
   const CSMachineData& m = *load.data;
   BuildServices();
+  RegisterWinEffects();
   Screen s;
   s.canvas = BuildCanvas();
   Picture("Background", s.canvas, "classic_seven/background", {0, 0}, {1920, 1080});
@@ -452,6 +555,14 @@ void BuildSevenSlots() {
   BuildAlerts(s);
   BuildBonusNotice(s);
   s.effects->SetParent(s.canvas);
+
+  CSCSReels* reels = s.reelsController;
+  reels->basePanel = Ref<CSBottomPanel>(s.bottomPanel);
+  reels->topPanel = Ref<CSTopPanel>(s.topPanel);
+  reels->freeGamePanel = Ref<CSFreeGamePanel>(s.freeGamePanel);
+  reels->pageView = Ref<PagedScrollView>(s.paged->GetComponent<PagedScrollView>());
+  reels->rewardAlert = Ref<CSAlertRewardAnim>(s.rewardAlert);
+  reels->bonusNotice = Ref<CSCSBonusNotice>(s.bonusNotice);
 }
 
 void BuildGameLobby() {

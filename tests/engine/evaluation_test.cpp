@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/CSFindMatchManager.h"
@@ -205,6 +206,25 @@ TEST_F(Board, ListOfOnlyTheScatterRecordWinsNothing) {
   const auto result = CSFindMatchManager::GetPayLines(kThree, grid.Lookup(), false);
   ASSERT_EQ(result.size(), 1u);
   EXPECT_EQ(CSFindMatchManager::WinAmountForPaylines(result, 40.0f), 0.0f);
+}
+
+// Records are made on one thread and may be dropped on another (a simulator hands
+// results to a collector); their memory must go back safely either way.
+TEST_F(Board, RecordsOutliveTheThreadThatMadeThem) {
+  Fill(grid, {"S 12 S 12 13", "5 5 5 5 S", "12 S 12 13 12"});
+  BasicPaylineList<CSGridSymbol> made;
+  std::thread maker([&] {
+    for (int i = 0; i < 100; ++i)
+      made = CSFindMatchManager::GetPayLines(kThree, grid.Lookup(), false);
+  });
+  maker.join();
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0]->count(), 4);
+  EXPECT_EQ(made[1]->win, 15.0f);
+  std::thread dropper([list = std::move(made)]() mutable { list.clear(); });
+  dropper.join();
+  for (int i = 0; i < 100; ++i)
+    EXPECT_EQ(CSFindMatchManager::GetPayLines(kThree, grid.Lookup(), false).size(), 2u);
 }
 
 TEST_F(Board, StreamedLinesAreTheSameAsTheList) {

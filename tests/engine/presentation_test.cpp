@@ -116,6 +116,17 @@ TEST_F(Presentation, TheNextSpinDestroysTheShownLinesEffects) {
   EXPECT_FALSE(effect) << "still playing when the spin began";
 }
 
+TEST_F(Presentation, EffectsOfHiddenLinesEndByThemselves) {
+  Machine m(RowLines());
+  m.SpinTo(kOneLine);
+  Ref<GameObject> first(At(m, 0, 1)->particle());
+  ASSERT_TRUE(first);
+  m.game.RunFor(1.9);  // hidden at 1.5 s; a 1 s effect with particles of up to 0.8 s
+  EXPECT_FALSE(first);
+  m.game.RunFor(0.2);
+  EXPECT_NE(At(m, 0, 1)->particle(), nullptr) << "shown again with a new effect";
+}
+
 TEST_F(Presentation, TheCycleStartsTheBonusGameOnlyOnce) {
   Machine m(RowLines());
   m.SpinTo(Rows("4 5 S 7 8", "13 13 13 S 5", "S 7 8 9 10"));

@@ -27,11 +27,15 @@ TEST(SpinCycle, ReelsComeToRestOneByOneFromTwoAndAHalfSeconds) {
   EXPECT_EQ(m.count("spin_start"), 1);
   EXPECT_EQ(m.sounds->playingCount("reel_spin"), 1);
   EXPECT_FALSE(m.reels->enable());
+  m.game.RunFor(1);
+  m.reels->Spin();
+  EXPECT_EQ(m.count("spin_start"), 1) << "a spin asked for while the reels turn is ignored";
+  EXPECT_FLOAT_EQ(m.bank->bank(), 10000 - 30);
   struct Check {
     double at;
     int reelStops, spinStops;
   };
-  double now = 0;
+  double now = 1;
   for (const Check c : {Check{2.49, 0, 0}, Check{2.51, 1, 0}, Check{2.59, 1, 0}, Check{2.61, 2, 0},
                         Check{2.71, 3, 0}, Check{2.79, 3, 0}, Check{2.81, 4, 0}, Check{2.89, 4, 0},
                         Check{2.91, 5, 1}, Check{8.0, 5, 1}}) {
@@ -235,8 +239,11 @@ TEST(FreeSpins, CountDownWithoutBetsAndEndWithTheTotalWinAlert) {
   Machine m(RowLines(1000));
   CSGameManager::expandWild = true;
   const float xpBefore = m.xp->xp();
+  std::vector<bool> raised;
+  m.reels->FreeGameValueChangedEvent.Add([&](bool value) { raised.push_back(value); });
   m.reels->freeSpinsToGive = 2;
   m.reels->freeGame(true);
+  EXPECT_EQ(raised, std::vector<bool>{true});
   EXPECT_EQ(m.pages->currentPage(), 1);
   EXPECT_FALSE(m.spinButton->interactable());
   EXPECT_EQ(m.freePanel->freeSpins(), 2);
@@ -263,6 +270,7 @@ TEST(FreeSpins, CountDownWithoutBetsAndEndWithTheTotalWinAlert) {
   EXPECT_TRUE(m.reels->freeGame()) << "the lines are shown once first";
   m.game.RunFor(0.1);
   EXPECT_FALSE(m.reels->freeGame()) << "a request with no spins left ends the run";
+  EXPECT_EQ(raised, (std::vector<bool>{true, false}));
   EXPECT_EQ(m.pages->currentPage(), 0);
   EXPECT_TRUE(m.spinButton->interactable());
   EXPECT_FALSE(CSGameManager::expandWild);

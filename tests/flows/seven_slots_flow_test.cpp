@@ -1,40 +1,243 @@
-// The SevenSlots screen end to end, through the headless driver on the real scene.
+// The SevenSlots screen end to end, through the headless driver on the real scene:
+// the taps a player makes, the coins that move and what reaches the save file.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <string>
 
 #include "HeadlessGame.h"
+#include "core/CSGameSettings.h"
+#include "core/CSSaveFile.h"
 #include "engine/CSMachineData.h"
+#include "engine/CSReels.h"
+#include "engine/CSSymbol.h"
+#include "machines/classic_seven/CSCSBonusNotice.h"
+#include "panels/CSBankCoinPanel.h"
+#include "panels/CSBottomPanel.h"
+#include "panels/CSFreeGamePanel.h"
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PagedScrollView.h"
 
 namespace slots {
 namespace {
 
-// The paths that tests and scripts tap, as the scene file documents them.
-TEST(SevenSlotsFlow, TheScreenHasItsDocumentedObjects) {
-  auto game = HeadlessGame::Open("SevenSlots");
-  game->Step();
-  for (const char* path :
-       {"Canvas/Background", "Canvas/PagedView/Content/Game", "Canvas/PagedView/Content/FreeGame",
-        "Canvas/ReelsFrame/Reels/Line", "Canvas/TopPanel/Lobby", "Canvas/TopPanel/Coins/Text",
-        "Canvas/TopPanel/BuyCoins", "Canvas/TopPanel/Experience/Level", "Canvas/TopPanel/Info",
-        "Canvas/BottomPanel/Win/Text", "Canvas/BottomPanel/BetMinus", "Canvas/BottomPanel/BetPlus",
-        "Canvas/BottomPanel/BetMax", "Canvas/BottomPanel/TotalBet/Text", "Canvas/BottomPanel/Spin",
-        "Canvas/Paytable/Board"})
-    EXPECT_NE(game->Find(path), nullptr) << path;
+using T = CSSymbolType;
+constexpr const char* kSpin = "Canvas/BottomPanel/Spin";
 
-  // The paytable is built from the shipped design data: a cell per paying kind and
-  // a small grid per line.
-  const CSMachineLoad load = CSMachineData::LoadMachine("classic_seven");
-  ASSERT_TRUE(load) << load.error;
-  GameObject* pays = game->Find("Canvas/Paytable/Board/Pages/Content/Pays");
-  GameObject* lines = game->Find("Canvas/Paytable/Board/Pages/Content/Lines");
-  ASSERT_NE(pays, nullptr);
-  ASSERT_NE(lines, nullptr);
-  EXPECT_EQ(lines->childCount(), load.data->lines.size());
-  EXPECT_NE(pays->Find("Symbol_3/Pay 5"), nullptr);
+std::string SavePath() {
+  return (std::filesystem::path(Application::persistentDataPath()) / CSGameSettings::kFileName)
+      .string();
 }
 
-TEST(SevenSlotsFlow, ThePlaceholderLobbyLeadsBack) {
+CSGameData Saved() {
+  auto loaded = CSSaveFile(SavePath()).Load();
+  EXPECT_TRUE(loaded.data.has_value());
+  return loaded.data.value_or(CSGameData());
+}
+
+// [column][row], row 0 at the bottom.
+using Grid = std::array<std::array<T, 3>, 5>;
+
+// Three cherries at the left of the middle line (line 1) and nothing else that
+// pays: 12 line bets. Top row 3 4 5 6 7, middle 13 13 13 8 9, bottom 10 11 12 3 4.
+constexpr Grid kCherries = {{{T::Symbol_10, T::Symbol_13, T::Symbol_3},
+                             {T::Symbol_11, T::Symbol_13, T::Symbol_4},
+                             {T::Symbol_12, T::Symbol_13, T::Symbol_5},
+                             {T::Symbol_3, T::Symbol_8, T::Symbol_6},
+                             {T::Symbol_4, T::Symbol_9, T::Symbol_7}}};
+
+// The machine screen opened on a save holding `coins`.
+class SevenSlotsFlow : public ::testing::Test {
+ protected:
+  void Open(float coins = 10000) {
+    CSGameData data;
+    data.coins = coins;
+    ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
+    game = HeadlessGame::Open("SevenSlots");
+    game->Step();  // first frame: the reels are laid out, the bar takes its bet
+    reels = game->Find("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();
+    bank = game->Find("Canvas/TopPanel/Coins")->GetComponent<CSBankCoinPanel>();
+    bottom = game->Find("Canvas/BottomPanel")->GetComponent<CSBottomPanel>();
+    ASSERT_TRUE(reels && bank && bottom);
+  }
+
+  // For a spin that has just started: its weighted draws are all made by 2.7 s;
+  // put `grid` there and run on until the reels stop (2.9 s) and it is evaluated.
+  void Land(const Grid& grid) {
+    game->RunFor(2.7);
+    for (int32_t c = 0; c < 5; ++c)
+      for (int32_t r = 0; r < 3; ++r)
+        reels->CellToSymbol({c, r})->SetType(grid[static_cast<size_t>(c)][static_cast<size_t>(r)]);
+    game->RunFor(0.2);
+  }
+
+  std::unique_ptr<HeadlessGame> game;
+  CSReels* reels = nullptr;
+  CSBankCoinPanel* bank = nullptr;
+  CSBottomPanel* bottom = nullptr;
+};
+
+// The paths that tests and scripts tap, as the scene file documents them.
+TEST_F(SevenSlotsFlow, TheScreenHasItsDocumentedObjects) {
+  Open();
+  for (const char* path : {"Canvas/Background",
+                           "Canvas/PagedView/Content/Game",
+                           "Canvas/PagedView/Content/FreeGame",
+                           "Canvas/ReelsFrame/Reels/Line",
+                           "Canvas/ReelsFrame/Reels/Reel 0",
+                           "Canvas/ReelsFrame/Reels/Reel 4",
+                           "Canvas/TopPanel/Lobby",
+                           "Canvas/TopPanel/Coins/Text",
+                           "Canvas/TopPanel/BuyCoins",
+                           "Canvas/TopPanel/Experience/Level",
+                           "Canvas/TopPanel/Info",
+                           "Canvas/BottomPanel/Win/Text",
+                           "Canvas/BottomPanel/BetMinus",
+                           "Canvas/BottomPanel/BetPlus",
+                           "Canvas/BottomPanel/BetMax",
+                           "Canvas/BottomPanel/TotalBet/Text",
+                           kSpin,
+                           "Canvas/Paytable/Board/Close",
+                           "Canvas/Store/Board/Close",
+                           "Canvas/BonusAlert/Board/Ok",
+                           "Canvas/LevelUpAlert/Board/Panel/Layout/Collect",
+                           "Canvas/RewardAlert/Board/Panel/Reward"})
+    EXPECT_NE(game->Find(path), nullptr) << path;
+
+  // The paytable is built from the shipped design data.
+  const CSMachineLoad load = CSMachineData::LoadMachine("classic_seven");
+  ASSERT_TRUE(load) << load.error;
+  GameObject* lines = game->Find("Canvas/Paytable/Board/Pages/Content/Lines");
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->childCount(), load.data->lines.size());
+  EXPECT_NE(game->Find("Canvas/Paytable/Board/Pages/Content/Pays/Symbol_3/Pay 5"), nullptr);
+}
+
+TEST_F(SevenSlotsFlow, ASpinTakesTheBetAndTheNextSpinCreditsTheWin) {
+  Open(10000);
+  EXPECT_EQ(bottom->totalBet(), 100);
+  ASSERT_TRUE(game->Tap(kSpin));
+  EXPECT_FLOAT_EQ(bank->bank(), 9900);
+  EXPECT_FLOAT_EQ(Saved().coins, 9900);  // saved at once
+  EXPECT_FALSE(reels->enable());
+
+  Land(kCherries);
+  EXPECT_TRUE(reels->enable());        // stopped and evaluated
+  EXPECT_FLOAT_EQ(bottom->win(), 60);  // 12 line bets of 100 / 20
+  EXPECT_EQ(game->Find("Canvas/BottomPanel/Win/Text")->GetComponent<Label>()->text(), "60");
+  EXPECT_FLOAT_EQ(bank->bank(), 9900);  // pending until the next spin
+
+  ASSERT_TRUE(game->Tap(kSpin));
+  EXPECT_FLOAT_EQ(bank->bank(), 9900 + 60 - 100);
+  EXPECT_FLOAT_EQ(Saved().coins, 9860);
+  EXPECT_FLOAT_EQ(bottom->win(), 0);
+  game->RunFor(3);
+}
+
+TEST_F(SevenSlotsFlow, TheBetStepIsKeptForTheMachine) {
+  Open();
+  ASSERT_TRUE(game->Tap("Canvas/BottomPanel/BetPlus"));
+  ASSERT_TRUE(game->Tap("Canvas/BottomPanel/BetPlus"));
+  EXPECT_EQ(bottom->totalBet(), 300);
+  EXPECT_EQ(Saved().classicSevenBetStep, 3);
+  ASSERT_TRUE(game->Tap("Canvas/BottomPanel/BetMax"));
+  EXPECT_EQ(bottom->totalBet(), 1000);
+
+  game.reset();  // one world at a time
+  game = HeadlessGame::Open("SevenSlots");
+  game->Step();
+  EXPECT_EQ(game->Find("Canvas/BottomPanel")->GetComponent<CSBottomPanel>()->totalBet(), 1000);
+}
+
+TEST_F(SevenSlotsFlow, ThePaytableFreezesTheReelsAndLetsThemRunOn) {
+  Open();
+  ASSERT_TRUE(game->Tap(kSpin));
+  game->RunFor(1.0);
+  ASSERT_TRUE(game->Tap("Canvas/TopPanel/Info"));
+  EXPECT_EQ(Time::timeScale(), 0);
+  CSSymbol* s = reels->CellToSymbol({2, 1});
+  const Vec3 at = s->transform().localPosition();
+  game->RunFor(5);  // longer than a whole spin
+  EXPECT_EQ(s->transform().localPosition(), at);
+  EXPECT_FALSE(reels->enable());
+
+  ASSERT_TRUE(game->Tap("Canvas/Paytable/Board/Close"));
+  game->RunFor(0.5);  // the closing animation, in real time
+  EXPECT_EQ(Time::timeScale(), 1);
+  game->RunFor(2.0);
+  EXPECT_TRUE(reels->enable());
+}
+
+TEST_F(SevenSlotsFlow, LeavingWithAPendingWinCreditsIt) {
+  Open(10000);
+  ASSERT_TRUE(game->Tap(kSpin));
+  Land(kCherries);
+  ASSERT_FLOAT_EQ(bottom->win(), 60);
+  ASSERT_TRUE(game->Tap("Canvas/TopPanel/Lobby"));
+  game->Step();
+  EXPECT_EQ(game->world().activeScene(), "GameLobby");
+  EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60);
+}
+
+TEST_F(SevenSlotsFlow, ThreeScattersOpenTheNoticeThatPaysNothing) {
+  Open(10000);
+  ASSERT_TRUE(game->Tap(kSpin));
+  Grid grid = kCherries;
+  grid[0][2] = grid[2][2] = grid[4][2] = T::SymbolScatter;
+  Land(grid);
+  auto* notice = game->Find("Canvas/BonusAlert")->GetComponent<CSCSBonusNotice>();
+  EXPECT_TRUE(notice->active());
+  EXPECT_EQ(notice->shownCount(), 3);
+  EXPECT_FLOAT_EQ(bottom->win(), 60);  // the line win stays pending; the notice adds nothing
+  game->RunFor(1);                     // the board pops up
+  ASSERT_TRUE(game->Tap("Canvas/BonusAlert/Board/Ok"));
+  game->RunFor(1);
+  EXPECT_FALSE(notice->active());
+  EXPECT_FLOAT_EQ(bank->bank(), 9900);
+}
+
+TEST_F(SevenSlotsFlow, HoldingSpinStartsAutospinAndATapStopsIt) {
+  Open(1e6f);
+  RecordingAudio* sounds = Audio::recorder();
+  ASSERT_NE(sounds, nullptr);
+  sounds->Clear();
+  Image* spinPicture = game->Find(kSpin)->GetComponent<Image>();
+  ASSERT_TRUE(game->PressFor(kSpin, 1.2));
+  EXPECT_TRUE(reels->autoSpin());
+  EXPECT_EQ(spinPicture->sprite()->name, "common/stop");  // the autospin look
+  // Spins chain with no further tap.
+  EXPECT_TRUE(game->RunUntil([&] { return sounds->count("spin_start") >= 3; }, 40));
+
+  ASSERT_TRUE(game->Tap(kSpin));
+  EXPECT_FALSE(reels->autoSpin());
+  EXPECT_EQ(spinPicture->sprite()->name, "common/spin");
+  const int spins = sounds->count("spin_start");
+  game->RunFor(20);
+  EXPECT_EQ(sounds->count("spin_start"), spins);
+}
+
+TEST_F(SevenSlotsFlow, FreeSpinsRunOnTheirPageWithoutABet) {
+  Open(10000);
+  auto* pages = game->Find("Canvas/PagedView")->GetComponent<PagedScrollView>();
+  auto* panel = game->Find("Canvas/PagedView/Content/FreeGame")->GetComponent<CSFreeGamePanel>();
+  ASSERT_TRUE(pages && panel);
+  panel->freeSpins(2);
+  reels->freeGame(true);
+  EXPECT_EQ(pages->currentPage(), 1);
+  EXPECT_FALSE(game->Find(kSpin)->GetComponent<Button>()->interactable());
+  game->RunFor(1.0 + 2 * 2.9 + 4);  // two spins, their presentations, the end
+  EXPECT_FALSE(reels->freeGame());
+  EXPECT_EQ(pages->currentPage(), 0);
+  EXPECT_FLOAT_EQ(Saved().coins, 10000);  // free spins cost nothing
+}
+
+TEST(SevenSlotsLobby, ThePlaceholderLobbyLeadsBack) {
   auto game = HeadlessGame::Open("GameLobby");
   game->Step();
   ASSERT_TRUE(game->Tap("Canvas/Board/SevenSlots"));

@@ -43,7 +43,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kMaxTexture = 2048;
-constexpr int64_t kEvictAfterFrames = 600;  // ten seconds unused
+constexpr int64_t kEvictAfterFrames = 600;  // sprites: ten seconds unused
+// Text changes often (a balance counting up makes a new line every frame): two seconds.
+constexpr int64_t kEvictTextAfterFrames = 120;
 
 float Length(float x, float y) {
   return std::sqrt(x * x + y * y);
@@ -105,7 +107,7 @@ void Painter::BeginFrame(int pixelWidth, int pixelHeight, float canvasScale) {
 }
 
 void Painter::EndFrame() {
-  if (_frame % 120 == 0) Evict();
+  if (_frame % 60 == 0) Evict();
 }
 
 void Painter::Evict() {
@@ -120,7 +122,7 @@ void Painter::Evict() {
     return false;
   });
   std::erase_if(_texts, [&](auto& kv) {
-    if (_frame - kv.second.lastUsed < kEvictAfterFrames) return false;
+    if (_frame - kv.second.lastUsed < kEvictTextAfterFrames) return false;
     SDL_DestroyTexture(kv.second.line.texture);
     return true;
   });
