@@ -59,27 +59,33 @@ TEST(SpinCycle, TheResultIsTheLastCyclesWeightedDrawWithUniformBlurBeforeIt) {
       for (size_t r = 0; r < 5; ++r) d.enabled.Set(c, r, true);
   };
   Machine m(o);
-  m.game.Tap(Machine::kSpinPath);
   bool blurred = false;
-  for (int frame = 0; frame < 174; ++frame) {
-    m.game.Step();
-    for (int32_t column = 0; column < 5; ++column)
-      for (int32_t row = 0; row < 3; ++row)
-        blurred = blurred || m.reels->CellToSymbol({column, row})->type == CSSymbolType::Symbol_4;
-  }
-  EXPECT_TRUE(blurred) << "symbols passing the window are drawn uniformly";
-  ASSERT_EQ(m.count("reel_stop"), 5);
-  for (int32_t column = 0; column < 5; ++column) {
-    CSReel* reel = m.reels->ReelAt(column);
-    for (int32_t row = 0; row < 4; ++row) {
-      CSSymbol* s = (*reel)[row];
-      if (row < 3) {
-        EXPECT_EQ(s->type, CSSymbolType::Symbol_3) << column << ", " << row;
+  int hiddenUniform = 0;
+  for (int spin = 1; spin <= 3; ++spin) {
+    m.game.Tap(Machine::kSpinPath);
+    for (int frame = 0; frame < 174; ++frame) {
+      m.game.Step();
+      for (int32_t column = 0; column < 5; ++column)
+        for (int32_t row = 0; row < 3; ++row)
+          blurred = blurred || m.reels->CellToSymbol({column, row})->type == CSSymbolType::Symbol_4;
+    }
+    ASSERT_EQ(m.count("reel_stop"), 5 * spin);
+    for (int32_t column = 0; column < 5; ++column) {
+      CSReel* reel = m.reels->ReelAt(column);
+      for (int32_t row = 0; row < 4; ++row) {
+        CSSymbol* s = (*reel)[row];
+        if (row < 3) {
+          EXPECT_EQ(s->type, CSSymbolType::Symbol_3) << column << ", " << row;
+        } else {
+          hiddenUniform += s->type == CSSymbolType::Symbol_4;
+        }
+        EXPECT_EQ(s->cell, (CSCell{column, row}));
+        EXPECT_EQ(s->transform().localPosition(), reel->RestPosition(row)) << column << ", " << row;
       }
-      EXPECT_EQ(s->cell, (CSCell{column, row}));
-      EXPECT_EQ(s->transform().localPosition(), reel->RestPosition(row)) << column << ", " << row;
     }
   }
+  EXPECT_TRUE(blurred) << "symbols passing the window are drawn uniformly";
+  EXPECT_GT(hiddenUniform, 0) << "the hidden row's last draw is a uniform one";
 }
 
 TEST(SpinCycle, ThePendingWinIsCreditedOnceAtTheNextSpin) {
