@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlPainter.h"
 #include "scenes/Scenes.h"
 
 namespace slots {
@@ -52,6 +53,7 @@ void GalleryFrame(benchmark::State& state, int page) {
   }
   for (int i = 0; i < 30; ++i) frame();  // warm the caches and the particles
 
+  const int rasterisedBefore = backend->painter().rasterisations();
   std::vector<double> ms;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -65,6 +67,8 @@ void GalleryFrame(benchmark::State& state, int page) {
   };
   state.counters["median_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);
+  // Steady frames draw from the texture caches; animations may add a few sizes.
+  state.counters["rasterised"] = backend->painter().rasterisations() - rasterisedBefore;
 }
 
 BENCHMARK_CAPTURE(GalleryFrame, interface_page, 0)->Unit(benchmark::kMillisecond)->Iterations(600);

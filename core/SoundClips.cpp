@@ -222,21 +222,20 @@ Buffer SlotCoins() {
 }
 
 Buffer BicycleWheel() {
-  Buffer b(3.6);
+  // A free-wheel ratchet: it picks up speed and then ticks evenly, so it fits a
+  // turn of any length (it is stopped when the wheel stops).
+  Buffer b(6.0);
   Noise n{99};
-  // A free-wheel ratchet running down.
-  double t = 0, rate = 18;
-  while (t < 3.3) {
-    const double amp = 0.45 * (0.5 + 0.5 * std::exp(-t / 2.5));
+  double t = 0;
+  while (t < 5.9) {
+    const double rate = t < 0.35 ? 6 + 8 * t / 0.35 : 14 * (1 + 0.08 * n.Next());
+    const double amp = 0.45 * (0.85 + 0.15 * n.Next());
     NoiseBurst(b, n, t, 3400, 2.0, amp, 0.0003, 0.004);
     Sine(b, t, 1800, 1800, 0, amp * 0.3, 0.0003, 0.005);
     t += 1.0 / rate;
-    rate = std::max(4.0, rate * 0.965);
   }
   BandPass hiss(500, 0.7);
-  Render(b, 0, 100, [&](double s) {
-    return 0.05 * std::exp(-s / 1.5) * Envelope(s, 0.1, 100) * hiss(n.Next());
-  });
+  Render(b, 0, 100, [&](double s) { return 0.05 * Envelope(s, 0.3, 100) * hiss(n.Next()); });
   return b;
 }
 
@@ -257,25 +256,31 @@ Buffer LevelUp() {
 struct Recipe {
   Buffer (*make)();
   bool loop;
+  float peak;  // a balanced mix: the reel loop and the tap stay under the wins
 };
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
   static const std::map<std::string, Recipe, std::less<>> r = {
-      {"spin_start", {SpinStart, false}}, {"reel_spin", {ReelSpin, true}},
-      {"reel_stop", {ReelStop, false}},   {"spin_stop", {SpinStop, false}},
-      {"Win_1", {Win1, false}},           {"Win_0", {Win0, false}},
-      {"slot_coins", {SlotCoins, false}}, {"bicycle_wheel", {BicycleWheel, false}},
-      {"levelup", {LevelUp, false}},      {"move", {Move, false}},
-      {"card_place", {CardPlace, false}},
+      {"spin_start", {SpinStart, false, 0.6f}},
+      {"reel_spin", {ReelSpin, true, 0.35f}},
+      {"reel_stop", {ReelStop, false, 0.6f}},
+      {"spin_stop", {SpinStop, false, 0.6f}},
+      {"Win_1", {Win1, false, 0.7f}},
+      {"Win_0", {Win0, false, 0.65f}},
+      {"slot_coins", {SlotCoins, false, 0.6f}},
+      {"bicycle_wheel", {BicycleWheel, false, 0.5f}},
+      {"levelup", {LevelUp, false, 0.7f}},
+      {"move", {Move, false, 0.45f}},
+      {"card_place", {CardPlace, false, 0.55f}},
   };
   return r;
 }
 
-// Peak at -3 dB; one-shots fade in and out over a few milliseconds so they never click.
-std::vector<int16_t> Finish(Buffer& b, bool loop) {
+// Scaled to its peak level; one-shots fade in and out over a few milliseconds so they never click.
+std::vector<int16_t> Finish(Buffer& b, bool loop, float level) {
   float peak = 0;
   for (float v : b.s) peak = std::max(peak, std::abs(v));
-  const float gain = peak > 0 ? 0.7f / peak : 0;
+  const float gain = peak > 0 ? level / peak : 0;
   if (!loop) {
     const size_t in = std::min(b.s.size(), static_cast<size_t>(0.002 * kRate));
     const size_t out = std::min(b.s.size(), static_cast<size_t>(0.012 * kRate));
@@ -306,7 +311,7 @@ SoundClip SoundClips::Make(std::string_view name) {
   if (it == Recipes().end()) return clip;
   Buffer b = it->second.make();
   clip.loop = it->second.loop;
-  clip.samples = Finish(b, clip.loop);
+  clip.samples = Finish(b, clip.loop, it->second.peak);
   return clip;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/CSExpandWild.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/CSGameManager.h"
 #include "core/CSUtilities.h"
@@ -8,6 +9,7 @@
 #include "engine/CSReels.h"
 #include "engine/CSSymbol.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Tween.h"
 
 namespace slots {
@@ -90,6 +92,14 @@ void CSExpandWild::ExpandWild(CSSymbol* wild) {
   const float g = wild->SetExpand();
   // Hung from the top cell's centre, a picture three cells tall covers the reel.
   wild->transform().pivot({0.5f, 0.8333333f});
+  if (kTurnWildAt * g > kLatestTurn) {
+    // Art too slow to turn the reel before the evaluation: turn it now, so the
+    // spin is still paid as the player sees it once the wild has grown.
+    Debug::LogError("expanding wild: a grow animation of " + std::to_string(g) +
+                    " s turns the reel after the evaluation; it turns at once");
+    SetReelsWild(wild);
+    return;
+  }
   Ref<CSExpandWild> self(this);
   Ref<CSSymbol> w(wild);
   Tween::DelayedCall(gameObject(), kTurnWildAt * g, [self, w] {

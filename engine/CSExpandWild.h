@@ -23,6 +23,8 @@ class CSExpandWild : public Component {
   // wild at 0.7 of the grow animation, which must therefore last under 1.0/0.7 s.
   static constexpr float kGrowWait = 1.0f;
   static constexpr float kTurnWildAt = 0.7f;
+  // Later than this (a frame's margin) the turn could land after the evaluation.
+  static constexpr float kLatestTurn = kGrowWait - 0.05f;
 
   // Applies the feature to the reels that just stopped; `callback` when ready.
   void CheckExpandWild(std::function<void()> callback);

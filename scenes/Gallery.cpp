@@ -105,6 +105,24 @@ class GalleryPages : public Component {
   Ref<Label> number;
   Ref<CanvasScaler> scaler;
   Ref<GameObject> header;
+  // A tapped sprite shown large over everything; a tap anywhere closes it.
+  Ref<GameObject> zoom;
+  Ref<Image> zoomImage;
+  Ref<Label> zoomName;
+
+  void Zoom(const std::string& sprite, int width, int height) {
+    if (!zoom || !zoomImage) return;
+    zoomImage->sprite(Assets::LoadSprite(sprite));
+    // Its own size, but no bigger than most of the screen.
+    const float fit = std::min({1.f, 1500.f / static_cast<float>(std::max(width, 1)),
+                                840.f / static_cast<float>(std::max(height, 1))});
+    zoomImage->transform().size({width * fit, height * fit});
+    if (zoomName)
+      zoomName->text(sprite + "   " + std::to_string(width) + "x" + std::to_string(height) +
+                     (fit < 1 ? "   (shown at " + std::to_string(std::lround(fit * 100)) + "%)"
+                              : std::string()));
+    zoom->SetActive(true);
+  }
   Ref<Image> radial;
   Ref<GameObject> spinner;
   Ref<Label> clicks;
@@ -436,7 +454,10 @@ void BuildArtPages(GameObject* pagesRoot, GalleryPages& pages) {
         const Vec2 pos{(col - (kColumns - 1) / 2.f) * kW, ((kRows - 1) / 2.f - row) * kH};
         const std::string shortName = e.name.substr(group.size() + 1);
         GameObject* cell = Make(shortName, page, pos, {kW - 12, kH - 12});
-        AddImage(cell, "", kCell);
+        AddImage(cell, "", kCell)->raycastTarget = true;
+        GalleryPages* self = &pages;
+        cell->AddComponent<Button>()->onClick.Add(
+            [self, e] { self->Zoom(e.name, e.width, e.height); });
         auto* image = AddImage(Make("Sprite", cell, {0, 22}, {kBox, kBox}), e.name);
         image->preserveAspect = true;
         AddLabel(Make("Name", cell, {0, -66}, {kW - 16, 26}), shortName, 18, kDim);
@@ -479,6 +500,22 @@ void BuildGallery() {
   pages->pages.push_back(ui);
   pages->titles.push_back("Interface elements");
   BuildArtPages(pagesRoot, *pages);
+
+  GameObject* zoom = Make("Zoom", root, {0, 0}, {4000, 3000});
+  auto* zoomCanvas = zoom->AddComponent<Canvas>();
+  zoomCanvas->overrideSorting = true;
+  zoomCanvas->sortingOrder = 100;
+  AddImage(zoom, "", Color::Rgb(8, 6, 16, 0.88f))->raycastTarget = true;
+  GameObject* zoomed = Make("Sprite", zoom, {0, 20}, {100, 100});
+  pages->zoomImage = AddImage(zoomed, "");
+  pages->zoomImage->preserveAspect = true;
+  pages->zoomName = AddLabel(Make("Name", zoom, {0, -480}, {1800, 50}), "", 30, kText);
+  Ref<GameObject> zoomRef = zoom;
+  zoom->AddComponent<Button>()->onClick.Add([zoomRef] {
+    if (zoomRef) zoomRef->SetActive(false);
+  });
+  zoom->SetActive(false);
+  pages->zoom = zoom;
   pages->Show(0);
 }
 

@@ -5,6 +5,7 @@
 namespace slots {
 
 void RegisterScenes(World& world) {
+  RegisterGameValues();
   RegisterGallery(world);
   RegisterSevenSlots(world);
 }

@@ -13,6 +13,9 @@ void RegisterScenes(World& world);
 // Every piece of art and every kind of UI element on pages, for looking at.
 void RegisterGallery(World& world);
 
+// The game state scripts can print and assert (coins, xp, level, ...).
+void RegisterGameValues();
+
 // The Classic Seven machine ("SevenSlots") and, until the lobby is built, the
 // placeholder "GameLobby" that leads back to it.
 void RegisterSevenSlots(World& world);

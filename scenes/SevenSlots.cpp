@@ -71,6 +71,7 @@
 #include "scenes/ArtManifest.h"
 #include "scenes/Paytable.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ScreenFit.h"
 #include "store/CSGameStore.h"
 
 namespace slots {
@@ -143,7 +144,8 @@ GameObject* BuildCanvas() {
   canvas->AddComponent<Canvas>();
   auto* scaler = canvas->AddComponent<CanvasScaler>();
   scaler->referenceResolution = {1920, 1080};
-  scaler->matchWidthOrHeight(0.5f);
+  scaler->matchWidthOrHeight(0.5f);  // ScreenFit picks the side to match
+  canvas->AddComponent<ScreenFit>();
   canvas->transform().size({1920, 1080});
   return canvas;
 }
@@ -425,6 +427,33 @@ void BuildBonusNotice(Screen& s) {
   s.bonusNotice = notice;
 }
 
+// Lays its active children out side by side, centred: Collect alone, or Collect
+// and Double when the alert offers the double.
+class ButtonRow : public Component {
+ public:
+  float spacing = 20;
+
+ protected:
+  void LateUpdate() override {
+    GameObject* row = gameObject();
+    float width = 0;
+    int shown = 0;
+    for (size_t i = 0; i < row->childCount(); ++i)
+      if (row->child(i)->activeSelf()) {
+        width += row->child(i)->transform().size().x;
+        ++shown;
+      }
+    if (shown == 0) return;
+    float x = -(width + spacing * static_cast<float>(shown - 1)) / 2;
+    for (size_t i = 0; i < row->childCount(); ++i) {
+      Transform& t = row->child(i)->transform();
+      if (!row->child(i)->activeSelf()) continue;
+      t.localPosition({x + t.size().x / 2, t.localPosition().y, 0});
+      x += t.size().x + spacing;
+    }
+  }
+};
+
 // A celebration alert: dimmed backdrop, a ribbon that unrolls, a title that rises
 // into "Title" and a board that drops into "Board" with the reward, Collect and
 // (after an advertisement) Double on its Layout.
@@ -450,7 +479,8 @@ AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_
   a.reward = Text<RichLabel>("Reward", a.panel, "", {0, 60}, {560, 90}, 64, kGold);
   GameObject* layout = Make("Layout", a.panel, {0, -80}, {600, 120});
   a.collect = MakeButton("Collect", layout, "common/collect", {0, 0}, {270, 99});
-  a.doubleButton = MakeButton("Double", layout, "common/double", {150, 0}, {270, 99});
+  a.doubleButton = MakeButton("Double", layout, "common/double", {145, 0}, {270, 99});
+  layout->AddComponent<ButtonRow>();
   a.root->AddComponent<CanvasGroup>();
   a.board->AddComponent<CanvasGroup>();
   (void)ribbon;
@@ -487,8 +517,12 @@ void BuildAlerts(Screen& s) {
                                  {at[i].x, at[i].y}, {70, 70}, Color::White());
       star->transform().localRotation(static_cast<float>(i) * 25.0f - 60.0f);
     }
-    Text("LevelUp Text", a.title, "LEVEL", {0, -95}, {400, 50}, 34, kText);
-    Label* level = Text("Level", a.panel, "1", {0, 125}, {200, 60}, 56, kText);
+    Text("LevelUp Text", a.title, "YOU REACHED LEVEL", {0, -105}, {600, 44}, 30, kText);
+    // The new level tops the board; the reward and the buttons sit below it.
+    a.board->transform().localPosition({0, -150, 0});
+    Label* level = Text("Level", a.panel, "1", {0, 100}, {300, 90}, 80, kGold);
+    a.reward->transform().localPosition({0, 15, 0});
+    a.panel->Find("Layout")->transform().localPosition({0, -95, 0});
     auto* alert = WireAlert<CSLevelUpAlert>(a, s);
     alert->level = Ref<Label>(level);
     s.levelUp = alert;
@@ -511,7 +545,8 @@ void BuildSevenSlots() {
   RegisterWinEffects();
   Screen s;
   s.canvas = BuildCanvas();
-  Picture("Background", s.canvas, "classic_seven/background", {0, 0}, {1920, 1080});
+  GameObject* background =
+      Picture("Background", s.canvas, "classic_seven/background", {0, 0}, {1920, 1080});
   BuildPagedView(s);
   BuildReels(s, m);
   // Effects are drawn over the bars and copied under this object.
@@ -524,6 +559,12 @@ void BuildSevenSlots() {
   BuildBonusNotice(s);
   s.effects->SetParent(s.canvas);
 
+  auto* fit = s.canvas->GetComponent<ScreenFit>();
+  fit->top.push_back({Ref<GameObject>(s.top), 50});
+  fit->bottom.push_back({Ref<GameObject>(s.bottom), 70});
+  fit->fullWidth = {Ref<GameObject>(s.top), Ref<GameObject>(s.bottom)};
+  fit->cover = {Ref<GameObject>(background)};
+
   CSCSReels* reels = s.reelsController;
   reels->basePanel = Ref<CSBottomPanel>(s.bottomPanel);
   reels->topPanel = Ref<CSTopPanel>(s.topPanel);
@@ -535,7 +576,9 @@ void BuildSevenSlots() {
 
 void BuildGameLobby() {
   GameObject* canvas = BuildCanvas();
-  Picture("Background", canvas, "classic_seven/background", {0, 0}, {1920, 1080});
+  GameObject* background =
+      Picture("Background", canvas, "classic_seven/background", {0, 0}, {1920, 1080});
+  canvas->GetComponent<ScreenFit>()->cover = {Ref<GameObject>(background)};
   GameObject* board = Picture("Board", canvas, "common/panel", {0, 0}, {1000, 620});
   Text("Title", board, "LOBBY", {0, 200}, {900, 90}, 70, kGold);
   Text("Text", board, "The lobby comes in a later update.", {0, 60}, {900, 60}, 40);

@@ -22,7 +22,7 @@ TEST(SoundClips, EveryEffectIsAudibleShortAndUnclipped) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(c.sampleRate, SoundClips::kSampleRate);
     EXPECT_GE(c.seconds(), 0.05);
-    EXPECT_LE(c.seconds(), 4.0);
+    EXPECT_LE(c.seconds(), 6.5);
     EXPECT_GT(Rms(c.samples, 0, c.samples.size()), 800) << "too quiet to hear";
     int peak = 0, railed = 0;
     for (int16_t v : c.samples) {

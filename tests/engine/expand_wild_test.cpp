@@ -133,6 +133,23 @@ TEST(ExpandWild, ACoveredCellPlaysTheWildsStayLoopAndNoEffect) {
   }
 }
 
+TEST(ExpandWild, TooSlowAGrowTurnsTheReelAtOnceAndSaysSo) {
+  MachineOptions o = RowLines();
+  o.design = [](CSMachineData& d) {
+    FixedPays(d);
+    d.wildExpand.animationData.duration = 1.6f;
+  };
+  Machine m(o);
+  CSGameManager::expandWild = true;
+  m.SpinTo(Rows("4 W 6 7 8", "13 4 13 5 6", "6 7 8 9 10"));
+  EXPECT_TRUE(m.game.Logged(
+      "expanding wild: a grow animation of 1.600000 s turns the reel after the evaluation; it "
+      "turns at once"));
+  EXPECT_EQ(At(m, 1, 1)->type, CSSymbolType::SymbolWild);
+  m.game.RunFor(1.05);
+  EXPECT_FLOAT_EQ(m.bottom->win(), 500);
+}
+
 TEST(ExpandWild, EndingFreeSpinsSwitchesTheFeatureOff) {
   Machine m(RowLines());
   CSGameManager::expandWild = true;

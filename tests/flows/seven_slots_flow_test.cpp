@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "HeadlessGame.h"
 #include "core/CSGameSettings.h"
@@ -15,9 +16,15 @@
 #include "machines/classic_seven/CSCSBonusNotice.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSBottomPanel.h"
+#include "panels/CSFreeGamePanel.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Input.h"
 #include "platform/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PagedScrollView.h"
 
 namespace slots {
 namespace {
@@ -194,6 +201,62 @@ TEST_F(SevenSlotsFlow, ThreeScattersOpenTheNoticeThatPaysNothing) {
   ASSERT_TRUE(game->Tap("Canvas/BonusAlert/Board/Ok"));
   game->RunFor(1);
   EXPECT_FALSE(notice->active());
+  EXPECT_FLOAT_EQ(bank->bank(), 9900);
+}
+
+TEST_F(SevenSlotsFlow, HoldingSpinStartsAutospinAndATapStopsIt) {
+  Open(1e6f);
+  RecordingAudio* sounds = Audio::recorder();
+  ASSERT_NE(sounds, nullptr);
+  sounds->Clear();
+  Image* spinPicture = game->Find(kSpin)->GetComponent<Image>();
+  ASSERT_TRUE(game->PressFor(kSpin, 1.2));
+  EXPECT_TRUE(reels->autoSpin());
+  EXPECT_EQ(spinPicture->sprite()->name, "common/stop");  // the autospin look
+  // Spins chain with no further tap.
+  EXPECT_TRUE(game->RunUntil([&] { return sounds->count("spin_start") >= 3; }, 40));
+
+  ASSERT_TRUE(game->Tap(kSpin));
+  EXPECT_FALSE(reels->autoSpin());
+  EXPECT_EQ(spinPicture->sprite()->name, "common/spin");
+  const int spins = sounds->count("spin_start");
+  game->RunFor(20);
+  EXPECT_EQ(sounds->count("spin_start"), spins);
+}
+
+TEST_F(SevenSlotsFlow, FreeSpinsRunOnTheirPageWithoutABet) {
+  Open(10000);
+  auto* pages = game->Find("Canvas/PagedView")->GetComponent<PagedScrollView>();
+  auto* panel = game->Find("Canvas/PagedView/Content/FreeGame")->GetComponent<CSFreeGamePanel>();
+  ASSERT_TRUE(pages && panel);
+  panel->freeSpins(2);
+  reels->freeGame(true);
+  EXPECT_EQ(pages->currentPage(), 1);
+  EXPECT_FALSE(game->Find(kSpin)->GetComponent<Button>()->interactable());
+  game->RunFor(1.0 + 2 * 2.9 + 4);  // two spins, their presentations, the end
+  EXPECT_FALSE(reels->freeGame());
+  EXPECT_EQ(pages->currentPage(), 0);
+  EXPECT_FLOAT_EQ(Saved().coins, 10000);  // free spins cost nothing
+}
+
+// Phones come in many shapes: the whole layout stays on screen and the bars keep
+// to the window's edges.
+TEST_F(SevenSlotsFlow, TheScreenFitsWideAndTallWindows) {
+  Open();
+  for (const auto& [w, h] : {std::pair{2400, 1080}, std::pair{1280, 960}, std::pair{1920, 1080}}) {
+    game->pointer().SetScreenSize(w, h);
+    game->RunFor(0.1);
+    const Vec2 canvas = game->Find("Canvas")->transform().size();
+    EXPECT_NEAR(canvas.x / canvas.y, static_cast<float>(w) / static_cast<float>(h), 1e-3) << w;
+    EXPECT_GE(canvas.x, 1919.0f) << w;
+    EXPECT_GE(canvas.y, 1079.0f) << w;
+    const Transform& top = game->Find("Canvas/TopPanel")->transform();
+    const Transform& bottom = game->Find("Canvas/BottomPanel")->transform();
+    EXPECT_NEAR(top.position().y + top.size().y / 2, canvas.y / 2, 0.5f) << w;
+    EXPECT_NEAR(bottom.position().y - bottom.size().y / 2, -canvas.y / 2, 0.5f) << w;
+    EXPECT_GE(top.size().x, canvas.x - 0.5f) << w;
+  }
+  ASSERT_TRUE(game->Tap(kSpin));
   EXPECT_FLOAT_EQ(bank->bank(), 9900);
 }
 

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include "lobby/CSAlertRewardAnim.h"
@@ -65,9 +66,16 @@ class RewardAlert : public PanelTest {
       if (go->GetComponent<ParticleSystem>()) ++n;
     return n;
   }
-  void WithAdvertising() {
+  // The advertising service with the kinds named in `noFill` never loading,
+  // once its loads have ended.
+  void WithAdvertising(const char* noFill = "none") {
+    setenv(LocalAdSettings::kNoFillVariable, noFill, 1);
     Build([&] { ads = Make<CSAdMobManager>("Ads"); });
+    unsetenv(LocalAdSettings::kNoFillVariable);
+    game.RunFor(LocalAdSettings().loadSeconds + 0.05);
   }
+  // Plays the ad on show to its end.
+  void WatchToTheEnd() { game.RunFor(LocalAdSettings().rewardedVideoSeconds + 0.05); }
 
   CSBankCoinPanel* bank = nullptr;
   CSAlertRewardAnim* alert = nullptr;
@@ -144,10 +152,9 @@ TEST_F(RewardAlert, DoublingAfterAnAdvertisementPaysTwiceTheRewardOnce) {
   WithAdvertising();
   alert->AppearWithReward(300, nullptr);
   game.RunFor(1.6);
-  ads->rewardVideoLoaded = true;
   alert->OnDouble();
   EXPECT_EQ(alert->reward(), 300) << "nothing until the video has paid";
-  ads->HandleUserEarnedReward();
+  WatchToTheEnd();
   EXPECT_EQ(alert->reward(), 600);
   EXPECT_FALSE(Double(alert)->activeSelf());
   game.RunFor(1.05);
@@ -155,26 +162,26 @@ TEST_F(RewardAlert, DoublingAfterAnAdvertisementPaysTwiceTheRewardOnce) {
   EXPECT_EQ(bank->bank(), 1000) << "coins are paid on collect";
   alert->OnCollect();
   EXPECT_EQ(bank->bank(), 1600);
-  ads->HandleUserEarnedReward();  // a stray second reward event
+  ads->HandleRewardBasedVideoRewarded(AdReward{});  // a stray second reward event
   EXPECT_EQ(alert->reward(), 600);
   game.RunFor(0.5);
   EXPECT_EQ(Saved().coins, 1600);
 }
 
 TEST_F(RewardAlert, TheInterstitialStandsInForAMissingVideo) {
-  WithAdvertising();
+  WithAdvertising("rewardedVideo");
   alert->AppearWithReward(300, nullptr);
-  ads->interstitialLoaded = true;
   alert->OnDouble();
-  ads->HandleInterstitialClosed();
+  EXPECT_EQ(alert->reward(), 300);
+  ASSERT_TRUE(game.Tap("Advertisement/Board/Close"));
   EXPECT_EQ(alert->reward(), 600);
 }
 
 TEST_F(RewardAlert, NoAdvertisementMeansNoDouble) {
-  WithAdvertising();  // nothing loaded
+  WithAdvertising("all");  // nothing loads
   alert->AppearWithReward(300, nullptr);
   alert->OnDouble();
-  ads->HandleUserEarnedReward();
+  ads->HandleRewardBasedVideoRewarded(AdReward{});
   EXPECT_EQ(alert->reward(), 300);
   EXPECT_TRUE(Double(alert)->activeSelf());
   GameObject::DestroyImmediate(ads->gameObject());

@@ -269,6 +269,25 @@ TEST_F(GalleryRender, MouseAndTouchInTheWindowReachTheButtons) {
   EXPECT_FALSE(_backend->PumpEvents(*_world)) << "closing the window ends the game";
 }
 
+TEST_F(GalleryRender, F12SavesTheFrameUnderTheDataFolder) {
+  const auto dir = std::filesystem::path(Application::persistentDataPath()) / "screenshots";
+  std::filesystem::remove_all(dir);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F12;
+  SDL_PushEvent(&key);
+  ASSERT_TRUE(_backend->Frame(*_world));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    Shot shot(entry.path().string());
+    ASSERT_TRUE(shot.ok());
+    EXPECT_EQ(shot.width(), 1280);
+    EXPECT_GT(shot.distinctColours(), 1000u);
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
 TEST_F(GalleryRender, OpacityGroupBlendsItsWholeSubtree) {
   const std::string group = std::string(kUi) + "CanvasGroup/Group";
   auto* cg = Find(group)->GetComponent<CanvasGroup>();

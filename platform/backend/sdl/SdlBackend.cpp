@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/Application.h"
+#include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/DeviceClock.h"
 #include "platform/Input.h"
@@ -58,6 +59,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
     return nullptr;
   }
   SDL_SetWindowMinimumSize(b->_window, 320, 180);
+  if (Sprite coin = Assets::LoadSprite("common/coin"); coin && !coin->file.empty()) {
+    if (SDL_RWops* rw = SDL_RWFromFile(coin->file.c_str(), "rb")) {
+      if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
+        SDL_SetWindowIcon(b->_window, icon);
+        SDL_FreeSurface(icon);
+      }
+      SDL_RWclose(rw);
+    }
+  }
   const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   b->_renderer = SDL_CreateRenderer(b->_window, -1, flags);
   if (!b->_renderer) b->_renderer = SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_SOFTWARE);
@@ -183,6 +193,11 @@ bool SdlBackend::PumpEvents(World& world) {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_BACKSPACE) input.Backspace();
         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.Submit();
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+          const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) _screenshotRequested = true;
         break;
       default:
         break;
@@ -221,7 +236,10 @@ bool SdlBackend::SavePng(const std::string& path, std::string& error) {
 }
 
 void SdlBackend::WaitForNextFrame(int fps) {
-  if (fps <= 0) return;
+  if (fps <= 0) {
+    if (_vsync) return;  // the display paces the frames
+    fps = 60;
+  }
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 period = freq / static_cast<Uint64>(fps);
   Uint64 now = SDL_GetPerformanceCounter();
@@ -251,6 +269,17 @@ bool SdlBackend::Frame(World& world) {
   world.Step(dt);
   if (Application::quitRequested()) return false;
   Render(world);
+  if (_screenshotRequested) {
+    _screenshotRequested = false;
+    const auto dir = std::filesystem::path(Application::persistentDataPath()) / "screenshots";
+    const std::string file =
+        (dir / ("frame-" + std::to_string(world.time().frameCount) + ".png")).string();
+    std::string error;
+    if (SavePng(file, error))
+      Debug::Log("screenshot " + file);
+    else
+      Debug::LogWarning("cannot save the screenshot: " + error);
+  }
   Present();
   WaitForNextFrame(world.time().targetFrameRate);
   return true;

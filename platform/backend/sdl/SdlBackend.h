@@ -1,7 +1,8 @@
 #pragma once
 // The window backend: an SDL2 window and renderer, mouse, touch and keyboard
 // through the pointer routing, sound through SDL2_mixer, frames paced to the
-// target frame rate, and the drawn frame readable as a PNG.
+// target frame rate, and the drawn frame readable as a PNG. F11 switches to
+// full screen and back; F12 saves the frame under the data folder's screenshots/.
 #include <memory>
 #include <string>
 
@@ -61,6 +62,7 @@ class SdlBackend {
   bool _vsync = false;
   bool _quit = false;
   bool _mouseDown = false;
+  bool _screenshotRequested = false;  // F12
   long long _touchFinger = -1;        // the finger that drives the pointer
   unsigned long long _lastFrame = 0;  // performance counter
   unsigned long long _nextDeadline = 0;

@@ -43,8 +43,7 @@ const void* BatchKey(const UIDrawItem& item) {
 void SceneRenderer::Draw(World& world, int w, int h) {
   SDL_Renderer* r = _painter.renderer();
   auto& input = world.system<PointerInput>();
-  if (input.screenWidth() != w || input.screenHeight() != h || world.time().frameCount % 30 == 0)
-    input.SetScreenSize(w, h);  // also sizes new scenes' canvases to the window
+  input.SetScreenSize(w, h);  // also sizes new scenes' canvases to the window
   _painter.BeginFrame(w, h, input.ScaleFactor());
 
   SDL_RenderSetClipRect(r, nullptr);
