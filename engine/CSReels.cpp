@@ -86,6 +86,9 @@ void CSReels::Spin() {
     if (topPanel && topPanel->store) topPanel->store->Appear();
     return;
   }
+  // The spin pays at the bet it was started with: during autospin the bet
+  // buttons stay live while the reels turn.
+  _spinBet = basePanel->totalBet();
   enable(false);
   if (_reelsAnimation) _reelsAnimation->StopAnimatePlayLines();
   basePanel->win(0);
@@ -131,7 +134,7 @@ void CSReels::FindPayLines() {
 
 void CSReels::CalculateResult(const CSPaylineList& paylines) {
   const int32_t count = static_cast<int32_t>(lines.size());
-  const int32_t lineBet = count > 0 && basePanel ? basePanel->totalBet() / count : 0;
+  const int32_t lineBet = count > 0 ? _spinBet / count : 0;
   const float win = CSFindMatchManager::WinAmountForPaylines(paylines, static_cast<float>(lineBet));
   if (win > 0) PlaySound("Win_1");
   Ref<CSReels> self(this);
@@ -179,7 +182,11 @@ void CSReels::enable(bool value) {
 void CSReels::freeGame(bool value) {
   if (value == _freeGame) return;
   _freeGame = value;
-  if (basePanel) basePanel->enableSpin(!value);
+  if (basePanel) {
+    basePanel->enableSpin(!value);
+    // Free spins pay at the bet they started with: no bet changes meanwhile.
+    basePanel->SetEnable(!value);
+  }
   FreeGameValueChangedEvent.Invoke(value);
   if (value)
     StartFreeGame();

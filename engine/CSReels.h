@@ -89,6 +89,7 @@ class CSReels : public Component {
   Ref<CSReelsAnimation> _reelsAnimation;
   bool _freeGame = false;
   Ref<CSExpandWild> _expandWild;
+  int32_t _spinBet = 0;  // the total bet of the spin under way or last evaluated
 };
 
 }  // namespace slots

@@ -71,6 +71,7 @@
 #include "scenes/ArtManifest.h"
 #include "scenes/Paytable.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ScreenFit.h"
 #include "store/CSGameStore.h"
 
 namespace slots {
@@ -143,7 +144,8 @@ GameObject* BuildCanvas() {
   canvas->AddComponent<Canvas>();
   auto* scaler = canvas->AddComponent<CanvasScaler>();
   scaler->referenceResolution = {1920, 1080};
-  scaler->matchWidthOrHeight(0.5f);
+  scaler->matchWidthOrHeight(0.5f);  // ScreenFit picks the side to match
+  canvas->AddComponent<ScreenFit>();
   canvas->transform().size({1920, 1080});
   return canvas;
 }
@@ -543,7 +545,8 @@ void BuildSevenSlots() {
   RegisterWinEffects();
   Screen s;
   s.canvas = BuildCanvas();
-  Picture("Background", s.canvas, "classic_seven/background", {0, 0}, {1920, 1080});
+  GameObject* background =
+      Picture("Background", s.canvas, "classic_seven/background", {0, 0}, {1920, 1080});
   BuildPagedView(s);
   BuildReels(s, m);
   // Effects are drawn over the bars and copied under this object.
@@ -556,6 +559,12 @@ void BuildSevenSlots() {
   BuildBonusNotice(s);
   s.effects->SetParent(s.canvas);
 
+  auto* fit = s.canvas->GetComponent<ScreenFit>();
+  fit->top.push_back({Ref<GameObject>(s.top), 50});
+  fit->bottom.push_back({Ref<GameObject>(s.bottom), 70});
+  fit->fullWidth = {Ref<GameObject>(s.top), Ref<GameObject>(s.bottom)};
+  fit->cover = {Ref<GameObject>(background)};
+
   CSCSReels* reels = s.reelsController;
   reels->basePanel = Ref<CSBottomPanel>(s.bottomPanel);
   reels->topPanel = Ref<CSTopPanel>(s.topPanel);
@@ -567,7 +576,9 @@ void BuildSevenSlots() {
 
 void BuildGameLobby() {
   GameObject* canvas = BuildCanvas();
-  Picture("Background", canvas, "classic_seven/background", {0, 0}, {1920, 1080});
+  GameObject* background =
+      Picture("Background", canvas, "classic_seven/background", {0, 0}, {1920, 1080});
+  canvas->GetComponent<ScreenFit>()->cover = {Ref<GameObject>(background)};
   GameObject* board = Picture("Board", canvas, "common/panel", {0, 0}, {1000, 620});
   Text("Title", board, "LOBBY", {0, 200}, {900, 90}, 70, kGold);
   Text("Text", board, "The lobby comes in a later update.", {0, 60}, {900, 60}, 40);

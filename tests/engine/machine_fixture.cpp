@@ -201,6 +201,9 @@ Machine::Machine(MachineOptions options) {
     spinButton = spinGo->AddComponent<Button>();
     spinButton->onClick.Add([this] { reels->Spin(); });
     bottom->spinButton = spinButton;
+    GameObject* plusGo = Make("Plus", bottomGo, {-200, 0}, {100, 100});
+    plusGo->AddComponent<Image>(Assets::RegisterSprite("test/plus", 100, 100));
+    plusGo->AddComponent<Button>()->onClick.Add([this] { bottom->OnChangeMultipiler(1); });
     reels->basePanel = bottom;
     reels->topPanel = top;
 

@@ -74,6 +74,7 @@ class Machine {
  public:
   static constexpr float kTile = 240;  // the art's symbol size
   static constexpr const char* kSpinPath = "Canvas/BottomPanel/Spin";
+  static constexpr const char* kPlusPath = "Canvas/BottomPanel/Plus";  // one bet step up
 
   explicit Machine(MachineOptions options = {});
   ~Machine();

@@ -59,27 +59,33 @@ TEST(SpinCycle, TheResultIsTheLastCyclesWeightedDrawWithUniformBlurBeforeIt) {
       for (size_t r = 0; r < 5; ++r) d.enabled.Set(c, r, true);
   };
   Machine m(o);
-  m.game.Tap(Machine::kSpinPath);
   bool blurred = false;
-  for (int frame = 0; frame < 174; ++frame) {
-    m.game.Step();
-    for (int32_t column = 0; column < 5; ++column)
-      for (int32_t row = 0; row < 3; ++row)
-        blurred = blurred || m.reels->CellToSymbol({column, row})->type == CSSymbolType::Symbol_4;
-  }
-  EXPECT_TRUE(blurred) << "symbols passing the window are drawn uniformly";
-  ASSERT_EQ(m.count("reel_stop"), 5);
-  for (int32_t column = 0; column < 5; ++column) {
-    CSReel* reel = m.reels->ReelAt(column);
-    for (int32_t row = 0; row < 4; ++row) {
-      CSSymbol* s = (*reel)[row];
-      if (row < 3) {
-        EXPECT_EQ(s->type, CSSymbolType::Symbol_3) << column << ", " << row;
+  int hiddenUniform = 0;
+  for (int spin = 1; spin <= 3; ++spin) {
+    m.game.Tap(Machine::kSpinPath);
+    for (int frame = 0; frame < 174; ++frame) {
+      m.game.Step();
+      for (int32_t column = 0; column < 5; ++column)
+        for (int32_t row = 0; row < 3; ++row)
+          blurred = blurred || m.reels->CellToSymbol({column, row})->type == CSSymbolType::Symbol_4;
+    }
+    ASSERT_EQ(m.count("reel_stop"), 5 * spin);
+    for (int32_t column = 0; column < 5; ++column) {
+      CSReel* reel = m.reels->ReelAt(column);
+      for (int32_t row = 0; row < 4; ++row) {
+        CSSymbol* s = (*reel)[row];
+        if (row < 3) {
+          EXPECT_EQ(s->type, CSSymbolType::Symbol_3) << column << ", " << row;
+        } else {
+          hiddenUniform += s->type == CSSymbolType::Symbol_4;
+        }
+        EXPECT_EQ(s->cell, (CSCell{column, row}));
+        EXPECT_EQ(s->transform().localPosition(), reel->RestPosition(row)) << column << ", " << row;
       }
-      EXPECT_EQ(s->cell, (CSCell{column, row}));
-      EXPECT_EQ(s->transform().localPosition(), reel->RestPosition(row)) << column << ", " << row;
     }
   }
+  EXPECT_TRUE(blurred) << "symbols passing the window are drawn uniformly";
+  EXPECT_GT(hiddenUniform, 0) << "the hidden row's last draw is a uniform one";
 }
 
 TEST(SpinCycle, ThePendingWinIsCreditedOnceAtTheNextSpin) {
@@ -181,6 +187,20 @@ TEST(Autospin, ATapOrAShortHoldSpinsOnce) {
   EXPECT_EQ(m.count("spin_start"), 1);
 }
 
+TEST(Autospin, ABetRaisedWhileTheReelsTurnCountsFromTheNextSpin) {
+  Machine m(RowLines());
+  m.game.PressFor(Machine::kSpinPath, 1.1);
+  m.game.RunFor(1);
+  ASSERT_TRUE(m.game.Tap(Machine::kPlusPath)) << "the bar stays live during autospin";
+  ASSERT_EQ(m.bottom->totalBet(), 60);
+  m.game.RunFor(1.65);
+  m.SetGrid(kOneLine);
+  m.game.RunUntil([&] { return m.count("spin_stop") == 1; }, 1);
+  EXPECT_FLOAT_EQ(m.bottom->win(), 500) << "paid at the 30 that the spin took";
+  ASSERT_TRUE(m.RunUntilSpins(2, 3.1));
+  EXPECT_FLOAT_EQ(m.bank->bank(), 10000 - 30 + 500 - 60);
+}
+
 TEST(Autospin, TooFewCoinsStopItAndOpenTheStore) {
   Machine m(RowLines(60));
   const Sprite normal = m.spinButton->gameObject()->GetComponent<Image>()->sprite();
@@ -250,7 +270,9 @@ TEST(FreeSpins, CountDownWithoutBetsAndEndWithTheTotalWinAlert) {
   EXPECT_FLOAT_EQ(m.freePanel->win(), 0);
 
   m.game.Tap(Machine::kSpinPath);
-  m.game.RunFor(0.95);
+  m.game.Tap(Machine::kPlusPath);
+  EXPECT_EQ(m.bottom->totalBet(), 30) << "free spins keep the bet they started with";
+  m.game.RunFor(0.95 - 1.0 / 60);
   EXPECT_EQ(m.count("spin_start"), 0) << "the spin button is dead; the first spin waits 1 s";
   m.game.RunFor(0.1);
   EXPECT_EQ(m.count("spin_start"), 1);
@@ -273,6 +295,7 @@ TEST(FreeSpins, CountDownWithoutBetsAndEndWithTheTotalWinAlert) {
   EXPECT_EQ(raised, (std::vector<bool>{true, false}));
   EXPECT_EQ(m.pages->currentPage(), 0);
   EXPECT_TRUE(m.spinButton->interactable());
+  EXPECT_TRUE(m.bottom->enable()) << "the bar is live again";
   EXPECT_FALSE(CSGameManager::expandWild);
   EXPECT_TRUE(m.rewardAlert->active());
   EXPECT_FLOAT_EQ(m.rewardAlert->reward(), 1700);

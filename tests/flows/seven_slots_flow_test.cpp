@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "HeadlessGame.h"
 #include "core/CSGameSettings.h"
@@ -18,6 +19,7 @@
 #include "panels/CSFreeGamePanel.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
+#include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -235,6 +237,27 @@ TEST_F(SevenSlotsFlow, FreeSpinsRunOnTheirPageWithoutABet) {
   EXPECT_FALSE(reels->freeGame());
   EXPECT_EQ(pages->currentPage(), 0);
   EXPECT_FLOAT_EQ(Saved().coins, 10000);  // free spins cost nothing
+}
+
+// Phones come in many shapes: the whole layout stays on screen and the bars keep
+// to the window's edges.
+TEST_F(SevenSlotsFlow, TheScreenFitsWideAndTallWindows) {
+  Open();
+  for (const auto& [w, h] : {std::pair{2400, 1080}, std::pair{1280, 960}, std::pair{1920, 1080}}) {
+    game->pointer().SetScreenSize(w, h);
+    game->RunFor(0.1);
+    const Vec2 canvas = game->Find("Canvas")->transform().size();
+    EXPECT_NEAR(canvas.x / canvas.y, static_cast<float>(w) / static_cast<float>(h), 1e-3) << w;
+    EXPECT_GE(canvas.x, 1919.0f) << w;
+    EXPECT_GE(canvas.y, 1079.0f) << w;
+    const Transform& top = game->Find("Canvas/TopPanel")->transform();
+    const Transform& bottom = game->Find("Canvas/BottomPanel")->transform();
+    EXPECT_NEAR(top.position().y + top.size().y / 2, canvas.y / 2, 0.5f) << w;
+    EXPECT_NEAR(bottom.position().y - bottom.size().y / 2, -canvas.y / 2, 0.5f) << w;
+    EXPECT_GE(top.size().x, canvas.x - 0.5f) << w;
+  }
+  ASSERT_TRUE(game->Tap(kSpin));
+  EXPECT_FLOAT_EQ(bank->bank(), 9900);
 }
 
 TEST(SevenSlotsLobby, ThePlaceholderLobbyLeadsBack) {

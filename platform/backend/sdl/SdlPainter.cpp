@@ -23,12 +23,12 @@ struct SpriteTextures {
   };
   struct Request {
     int width, height;
-    int64_t frame;
+    int64_t since, frame;  // asked for every frame from `since` to `frame`
   };
   const Painter* painter = nullptr;
   std::shared_ptr<bool> painterAlive;
   std::vector<Entry> entries;
-  std::vector<Request> recent;  // sizes asked for lately: a size asked twice running is settled
+  std::vector<Request> recent;  // sizes asked for lately: one asked a few frames running is settled
   bool failed = false;          // the file cannot be rasterised: do not retry every frame
 
   void Clear() {
@@ -46,6 +46,9 @@ constexpr int kMaxTexture = 2048;
 constexpr int64_t kEvictAfterFrames = 600;  // sprites: ten seconds unused
 // Text changes often (a balance counting up makes a new line every frame): two seconds.
 constexpr int64_t kEvictTextAfterFrames = 120;
+// A size asked for this many frames running is rasterised exactly; until then a
+// larger texture is scaled down, so a pulse or a zoom does not rasterise each step.
+constexpr int64_t kSettleFrames = 4;
 
 float Length(float x, float y) {
   return std::sqrt(x * x + y * y);
@@ -191,10 +194,11 @@ SDL_Texture* Painter::TextureFor(const SpriteAsset& sprite, int w, int h, bool& 
   auto seen = std::find_if(textures->recent.begin(), textures->recent.end(),
                            [&](const auto& r) { return r.width == w && r.height == h; });
   if (seen != textures->recent.end()) {
-    settled = seen->frame < _frame;
+    if (seen->frame < _frame - 1) seen->since = _frame;  // a gap: start counting again
     seen->frame = _frame;
+    settled = _frame - seen->since >= kSettleFrames;
   } else {
-    textures->recent.push_back({w, h, _frame});
+    textures->recent.push_back({w, h, _frame, _frame});
   }
   if (!settled) {
     SpriteTextures::Entry* best = nullptr;
