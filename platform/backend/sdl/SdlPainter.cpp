@@ -23,12 +23,12 @@ struct SpriteTextures {
   };
   struct Request {
     int width, height;
-    int64_t frame;
+    int64_t since, frame;  // asked for every frame from `since` to `frame`
   };
   const Painter* painter = nullptr;
   std::shared_ptr<bool> painterAlive;
   std::vector<Entry> entries;
-  std::vector<Request> recent;  // sizes asked for lately: a size asked twice running is settled
+  std::vector<Request> recent;  // sizes asked for lately: one asked a few frames running is settled
   bool failed = false;          // the file cannot be rasterised: do not retry every frame
 
   void Clear() {
@@ -46,6 +46,9 @@ constexpr int kMaxTexture = 2048;
 constexpr int64_t kEvictAfterFrames = 600;  // sprites: ten seconds unused
 // Text changes often (a balance counting up makes a new line every frame): two seconds.
 constexpr int64_t kEvictTextAfterFrames = 120;
+// A size asked for this many frames running is rasterised exactly; until then a
+// larger texture is scaled down, so a pulse or a zoom does not rasterise each step.
+constexpr int64_t kSettleFrames = 4;
 
 float Length(float x, float y) {
   return std::sqrt(x * x + y * y);
@@ -104,6 +107,8 @@ void Painter::BeginFrame(int pixelWidth, int pixelHeight, float canvasScale) {
   ++_frame;
   _scale = canvasScale;
   _screen = {canvasScale, 0, 0, -canvasScale, pixelWidth / 2.f, pixelHeight / 2.f};
+  _pixelWidth = pixelWidth;
+  _pixelHeight = pixelHeight;
 }
 
 void Painter::EndFrame() {
@@ -191,10 +196,11 @@ SDL_Texture* Painter::TextureFor(const SpriteAsset& sprite, int w, int h, bool& 
   auto seen = std::find_if(textures->recent.begin(), textures->recent.end(),
                            [&](const auto& r) { return r.width == w && r.height == h; });
   if (seen != textures->recent.end()) {
-    settled = seen->frame < _frame;
+    if (seen->frame < _frame - 1) seen->since = _frame;  // a gap: start counting again
     seen->frame = _frame;
+    settled = _frame - seen->since >= kSettleFrames;
   } else {
-    textures->recent.push_back({w, h, _frame});
+    textures->recent.push_back({w, h, _frame, _frame});
   }
   if (!settled) {
     SpriteTextures::Entry* best = nullptr;
@@ -221,6 +227,17 @@ SDL_Texture* Painter::TextureFor(const SpriteAsset& sprite, int w, int h, bool& 
   return tex;
 }
 
+bool Painter::OnScreen(const Affine2& m, Vec2 lo, Vec2 hi) const {
+  const Vec2 c[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return x1 >= 0 && y1 >= 0 && x0 <= static_cast<float>(_pixelWidth) &&
+         y0 <= static_cast<float>(_pixelHeight);
+}
+
 void Painter::Sprite(const slots::Sprite& sprite, const Affine2& toCanvas, Vec2 lo, Vec2 hi,
                      Color color, const FillShape& fill) {
   if (!sprite) {
@@ -229,6 +246,7 @@ void Painter::Sprite(const slots::Sprite& sprite, const Affine2& toCanvas, Vec2 
   }
   if (color.a <= 0.002f) return;
   const Affine2 m = _screen * toCanvas;
+  if (!OnScreen(m, lo, hi)) return;  // nothing to draw, nothing to rasterise
   const int w = static_cast<int>(std::lround(std::abs(hi.x - lo.x) * Length(m.a, m.b)));
   const int h = static_cast<int>(std::lround(std::abs(hi.y - lo.y) * Length(m.c, m.d)));
   if (w <= 0 || h <= 0) return;
@@ -243,6 +261,7 @@ void Painter::Sprite(const slots::Sprite& sprite, const Affine2& toCanvas, Vec2 
 void Painter::Rect(const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color, const FillShape& fill) {
   if (color.a <= 0.002f) return;
   const Affine2 m = _screen * toCanvas;
+  if (!OnScreen(m, lo, hi)) return;
   if (m.b == 0 && m.c == 0 && fill.method != FillShape::Method::Radial) {
     // Upright: the renderer's own rectangle fill, far cheaper than a stretched texture.
     FillShape::Method method = fill.method;
@@ -276,14 +295,18 @@ void Painter::Rect(const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color, const
 
 void Painter::Dot(const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color) {
   if (color.a <= 0.002f) return;
-  Quad(_dot, 64, 64, _screen * toCanvas, lo, hi, color, {}, false);
+  const Affine2 m = _screen * toCanvas;
+  if (!OnScreen(m, lo, hi)) return;
+  Quad(_dot, 64, 64, m, lo, hi, color, {}, false);
 }
 
 void Painter::Blit(SDL_Texture* texture, const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color) {
   if (!texture || color.a <= 0.002f) return;
+  const Affine2 m = _screen * toCanvas;
+  if (!OnScreen(m, lo, hi)) return;
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  Quad(texture, w, h, _screen * toCanvas, lo, hi, color, {}, true);
+  Quad(texture, w, h, m, lo, hi, color, {}, true);
 }
 
 void Painter::Quad(SDL_Texture* tex, int texW, int texH, const Affine2& m, Vec2 lo, Vec2 hi,
