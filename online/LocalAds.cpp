@@ -172,7 +172,7 @@ AdPanel* AdPanel::Open(const std::string& caption, float seconds, bool rewarded)
             Color::Rgb(255, 230, 150, 0.6f));
     Picture(Node("Pack", board, {0, 40}, {320, 280}),
             rewarded ? "common/coin_pack_6" : "common/coin_pack_3");
-    Words("Caption", board, caption, {0, 300}, {900, 70}, 46, Color::Rgb(255, 206, 84));
+    Words("Caption", board, caption, {0, 300}, {860, 70}, 40, Color::Rgb(255, 206, 84));
 
     GameObject* bar = Node("Progress", board, {0, -230}, {800, 36});
     Picture(bar, "common/progress_bar_back");

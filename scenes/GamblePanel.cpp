@@ -94,7 +94,8 @@ CSCard* MakeGambleCard(GameObject* parent, std::shared_ptr<const CSCardList2D> f
   World::Current().Build([&] {
     GameObject* go = Make("Card", parent, {0, 0}, kCard);
     AddImage(go, CSCardList2D::kBackSprite, Color::White(), true);
-    go->AddComponent<Button>();
+    // A card keeps its colours when the deal stops taking input.
+    go->AddComponent<Button>()->transition = Selectable::Transition::None;
     card = go->AddComponent<CSCard>();
     card->cardDatas = std::move(faces);
   });

@@ -121,7 +121,7 @@ void BuildLines(GameObject* page, Vec2 size, const CSMachineData& m) {
                          {-size.x / 2 + box.x * (static_cast<float>(col) + 0.5f),
                           size.y / 2 - 10 - box.y * (static_cast<float>(row) + 0.5f)},
                          box);
-    Text("Number", g, std::to_string(line.number), {0, box.y / 2 - 20}, {box.x, 34}, 26, lit);
+    Text("Number", g, std::to_string(line.number), {0, box.y / 2 - 20}, {box.x, 34}, 26, kText);
     for (int c = 0; c < kGridColumns; ++c)
       for (int r = 0; r < kGridRows; ++r) {
         const bool on =
@@ -130,7 +130,7 @@ void BuildLines(GameObject* page, Vec2 size, const CSMachineData& m) {
             "Cell " + std::to_string(c) + "," + std::to_string(r), g,
             {cellSide * (static_cast<float>(c) - 2), -14 + cellSide * (static_cast<float>(r) - 1)},
             {cellSide - 4, cellSide - 4});
-        AddImage(cell, "", on ? lit : Color::Rgb(255, 255, 255, 0.14f));
+        AddImage(cell, "", on ? lit : Color::Rgb(25, 8, 45, 0.6f));
       }
   }
 }

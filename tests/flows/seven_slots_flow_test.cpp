@@ -13,6 +13,7 @@
 #include "engine/CSMachineData.h"
 #include "engine/CSReels.h"
 #include "engine/CSSymbol.h"
+#include "machines/CSLinePicture.h"
 #include "machines/classic_seven/CSCSBonusNotice.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSBottomPanel.h"
@@ -134,6 +135,14 @@ TEST_F(SevenSlotsFlow, ASpinTakesTheBetAndTheNextSpinCreditsTheWin) {
   EXPECT_FLOAT_EQ(bottom->win(), 60);  // 12 line bets of 100 / 20
   EXPECT_EQ(game->Find("Canvas/BottomPanel/Win/Text")->GetComponent<Label>()->text(), "60");
   EXPECT_FLOAT_EQ(bank->bank(), 9900);  // pending until the next spin
+  // The winning line is drawn over the reels.
+  game->Step();
+  auto* line = game->Find("Canvas/ReelsFrame/Reels/Line")->GetComponent<CSLinePicture>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->shownNumber(), 1);
+  GameObject* drawn = game->Find("Canvas/ReelsFrame/Reels/Line/Line 1");
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(drawn->activeInHierarchy());
 
   ASSERT_TRUE(game->Tap(kSpin));
   EXPECT_FLOAT_EQ(bank->bank(), 9900 + 60 - 100);

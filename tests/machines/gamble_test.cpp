@@ -4,6 +4,7 @@
 #include <set>
 
 #include "GambleScene.h"
+#include "online/CSAdMobManager.h"
 #include "platform/Tween.h"
 #include "platform/ui/Image.h"
 
@@ -349,6 +350,50 @@ TEST_F(GambleTest, OpeningCallbackRunsWhenOpen) {
   EXPECT_FALSE(opened);
   game.RunFor(0.1);
   EXPECT_TRUE(opened);
+}
+
+TEST_F(GambleTest, TheCollectedStakeCanBeDoubledByAVideo) {
+  Script({kThreeAgainstAces, kThreeAgainstAces});
+  settings->doubleFrequency = 1;  // every reward alert offers the double
+  CSAdMobManager* ads = nullptr;
+  Build([&] { ads = Make<CSAdMobManager>("Ads"); });
+  game.RunFor(LocalAdSettings().loadSeconds + 0.05);
+  ASSERT_TRUE(ads->rewardBasedVideo()->IsLoaded());
+  settings->coins(0);
+
+  Open(150);
+  ASSERT_TRUE(TapCard(1));
+  ASSERT_TRUE(game.RunUntil([&] { return panel.gamble->bet() == 300; }, 3));
+  ASSERT_TRUE(game.Tap("Canvas/Gamble/Board/Collect"));
+  game.RunFor(2);
+  GameObject* twice = game.Find("Canvas/GambleAlert/Board/Panel/Layout/Double");
+  ASSERT_TRUE(twice->activeSelf());
+  ASSERT_TRUE(game.Tap("Canvas/GambleAlert/Board/Panel/Layout/Double"));
+  game.RunFor(LocalAdSettings().rewardedVideoSeconds + 0.05);
+  EXPECT_EQ(panel.alert->reward(), 600);
+  EXPECT_FALSE(twice->activeSelf());
+  game.RunFor(1.1);
+  ASSERT_TRUE(game.Tap("Canvas/GambleAlert/Board/Panel/Layout/Collect"));
+  EXPECT_EQ(settings->coins(), 600);
+  EXPECT_EQ(bottomPanel->win(), 0);
+}
+
+TEST_F(GambleTest, OpenedTwiceItStillDealsOnce) {
+  Script({kThreeAgainstAces, kThreeAgainstAces, kThreeAgainstAces});
+  bottomPanel->win(150);
+  panel.gamble->Appear(150, nullptr);
+  game.RunFor(0.3);
+  panel.gamble->Appear(150, nullptr);
+  ASSERT_TRUE(WaitForDeal());
+  game.RunFor(0.5);
+  EXPECT_EQ(panel.gamble->cardParent->childCount(), 1u);
+  panel.gamble->Appear(150, nullptr);  // and once open
+  game.RunFor(0.7);
+  ASSERT_TRUE(WaitForDeal());
+  game.RunFor(0.5);
+  EXPECT_EQ(panel.gamble->cardParent->childCount(), 1u);
+  ASSERT_TRUE(TapCard(1));
+  ASSERT_TRUE(game.RunUntil([&] { return panel.gamble->bet() == 300; }, 3));
 }
 
 TEST(GambleText, StakeAmounts) {

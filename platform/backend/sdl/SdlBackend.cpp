@@ -268,6 +268,10 @@ bool SdlBackend::Frame(World& world) {
   if (DeviceClock::IsPinned()) DeviceClock::Advance(TimeSpan::FromSeconds(dt));
   world.Step(dt);
   if (Application::quitRequested()) return false;
+  if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) {  // nothing to show: keep time only
+    WaitForNextFrame(world.time().targetFrameRate);
+    return true;
+  }
   Render(world);
   if (_screenshotRequested) {
     _screenshotRequested = false;

@@ -107,6 +107,8 @@ void Painter::BeginFrame(int pixelWidth, int pixelHeight, float canvasScale) {
   ++_frame;
   _scale = canvasScale;
   _screen = {canvasScale, 0, 0, -canvasScale, pixelWidth / 2.f, pixelHeight / 2.f};
+  _pixelWidth = pixelWidth;
+  _pixelHeight = pixelHeight;
 }
 
 void Painter::EndFrame() {
@@ -225,6 +227,17 @@ SDL_Texture* Painter::TextureFor(const SpriteAsset& sprite, int w, int h, bool& 
   return tex;
 }
 
+bool Painter::OnScreen(const Affine2& m, Vec2 lo, Vec2 hi) const {
+  const Vec2 c[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return x1 >= 0 && y1 >= 0 && x0 <= static_cast<float>(_pixelWidth) &&
+         y0 <= static_cast<float>(_pixelHeight);
+}
+
 void Painter::Sprite(const slots::Sprite& sprite, const Affine2& toCanvas, Vec2 lo, Vec2 hi,
                      Color color, const FillShape& fill) {
   if (!sprite) {
@@ -233,6 +246,7 @@ void Painter::Sprite(const slots::Sprite& sprite, const Affine2& toCanvas, Vec2 
   }
   if (color.a <= 0.002f) return;
   const Affine2 m = _screen * toCanvas;
+  if (!OnScreen(m, lo, hi)) return;  // nothing to draw, nothing to rasterise
   const int w = static_cast<int>(std::lround(std::abs(hi.x - lo.x) * Length(m.a, m.b)));
   const int h = static_cast<int>(std::lround(std::abs(hi.y - lo.y) * Length(m.c, m.d)));
   if (w <= 0 || h <= 0) return;
@@ -247,6 +261,7 @@ void Painter::Sprite(const slots::Sprite& sprite, const Affine2& toCanvas, Vec2 
 void Painter::Rect(const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color, const FillShape& fill) {
   if (color.a <= 0.002f) return;
   const Affine2 m = _screen * toCanvas;
+  if (!OnScreen(m, lo, hi)) return;
   if (m.b == 0 && m.c == 0 && fill.method != FillShape::Method::Radial) {
     // Upright: the renderer's own rectangle fill, far cheaper than a stretched texture.
     FillShape::Method method = fill.method;
@@ -280,14 +295,18 @@ void Painter::Rect(const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color, const
 
 void Painter::Dot(const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color) {
   if (color.a <= 0.002f) return;
-  Quad(_dot, 64, 64, _screen * toCanvas, lo, hi, color, {}, false);
+  const Affine2 m = _screen * toCanvas;
+  if (!OnScreen(m, lo, hi)) return;
+  Quad(_dot, 64, 64, m, lo, hi, color, {}, false);
 }
 
 void Painter::Blit(SDL_Texture* texture, const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color) {
   if (!texture || color.a <= 0.002f) return;
+  const Affine2 m = _screen * toCanvas;
+  if (!OnScreen(m, lo, hi)) return;
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  Quad(texture, w, h, _screen * toCanvas, lo, hi, color, {}, true);
+  Quad(texture, w, h, m, lo, hi, color, {}, true);
 }
 
 void Painter::Quad(SDL_Texture* tex, int texW, int texH, const Affine2& m, Vec2 lo, Vec2 hi,

@@ -81,6 +81,8 @@ class Painter {
   void Radial(SDL_Texture* texture, const Affine2& toScreen, Vec2 lo, Vec2 hi, Color color,
               const FillShape& fill);
   TTF_Font* Font(int pixelSize, bool bold, bool italic = false);
+  // Whether the local rectangle, mapped to pixels by m, touches the window.
+  bool OnScreen(const Affine2& m, Vec2 lo, Vec2 hi) const;
   void Evict();
 
   SDL_Renderer* _renderer;
@@ -90,6 +92,7 @@ class Painter {
   SDL_Texture* _dot = nullptr;
   Affine2 _screen;
   float _scale = 1;
+  int _pixelWidth = 0, _pixelHeight = 0;
   int64_t _frame = 0;
   int _rasterisations = 0;
 
