@@ -1,5 +1,6 @@
 #include "machines/math/CSFastRound.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/CSFindMatchManager.h"
@@ -19,31 +20,136 @@ class RecordingSource final : public RandomSource {
   RandomSource& _inner;
 };
 
+// Hands out one chosen raw value and counts how many were asked for.
+class ProbeSource final : public RandomSource {
+ public:
+  uint32_t raw = 0;
+  int calls = 0;
+  uint32_t NextU32() override {
+    ++calls;
+    return raw;
+  }
+};
+
 std::string Describe(const RoundResult& r) {
   char text[200];
   std::snprintf(text, sizeof text,
                 "line win %.9g, scatters %d, prize %d/%.9g/x%d, free game %.9g over %d spins",
-                r.lineWin, r.scatters, r.prize.freeSpins, r.prize.coins, r.prize.multiplier,
-                r.freeGameWin, r.freeSpinsPlayed);
+                static_cast<double>(r.lineWin), r.scatters, r.prize.freeSpins,
+                static_cast<double>(r.prize.coins), r.prize.multiplier,
+                static_cast<double>(r.freeGameWin), r.freeSpinsPlayed);
   return text;
 }
 
 }  // namespace
+
+float CSFastRound::MultipliedWin(float win, int32_t multiplier) {
+  return CSMultipliedWin(win, multiplier);
+}
 
 CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule)
     : _reference(machine, totalBet, std::move(rule)),
       _table(machine),
       _reels(_reference.reels()),
       _lineBet(_reference.lineBet()) {
+  if (machine.lines.size() > kMaxLines || !_table.ok())
+    _error = "more lines than the simulator tabulates (" + std::to_string(kMaxLines) + ")";
+
+  // Each reel's draw, asked for the raw values where its answer changes.
+  for (size_t column = 0; column < _reels.size() && column < _draws.size(); ++column) {
+    const CSReelRandom& reel = _reels[column];
+    ReelTable& t = _draws[column];
+    ProbeSource probe;
+    const auto kindAt = [&](uint64_t raw) {
+      probe.raw = static_cast<uint32_t>(raw);
+      return reel.SmartRandomSymbol(probe);
+    };
+    kindAt(0);
+    std::vector<CSSymbolType> seen;
+    bool distinct = true;
+    for (const auto& e : reel.symbols()) {
+      if (e.type == CSSymbolType::SymbolNone) continue;
+      distinct &= std::find(seen.begin(), seen.end(), e.type) == seen.end();
+      seen.push_back(e.type);
+    }
+    // A kind from two entries could come out on both sides of another: its raw
+    // values would not be one run.
+    if (probe.calls != 1 || !distinct) continue;
+    uint64_t from = 0;
+    while (from <= 0xFFFFFFFFull) {
+      const CSSymbolType k = kindAt(from);
+      uint64_t lo = from, hi = 0xFFFFFFFFull;
+      while (lo < hi) {
+        const uint64_t mid = lo + (hi - lo + 1) / 2;
+        if (kindAt(mid) == k)
+          lo = mid;
+        else
+          hi = mid - 1;
+      }
+      t.top.push_back(static_cast<uint32_t>(lo));
+      t.kind.push_back(k);
+      from = lo + 1;
+    }
+    if (t.top.size() >= ReelTable::kMixed) continue;
+    t.bucket.resize(size_t{1} << ReelTable::kBits);
+    constexpr int shift = 32 - ReelTable::kBits;
+    size_t k = 0;
+    for (size_t b = 0; b < t.bucket.size(); ++b) {
+      const uint32_t first = static_cast<uint32_t>(b << shift);
+      const uint32_t last = first + ((uint32_t{1} << shift) - 1);
+      while (t.top[k] < first) ++k;
+      t.bucket[b] = t.top[k] >= last ? static_cast<uint8_t>(t.kind[k])
+                                     : static_cast<uint8_t>(ReelTable::kMixed | k);
+    }
+    t.tabulated = true;
+  }
+
   for (const CSLine& line : machine.lines) {
-    std::vector<uint8_t> cells;
+    Line cells;
     for (const CSCell& c : line.line) {
       // The match finder's lookup gives nothing off the visible grid, which ends a line.
       if (!OnVisibleGrid(c)) break;
-      cells.push_back(static_cast<uint8_t>(c.column * kGridRows + c.row));
+      const auto cell = static_cast<uint8_t>(c.column * kGridRows + c.row);
+      if (std::find(cells.cells.begin(), cells.cells.begin() + cells.length, cell) !=
+          cells.cells.begin() + cells.length) {
+        _error = "line " + std::to_string(line.number) + " visits a cell twice";
+        break;
+      }
+      cells.cells[cells.length++] = cell;
     }
-    _lines.push_back(std::move(cells));
+    _lines.push_back(cells);
   }
+  if (_lines.size() > kMaxLines) _lines.resize(kMaxLines);
+  for (size_t l = 0; l < _lines.size(); ++l) {
+    const Line& line = _lines[l];
+    if (line.length < 2) {
+      _shortLines.push_back(static_cast<uint8_t>(l));
+      continue;
+    }
+    auto g = std::find_if(_groups.begin(), _groups.end(), [&](const Group& group) {
+      return group.first == line.cells[0] && group.second == line.cells[1];
+    });
+    if (g == _groups.end())
+      g = _groups.insert(_groups.end(), Group{line.cells[0], line.cells[1], 0, 0, {}});
+    g->mask |= 1u << l;
+    g->lines[g->count++] = static_cast<uint8_t>(l);
+  }
+  // The first two cells of a line, as the table walks them.
+  for (size_t a = 0; a < CSLineTable::kKinds; ++a)
+    for (size_t b = 0; b < CSLineTable::kKinds; ++b) {
+      Prefix& p = _prefix[a * CSLineTable::kKinds + b];
+      const CSLineTable::State first =
+          _table.Next(CSLineTable::kStart, static_cast<CSSymbolType>(a));
+      if (first == CSLineTable::kEnd) {  // stays at the start, settled
+        p.pay = _table.Pay(CSLineTable::kStart);
+        continue;
+      }
+      const CSLineTable::State second = _table.Next(first, static_cast<CSSymbolType>(b));
+      p.state = second == CSLineTable::kEnd ? first : second;
+      p.open = second != CSLineTable::kEnd;
+      p.pay = _table.Pay(p.state);
+    }
+
   // What the match finder makes of n scatters on the grid.
   for (int n = 0; n <= kCells; ++n) {
     CSGrid grid(machine);
@@ -53,16 +159,6 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
     BasicScatterPlayLine<CSGridSymbol> record;
     const bool found = CSFindMatchManager::FillScatter(grid.Lookup(), record);
     _scatterRecord[static_cast<size_t>(n)] = found ? record.count() : 0;
-  }
-}
-
-void CSFastRound::PlayBonus(RandomSource& source, RoundResult& round) {
-  round.prize = _reference.rule()(round.scatters);
-  int32_t scatters = 0;
-  for (int32_t left = round.prize.freeSpins; left > 0; --left) {
-    // Free spins are evaluated without scatters: their count is ignored.
-    round.freeGameWin += CSMultipliedWin(Spin(source, scatters), round.prize.multiplier);
-    ++round.freeSpinsPlayed;
   }
 }
 

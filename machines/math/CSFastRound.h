@@ -1,9 +1,11 @@
 #pragma once
-// The simulator's round: the same draws (each reel's SmartRandomSymbol over the
-// caller's source), lines paid through the game's matching tabulated once
-// (CSLineTable), the scatter record's count as the match finder makes it, and the
-// machine's bonus rule. Check() plays a round both ways from the same raw values and
-// says whether they agree to the last bit.
+// The simulator's round. Every part of it is the game's own answer, asked once and
+// remembered: each reel's weighted draw (SmartRandomSymbol) as a table from the raw
+// value it takes to the kind it gives, a line's run through the match finder's
+// matching (CSLineTable), the scatter record's count for each number of scatters,
+// and the machine's bonus rule. Check() plays a round this way and again, from the
+// same raw values, through the machine screen's own evaluation, and says whether
+// they agree to the last bit.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,62 +19,154 @@ namespace slots::math {
 class CSFastRound {
  public:
   static constexpr int kCells = kGridColumns * kGridRows;
+  static constexpr size_t kMaxLines = 32;
 
   CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule);
 
-  RoundResult Play(RandomSource& source) {
+  // Source is any RandomSource; naming a final one lets the calls be direct.
+  template <class Source>
+  RoundResult Play(Source& source) {
     RoundResult round;
     int32_t scatters = 0;
     round.lineWin = Spin(source, scatters);
     round.scatters = _scatterRecord[static_cast<size_t>(scatters)];
-    if (round.scatters == 0) return round;
-    PlayBonus(source, round);
+    if (round.scatters == 0) [[likely]]
+      return round;
+    round.prize = _reference.rule()(round.scatters);
+    for (int32_t left = round.prize.freeSpins; left > 0; --left) {
+      // Free spins are evaluated without scatters: their count is not looked at.
+      round.freeGameWin += MultipliedWin(Spin(source, scatters), round.prize.multiplier);
+      ++round.freeSpinsPlayed;
+    }
     return round;
   }
 
-  // Plays one round from `source` through this path and again, from the same raw
-  // values, through the machine screen's evaluation (SpinRound); empty when they
-  // agree, else what differed.
+  // Plays one round from `source` both ways; empty when they agree, else what differed.
   std::string Check(RandomSource& source, RoundResult* played = nullptr);
 
+  // Why the machine cannot be tabulated (empty when it can): more than 32 lines, or
+  // a line through one cell twice.
+  const std::string& error() const { return _error; }
   const SpinRound& reference() const { return _reference; }
   const CSLineTable& table() const { return _table; }
-  float lineBet() const { return _reference.lineBet(); }
+  float lineBet() const { return _lineBet; }
   int32_t totalBet() const { return _reference.totalBet(); }
 
  private:
+  // A reel's draw by the raw value's top bits: the kind when the whole bucket gives
+  // one, else kMixed + the first segment to look at. Only when the draw takes one raw
+  // value and no kind comes out of two separate entries; else the draw is called.
+  struct ReelTable {
+    static constexpr int kBits = 11;  // five reels' buckets stay in the first-level cache
+    static constexpr uint8_t kMixed = 0x80;
+    bool tabulated = false;
+    std::vector<uint8_t> bucket;
+    std::vector<uint32_t> top;  // raw values up to top[k] give kind[k]
+    std::vector<CSSymbolType> kind;
+  };
+  // Lines that share their first two cells, settled together when those end the run.
+  struct Group {
+    uint8_t first = 0, second = 0;
+    uint8_t count = 0;
+    uint32_t mask = 0;                       // the group's lines
+    std::array<uint8_t, kMaxLines> lines{};  // their indices, count of them
+  };
+  // A line's cells as column * 3 + row.
+  struct Line {
+    std::array<uint8_t, kCells> cells{};
+    uint8_t length = 0;
+  };
+  // Where a run stands after a line's first two cells; open when it goes on.
+  struct Prefix {
+    CSLineTable::State state = CSLineTable::kStart;
+    bool open = false;
+    float pay = 0.0f;  // what the line pays when its run ends here
+  };
+
+  static float MultipliedWin(float win, int32_t multiplier);
+
+  template <class Source>
+  CSSymbolType Draw(size_t column, Source& source) const {
+    const ReelTable& t = _draws[column];
+    if (!t.tabulated) [[unlikely]]
+      return _reels[column].SmartRandomSymbol(source);
+    const uint32_t raw = source.NextU32();
+    const uint8_t b = t.bucket[raw >> (32 - ReelTable::kBits)];
+    if (!(b & ReelTable::kMixed)) [[likely]]
+      return static_cast<CSSymbolType>(b);
+    size_t k = b & (ReelTable::kMixed - 1);
+    while (raw > t.top[k]) ++k;
+    return t.kind[k];
+  }
+
+  // The rest of a line's run from cell `from`.
+  CSLineTable::State Walk(const Line& line, CSLineTable::State s, uint8_t from) const {
+    for (uint8_t i = from; i < line.length; ++i) {
+      const CSLineTable::State n = _table.Next(s, static_cast<CSSymbolType>(_kinds[line.cells[i]]));
+      if (n == CSLineTable::kEnd) break;
+      s = n;
+    }
+    return s;
+  }
+
   // One spin's line win in coins; `scatters` is the number of scatter cells.
-  float Spin(RandomSource& source, int32_t& scatters) {
-    int32_t cell = 0;
-    for (const CSReelRandom& reel : _reels)
+  template <class Source>
+  float Spin(Source& source, int32_t& scatters) {
+    size_t cell = 0;
+    for (size_t column = 0; column < kGridColumns; ++column)
       for (int32_t row = 0; row < kGridRows; ++row, ++cell) {
-        const CSSymbolType k = reel.SmartRandomSymbol(source);
+        const CSSymbolType k = Draw(column, source);
         // A blank draw leaves the cell as it was, as a symbol's SetType does.
-        if (k != CSSymbolType::SymbolNone) _kinds[static_cast<size_t>(cell)] = k;
+        if (k != CSSymbolType::SymbolNone) [[likely]]
+          _kinds[cell] = static_cast<uint8_t>(k);
       }
     scatters = 0;
-    for (CSSymbolType k : _kinds) scatters += k == CSSymbolType::SymbolScatter;
-    float win = 0.0f;
-    for (const auto& line : _lines) {
-      CSLineTable::State s = CSLineTable::kStart;
-      for (uint8_t c : line) {
-        const CSLineTable::State n = _table.Next(s, _kinds[c]);
-        if (n == CSLineTable::kEnd) break;
-        s = n;
+    for (uint8_t k : _kinds) scatters += k == static_cast<uint8_t>(CSSymbolType::SymbolScatter);
+    // Nearly every run ends within its first two cells; lines that pay nothing add
+    // nothing, so only the paying ones are summed, in line order as the match
+    // finder sums them.
+    uint32_t paying = 0;
+    for (const Group& g : _groups) {
+      const Prefix p = _prefix[static_cast<size_t>(_kinds[g.first]) * CSLineTable::kKinds +
+                               static_cast<size_t>(_kinds[g.second])];
+      if (!p.open) [[likely]] {
+        if (p.pay > 0.0f) [[unlikely]] {
+          for (uint8_t i = 0; i < g.count; ++i) _pays[g.lines[i]] = p.pay;
+          paying |= g.mask;
+        }
+        continue;
       }
-      win += _table.Pay(s) * _lineBet;
+      for (uint8_t i = 0; i < g.count; ++i) {
+        const uint8_t l = g.lines[i];
+        const float pay = _table.Pay(Walk(_lines[l], p.state, 2));
+        _pays[l] = pay;
+        paying |= (pay > 0.0f ? 1u : 0u) << l;
+      }
     }
+    for (uint8_t l : _shortLines) {
+      const float pay = _table.Pay(Walk(_lines[l], CSLineTable::kStart, 0));
+      _pays[l] = pay;
+      paying |= (pay > 0.0f ? 1u : 0u) << l;
+    }
+    float win = 0.0f;
+    for (; paying != 0; paying &= paying - 1)
+      win += _pays[static_cast<size_t>(__builtin_ctz(paying))] * _lineBet;
     return win;
   }
-  void PlayBonus(RandomSource& source, RoundResult& round);
 
   SpinRound _reference;
   CSLineTable _table;
   std::vector<CSReelRandom> _reels;
-  std::vector<std::vector<uint8_t>> _lines;          // cells as column * 3 + row
+  std::array<ReelTable, kGridColumns> _draws;
+  std::vector<Line> _lines;
+  std::vector<Group> _groups;
+  std::vector<uint8_t> _shortLines;  // lines of fewer than two cells
+  std::array<Prefix, CSLineTable::kKinds * CSLineTable::kKinds> _prefix{};
   std::array<int32_t, kCells + 1> _scatterRecord{};  // scatter count -> record's count, 0: none
-  std::array<CSSymbolType, kCells> _kinds{};
+  std::array<uint8_t, kCells> _kinds{};              // the kind in each cell
+  std::array<float, kMaxLines> _pays{};
   float _lineBet;
+  std::string _error;
 };
 
 }  // namespace slots::math

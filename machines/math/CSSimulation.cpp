@@ -52,8 +52,12 @@ SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
   std::vector<SimulationSums> perChunk(chunks);
   std::atomic<uint64_t> nextChunk{0};
   std::mutex failure;
-  const double bet = options.totalBet;
+  const double perBet = options.totalBet > 0 ? 1.0 / options.totalBet : 0.0;
 
+  if (const CSFastRound probe(machine, options.totalBet, rule); !probe.error().empty()) {
+    result.error = machine.name + ": " + probe.error();
+    return result;
+  }
   const auto work = [&] {
     CSFastRound round(machine, options.totalBet, rule);
     while (true) {
@@ -82,8 +86,10 @@ SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
         } else {
           r = round.Play(source);
         }
-        const double base = r.lineWin / bet, scatter = r.prize.coins / bet,
-                     freeGame = r.freeGameWin / bet;
+        s.bonuses += r.bonus();
+        if (r.lineWin == 0.0f && !r.bonus()) continue;  // adds nothing but the count
+        const double base = r.lineWin * perBet, scatter = r.prize.coins * perBet,
+                     freeGame = r.freeGameWin * perBet;
         const double total = base + scatter + freeGame;
         const double total2 = total * total;
         s.total += total;
@@ -98,7 +104,6 @@ SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
         s.freeGame2 += freeGame * freeGame;
         s.lineHits += r.lineWin > 0;
         s.hits += r.lineWin > 0 || r.bonus();
-        s.bonuses += r.bonus();
         s.freeSpins += static_cast<uint64_t>(r.freeSpinsPlayed);
         s.largestLineWin = std::max(s.largestLineWin, static_cast<double>(r.lineWin));
         s.largestRound = std::max(s.largestRound, static_cast<double>(r.total()));
