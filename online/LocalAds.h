@@ -79,7 +79,7 @@ class AdRequestBuilder {
 // The countdown panel on screen.
 class AdPanel : public Component {
  public:
-  static constexpr int kSortingOrder = 30000;
+  static constexpr int kSortingOrder = 32000;  // above an open drop-down list
 
   float seconds = 5;
   Ref<Label> countdown;

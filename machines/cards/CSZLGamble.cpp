@@ -112,6 +112,7 @@ void CSZLGamble::Disappear(std::function<void()> callback) {
 
 void CSZLGamble::CreateContent() {
   if (!contentTemplate) return;
+  RemoveContent();  // opened again while open: one deal on show, never two
   GameObject* parent = cardParent ? cardParent.get() : gameObject();
   CSZLGambleContent* content = contentTemplate(parent);
   if (!content) return;

@@ -378,6 +378,24 @@ TEST_F(GambleTest, TheCollectedStakeCanBeDoubledByAVideo) {
   EXPECT_EQ(bottomPanel->win(), 0);
 }
 
+TEST_F(GambleTest, OpenedTwiceItStillDealsOnce) {
+  Script({kThreeAgainstAces, kThreeAgainstAces, kThreeAgainstAces});
+  bottomPanel->win(150);
+  panel.gamble->Appear(150, nullptr);
+  game.RunFor(0.3);
+  panel.gamble->Appear(150, nullptr);
+  ASSERT_TRUE(WaitForDeal());
+  game.RunFor(0.5);
+  EXPECT_EQ(panel.gamble->cardParent->childCount(), 1u);
+  panel.gamble->Appear(150, nullptr);  // and once open
+  game.RunFor(0.7);
+  ASSERT_TRUE(WaitForDeal());
+  game.RunFor(0.5);
+  EXPECT_EQ(panel.gamble->cardParent->childCount(), 1u);
+  ASSERT_TRUE(TapCard(1));
+  ASSERT_TRUE(game.RunUntil([&] { return panel.gamble->bet() == 300; }, 3));
+}
+
 TEST(GambleText, StakeAmounts) {
   EXPECT_EQ(CSZLGamble::AmountText(150), "150");
   EXPECT_EQ(CSZLGamble::AmountText(0), "0");

@@ -1,0 +1,81 @@
+#pragma once
+// One paid spin of a machine with everything it brings, played headless with the
+// game's own draws, evaluation and bonus rules: the line win at the line bet, and,
+// when the scatters start the machine's bonus, its coins and the free spins with
+// their multiplier, each free spin evaluated without scatters. What the par sheet
+// computes exactly and the simulator plays.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/CSGrid.h"
+#include "engine/CSMachineData.h"
+#include "engine/CSReelRandom.h"
+#include "platform/Random.h"
+
+namespace slots {
+
+// What a scatter bonus wins.
+struct BonusPrize {
+  int32_t freeSpins = 0;
+  float coins = 0.0f;
+  int32_t multiplier = 0;
+};
+
+// The machine's bonus for a scatter count (3 or more: fewer never start a bonus).
+using BonusRule = std::function<BonusPrize(int32_t scatterCount)>;
+
+// The bonus of a machine by its design data's name; machines whose bonus is not
+// played headless get none (their scatters pay nothing). With `doubled`, the prize
+// after the win alert's double effect; a machine without one gets none.
+BonusRule BonusRuleFor(std::string_view machine, bool doubled = false);
+// Classic Seven's scatter prize, and the same after the double effect.
+BonusPrize ClassicSevenBonus(int32_t scatterCount);
+BonusPrize ClassicSevenDoubledBonus(int32_t scatterCount);
+
+struct RoundResult {
+  float lineWin = 0.0f;  // coins the paid spin's lines won
+  int32_t scatters = 0;  // scatters of the scatter record (0 when there is none)
+  BonusPrize prize;      // zero without a bonus
+  float freeGameWin = 0.0f;
+  int32_t freeSpinsPlayed = 0;
+
+  bool bonus() const { return scatters > 0; }
+  float total() const { return lineWin + prize.coins + freeGameWin; }
+  bool operator==(const RoundResult&) const = default;
+};
+
+inline bool operator==(const BonusPrize& a, const BonusPrize& b) {
+  return a.freeSpins == b.freeSpins && a.coins == b.coins && a.multiplier == b.multiplier;
+}
+
+// The round as the machine screen plays it: the reels' draws into a grid, the match
+// finder's winning records and their pay at the line bet, the bonus hook, and the
+// free game's win as the multiplier free-game panel adds it up.
+class SpinRound {
+ public:
+  SpinRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule);
+
+  RoundResult Play(RandomSource& source);
+
+  int32_t totalBet() const { return _totalBet; }
+  // Total bet / number of lines, remainder dropped, as the reels controller pays.
+  float lineBet() const { return _lineBet; }
+  const std::vector<CSReelRandom>& reels() const { return _reels; }
+  const CSMachineData& machine() const { return _machine; }
+  const BonusRule& rule() const { return _rule; }
+
+ private:
+  // One spin's line win; the scatter count when the record is there (never in free spins).
+  float Spin(RandomSource& source, bool freeGame, int32_t& scatters);
+
+  const CSMachineData& _machine;
+  int32_t _totalBet;
+  float _lineBet;
+  BonusRule _rule;
+  std::vector<CSReelRandom> _reels;
+  CSGrid _grid;
+};
+
+}  // namespace slots
