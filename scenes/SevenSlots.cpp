@@ -3,34 +3,35 @@
 // assets/machines/classic_seven.json.
 //
 // Object paths (stable: tests and scripts tap them):
-//   Services                          kept across scenes: settings (the save file), sound, timers
-//   Canvas                            Canvas, CanvasScaler (1920x1080, width and height matched
-//   evenly)
-//     Background                      the machine's backdrop
-//     PagedView                       page 0: Content/Game (the logo); page 1: Content/FreeGame
-//       Content/FreeGame              the free-spin panel: FreeSpins/Text, Multiplier/Text,
-//                                     Win/Text, TotalBet/Text
-//     ReelsFrame                      the golden frame
-//       Reels                         the reels controller; Reel 0 .. Reel 4 once laid out,
-//                                     each with four Symbol children (rows 0..2, 3 hidden)
-//         Line                        the pay-line picture
+//   Services                  kept across scenes: settings (the save file), sound, timers
+//   Canvas                    Canvas, CanvasScaler (1920x1080), ScreenFit (any window shape)
+//     Background              the machine's backdrop
+//     PagedView               page 0: Content/Game (the logo); page 1: Content/FreeGame
+//       Content/FreeGame      the free-spin panel: FreeSpins/Text, Multiplier/Text,
+//                             Win/Text, TotalBet/Text
+//     ReelsFrame              the golden frame
+//       Reels                 the reels controller; Reel 0 .. Reel 4 once laid out, each
+//                             with four Symbol children (rows 0..2 visible, 3 hidden)
+//         Line                the pay-line picture
 //     TopPanel
-//       Lobby                         back to "GameLobby"
-//       Coins                         the coin bank: Plate, Icon, Text
-//       BuyCoins                      opens Store
-//       Experience                    Icon, Level, Progress/Bar, Percent
-//       Info                          opens Paytable
+//       Lobby                 back to "GameLobby"
+//       Coins                 the coin bank: Plate, Icon, Text
+//       BuyCoins              opens Store
+//       Experience            Icon, Level, Progress/Bar, Percent
+//       Info                  opens Paytable
 //     BottomPanel
-//       Win/Text                      the pending win
-//       BetMinus, BetPlus, BetMax     the bet steps
-//       TotalBet/Text                 the total bet
-//       Spin                          tap: one spin; hold 1.1 s: autospin
-//     Paytable                        Background, Board (pages, see scenes/Paytable.h), Board/Close
-//     Store                           the store stand-in: Board/Message, Board/Close
-//     LevelUpAlert, RewardAlert       Ribbon, Title/Title, Board/Panel (Reward, Layout/Collect,
-//                                     Layout/Double)
-//     BonusAlert                      three scatters (stand-in, pays nothing): Board/Message,
-//     Board/Ok
+//       Win/Text              the pending win
+//       BetMinus, BetPlus     one bet step down, up
+//       BetMax                the highest step
+//       TotalBet/Text         the total bet
+//       Spin                  tap: one spin; hold 1.1 s: autospin; tap again: stop
+//     Paytable                the dimmed overlay; Board (pages: scenes/Paytable.h), Board/Close
+//     Store                   the store stand-in: Board/Message, Board/Close
+//     LevelUpAlert            Ribbon, Title/Title, Title/Stars, Board/Panel: Level, Reward,
+//                             Layout/Collect, Layout/Double
+//     RewardAlert             the total of a run of free spins, laid out as LevelUpAlert
+//     BonusAlert              three scatters (stand-in, pays nothing): Board/Message, Board/Ok
+//     Effects                 particle templates; their copies fly here, over everything
 #include "scenes/Scenes.h"
 
 #include <string>
@@ -459,6 +460,7 @@ class ButtonRow : public Component {
 // (after an advertisement) Double on its Layout.
 struct AlertParts {
   GameObject* root;
+  GameObject* ribbon;
   GameObject* title;
   GameObject* board;
   GameObject* panel;  // the sliding board
@@ -471,7 +473,7 @@ AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_
   AlertParts a{};
   a.root = Make(name, parent, {0, 0}, {4000, 4000});
   AddImage(a.root, "", Color::Rgb(0, 0, 0, 0), true);
-  GameObject* ribbon = Picture("Ribbon", a.root, "common/alert_ribbon", {0, 170}, {900, 180});
+  a.ribbon = Picture("Ribbon", a.root, "common/alert_ribbon", {0, 170}, {900, 180});
   a.title = Make("Title", a.root, {0, 190}, {640, 130});
   Picture("Title", a.title, titleArt, {0, 0}, {640, 130});
   a.board = Make("Board", a.root, {0, -90}, {640, 330});
@@ -483,14 +485,13 @@ AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_
   layout->AddComponent<ButtonRow>();
   a.root->AddComponent<CanvasGroup>();
   a.board->AddComponent<CanvasGroup>();
-  (void)ribbon;
   return a;
 }
 
 template <class A>
 A* WireAlert(const AlertParts& a, Screen& s) {
   auto* alert = a.root->AddComponent<A>();
-  alert->ribbon = Ref<GameObject>(a.root->Find("Ribbon"));
+  alert->ribbon = Ref<GameObject>(a.ribbon);
   alert->title = Ref<GameObject>(a.title);
   alert->board = Ref<GameObject>(a.board);
   alert->canvas = Ref<CanvasGroup>(a.root->GetComponent<CanvasGroup>());

@@ -196,6 +196,15 @@ TEST_F(SevenSlotsFlow, LeavingWithAPendingWinCreditsIt) {
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60);
 }
 
+TEST_F(SevenSlotsFlow, QuittingWithAPendingWinCreditsIt) {
+  Open(10000);
+  ASSERT_TRUE(game->Tap(kSpin));
+  Land(kCherries);
+  ASSERT_FLOAT_EQ(bottom->win(), 60);
+  game.reset();  // the game closes: every object is torn down
+  EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60);
+}
+
 TEST_F(SevenSlotsFlow, ThreeScattersOpenTheNoticeThatPaysNothing) {
   Open(10000);
   ASSERT_TRUE(game->Tap(kSpin));
