@@ -142,12 +142,14 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
           _table.Next(CSLineTable::kStart, static_cast<CSSymbolType>(a));
       if (first == CSLineTable::kEnd) {  // stays at the start, settled
         p.pay = _table.Pay(CSLineTable::kStart);
+        p.busy = p.pay > 0.0f;
         continue;
       }
       const CSLineTable::State second = _table.Next(first, static_cast<CSSymbolType>(b));
       p.state = second == CSLineTable::kEnd ? first : second;
       p.open = second != CSLineTable::kEnd;
       p.pay = _table.Pay(p.state);
+      p.busy = p.open || p.pay > 0.0f;
     }
 
   // What the match finder makes of n scatters on the grid.

@@ -80,7 +80,8 @@ class CSFastRound {
   struct Prefix {
     CSLineTable::State state = CSLineTable::kStart;
     bool open = false;
-    float pay = 0.0f;  // what the line pays when its run ends here
+    float pay = 0.0f;   // what the line pays when its run ends here
+    bool busy = false;  // open, or ending with a pay
   };
 
   static float MultipliedWin(float win, int32_t multiplier);
@@ -125,19 +126,27 @@ class CSFastRound {
     // Nearly every run ends within its first two cells; lines that pay nothing add
     // nothing, so only the paying ones are summed, in line order as the match
     // finder sums them.
+    // First which groups need a look at all (their run goes on, or ends paying):
+    // nearly none, so the look-ups run without a branch and the loop after is short.
+    uint32_t busy = 0;
+    for (size_t g = 0; g < _groups.size(); ++g) {
+      const Group& group = _groups[g];
+      _looked[g] = _prefix[static_cast<size_t>(_kinds[group.first]) * CSLineTable::kKinds +
+                           static_cast<size_t>(_kinds[group.second])];
+      busy |= static_cast<uint32_t>(_looked[g].busy) << g;
+    }
     uint32_t paying = 0;
-    for (const Group& g : _groups) {
-      const Prefix p = _prefix[static_cast<size_t>(_kinds[g.first]) * CSLineTable::kKinds +
-                               static_cast<size_t>(_kinds[g.second])];
-      if (!p.open) [[likely]] {
-        if (p.pay > 0.0f) [[unlikely]] {
-          for (uint8_t i = 0; i < g.count; ++i) _pays[g.lines[i]] = p.pay;
-          paying |= g.mask;
-        }
+    for (; busy != 0; busy &= busy - 1) {
+      const size_t g = static_cast<size_t>(__builtin_ctz(busy));
+      const Group& group = _groups[g];
+      const Prefix p = _looked[g];
+      if (!p.open) {
+        for (uint8_t i = 0; i < group.count; ++i) _pays[group.lines[i]] = p.pay;
+        paying |= group.mask;
         continue;
       }
-      for (uint8_t i = 0; i < g.count; ++i) {
-        const uint8_t l = g.lines[i];
+      for (uint8_t i = 0; i < group.count; ++i) {
+        const uint8_t l = group.lines[i];
         const float pay = _table.Pay(Walk(_lines[l], p.state, 2));
         _pays[l] = pay;
         paying |= (pay > 0.0f ? 1u : 0u) << l;
@@ -165,6 +174,7 @@ class CSFastRound {
   std::array<int32_t, kCells + 1> _scatterRecord{};  // scatter count -> record's count, 0: none
   std::array<uint8_t, kCells> _kinds{};              // the kind in each cell
   std::array<float, kMaxLines> _pays{};
+  std::array<Prefix, kMaxLines> _looked{};  // each group's prefix this spin
   float _lineBet;
   std::string _error;
 };

@@ -86,26 +86,30 @@ SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
         } else {
           r = round.Play(source);
         }
-        s.bonuses += r.bonus();
-        if (r.lineWin == 0.0f && !r.bonus()) continue;  // adds nothing but the count
-        const double base = r.lineWin * perBet, scatter = r.prize.coins * perBet,
-                     freeGame = r.freeGameWin * perBet;
-        const double total = base + scatter + freeGame;
+        const bool bonus = r.bonus();
+        if (r.lineWin == 0.0f && !bonus) continue;  // adds nothing but the count
+        const double base = r.lineWin * perBet;
+        double total = base;
+        s.lineHits += r.lineWin > 0;
+        ++s.hits;
+        s.base += base;
+        s.base2 += base * base;
+        s.largestLineWin = std::max(s.largestLineWin, static_cast<double>(r.lineWin));
+        if (bonus) [[unlikely]] {
+          const double scatter = r.prize.coins * perBet, freeGame = r.freeGameWin * perBet;
+          total += scatter + freeGame;
+          ++s.bonuses;
+          s.scatter += scatter;
+          s.scatter2 += scatter * scatter;
+          s.freeGame += freeGame;
+          s.freeGame2 += freeGame * freeGame;
+          s.freeSpins += static_cast<uint64_t>(r.freeSpinsPlayed);
+        }
         const double total2 = total * total;
         s.total += total;
         s.total2 += total2;
         s.total3 += total2 * total;
         s.total4 += total2 * total2;
-        s.base += base;
-        s.base2 += base * base;
-        s.scatter += scatter;
-        s.scatter2 += scatter * scatter;
-        s.freeGame += freeGame;
-        s.freeGame2 += freeGame * freeGame;
-        s.lineHits += r.lineWin > 0;
-        s.hits += r.lineWin > 0 || r.bonus();
-        s.freeSpins += static_cast<uint64_t>(r.freeSpinsPlayed);
-        s.largestLineWin = std::max(s.largestLineWin, static_cast<double>(r.lineWin));
         s.largestRound = std::max(s.largestRound, static_cast<double>(r.total()));
       }
       s.rounds = count;
