@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
   std::printf("  %-22s %10.0f   (the largest possible: %.0f, chance %.3g)\n", "largest line win",
               s.largestLineWin, exact.largestWin, sheet.largestChance);
   std::printf("  %-22s %10.0f\n", "largest round", s.largestRound);
+  std::printf("  %-22s %10s   (exact %.6f of the stake; the gamble is the player's choice)\n",
+              "gamble deal", "not played", sheet.gambleDeal);
   std::printf("\n%llu rounds checked against the machine screen's evaluation: all agree\n",
               static_cast<unsigned long long>(s.checked));
   const double spins = n + static_cast<double>(s.freeSpins);
