@@ -13,7 +13,9 @@
 namespace slots::math {
 namespace {
 
+// Rounds per chunk: at least this many, and never more than kMaxChunks chunks.
 constexpr uint64_t kChunk = 1 << 16;
+constexpr uint64_t kMaxChunks = 1 << 16;
 
 uint64_t Mix(uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -48,7 +50,8 @@ void SimulationSums::Add(const SimulationSums& o) {
 SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
                           const SimulationOptions& options) {
   SimulationResult result;
-  const uint64_t chunks = (options.spins + kChunk - 1) / kChunk;
+  const uint64_t chunkSize = std::max(kChunk, (options.spins + kMaxChunks - 1) / kMaxChunks);
+  const uint64_t chunks = (options.spins + chunkSize - 1) / chunkSize;
   std::vector<SimulationSums> perChunk(chunks);
   std::atomic<uint64_t> nextChunk{0};
   std::mutex failure;
@@ -64,10 +67,10 @@ SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
       const uint64_t chunk = nextChunk.fetch_add(1);
       if (chunk >= chunks) return;
       SeededRandom source(Mix(options.seed ^ Mix(chunk)));
-      const uint64_t count = std::min(kChunk, options.spins - chunk * kChunk);
+      const uint64_t count = std::min(chunkSize, options.spins - chunk * chunkSize);
       SimulationSums s;
       // The first round of this chunk whose number is a multiple of checkEvery.
-      const uint64_t first = chunk * kChunk;
+      const uint64_t first = chunk * chunkSize;
       uint64_t nextCheck =
           options.checkEvery == 0
               ? count

@@ -1,4 +1,4 @@
-// slots-sim --machine M --spins N [--threads T] [--seed S] [--bet-step K]
+// slots-sim [--machine M] --spins N [--threads T] [--seed S] [--bet-step K]
 //           [--check-every C] [--speedup]
 // Plays N paid spins of assets/machines/M.json with the game's draws, evaluation and
 // bonus rules, free spins and scatter prizes included, and prints each figure with
@@ -22,9 +22,10 @@ using namespace slots;
 using namespace slots::math;
 
 int Usage() {
-  std::cerr << "usage: slots-sim --machine M --spins N [--threads T] [--seed S] [--bet-step K]\n"
+  std::cerr << "usage: slots-sim [--machine M] --spins N [--threads T] [--seed S] [--bet-step K]\n"
                "                 [--check-every C] [--speedup]\n"
-               "  M names assets/machines/M.json; T defaults to every core; K to 1.\n"
+               "  M names assets/machines/M.json (default classic_seven); T defaults to every\n"
+               "  core; K to 1.\n"
                "  One round in C (default 1000, 0: none) is also played through the machine\n"
                "  screen's evaluation, and the run stops if the two disagree.\n"
                "  --speedup plays the same spins on one thread first and reports the gain.\n";
@@ -48,7 +49,7 @@ void Row(const char* name, const Estimate& e, double exact, double scale, const 
 
 int main(int argc, char** argv) {
   Debug::Echo(false);
-  std::string name;
+  std::string name = "classic_seven";
   SimulationOptions options;
   options.spins = 0;
   options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (name.empty() || options.spins == 0) return Usage();
+  if (options.spins == 0) return Usage();
   if (!IsMachineName(name)) {
     std::cerr << "slots-sim: a machine is named by letters, digits, '_' and '-': " << name << "\n";
     return 2;
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
   std::printf("  %-22s %10.0f   (the largest possible: %.0f, chance %.3g)\n", "largest line win",
               s.largestLineWin, exact.largestWin, sheet.largestChance);
   std::printf("  %-22s %10.0f\n", "largest round", s.largestRound);
+  std::printf("  %-22s %10s   (exact %.6f of the stake; the gamble is the player's choice)\n",
+              "gamble deal", "not played", sheet.gambleDeal);
   std::printf("\n%llu rounds checked against the machine screen's evaluation: all agree\n",
               static_cast<unsigned long long>(s.checked));
   const double spins = n + static_cast<double>(s.freeSpins);
