@@ -5,10 +5,11 @@
 // Object paths (stable: tests and scripts tap them):
 //   Services                  kept across scenes: settings (the save file), sound, timers
 //   Canvas                    Canvas, CanvasScaler (1920x1080), ScreenFit (any window shape)
-//     Background              the machine's backdrop
+//     Background              the machine's backdrop; its free-spin picture while they run
+//     Block 0, Block 1        the decorative pillars beside the reels, each with a sweeping Blick
 //     PagedView               page 0: Content/Game (the logo); page 1: Content/FreeGame
-//       Content/FreeGame      the free-spin panel: FreeSpins/Text, Multiplier/Text,
-//                             Win/Text, TotalBet/Text
+//       Content/FreeGame      the free-spin panel (CSCSFreeGamePanel): FreeSpins/Text,
+//                             Multiplier/Text ("X4"), Win/Text, TotalBet/Text
 //     ReelsFrame              the golden frame
 //       Reels                 the reels controller; Reel 0 .. Reel 4 once laid out, each
 //                             with four Symbol children (rows 0..2 visible, 3 hidden)
@@ -25,12 +26,16 @@
 //       BetMax                the highest step
 //       TotalBet/Text         the total bet
 //       Spin                  tap: one spin; hold 1.1 s: autospin; tap again: stop
+//       GambleSlot/Gamble     after a win slides up out of its slot; opens the gamble
 //     Paytable                the dimmed overlay; Board (pages: scenes/Paytable.h), Board/Close
 //     Store                   the store stand-in: Board/Message, Board/Close
 //     LevelUpAlert            Ribbon, Title/Title, Title/Stars, Board/Panel: Level, Reward,
 //                             Layout/Collect, Layout/Double
 //     RewardAlert             the total of a run of free spins, laid out as LevelUpAlert
-//     BonusAlert              three scatters (stand-in, pays nothing): Board/Message, Board/Ok
+//     WinAlert                three or more scatters: Ribbon, Title/Title, Board/Panel: Reward,
+//                             Prize/FreeSpins/Text, Prize/Multiplier/Text, Prize/ExpandWild,
+//                             Layout/Collect, Layout/Double
+//     Gamble, GambleAlert     the card gamble (scenes/GamblePanel.h)
 //     Effects                 particle templates; their copies fly here, over everything
 #include "scenes/Scenes.h"
 
@@ -48,11 +53,20 @@
 #include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "machines/CSLinePicture.h"
-#include "machines/classic_seven/CSCSBonusNotice.h"
+#include "machines/cards/CSCSGamble.h"
+#include "machines/classic_seven/CSCSBlock.h"
 #include "machines/classic_seven/CSCSBottomPanel.h"
+#include "machines/classic_seven/CSCSFreeGameInterface.h"
+#include "machines/classic_seven/CSCSFreeGamePanel.h"
+#include "machines/classic_seven/CSCSLoading.h"
 #include "machines/classic_seven/CSCSReels.h"
 #include "machines/classic_seven/CSCSSymbol.h"
 #include "machines/classic_seven/CSCSTopPanel.h"
+#include "machines/classic_seven/CSCSWinAlert.h"
+#include "machines/lucky_farm/CSLFBGAlertBoard.h"
+#include "machines/lucky_farm/CSLFProgressBar.h"
+#include "online/CSAdMobManager.h"
+#include "online/CSFirebaseRemoteConfig.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSExperiencePanel.h"
 #include "panels/CSFreeGamePanel.h"
@@ -70,6 +84,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RichLabel.h"
 #include "scenes/ArtManifest.h"
+#include "scenes/GamblePanel.h"
 #include "scenes/Paytable.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenFit.h"
@@ -86,6 +101,7 @@ constexpr float kReelScale = 0.84f;
 constexpr float kReelsY = -58;
 constexpr float kTopY = 490;
 constexpr float kBottomY = -470;
+constexpr const char* kLoadingScene = "SevenSlotsLoading";
 
 struct Screen {
   GameObject* canvas = nullptr;
@@ -101,12 +117,12 @@ struct Screen {
   CSExperiencePanel* xp = nullptr;
   CSCSTopPanel* topPanel = nullptr;
   CSCSBottomPanel* bottomPanel = nullptr;
-  CSFreeGamePanel* freeGamePanel = nullptr;
+  CSCSFreeGamePanel* freeGamePanel = nullptr;
   CSInfo* info = nullptr;
   CSGameStore* store = nullptr;
   CSLevelUpAlert* levelUp = nullptr;
   CSAlertRewardAnim* rewardAlert = nullptr;
-  CSCSBonusNotice* bonusNotice = nullptr;
+  CSCSWinAlert* winAlert = nullptr;
   CSCSReels* reelsController = nullptr;
 };
 
@@ -119,6 +135,9 @@ void BuildServices() {
   for (const std::string& name : SoundClips::Names())
     sound->sounds.push_back({name, name == "reel_spin", 1.0f, {}});
   services->AddComponent<CSTimerManager>();
+  // The double effect's switch and its advertisements.
+  services->AddComponent<CSFirebaseRemoteConfig>();
+  services->AddComponent<CSAdMobManager>();
 }
 
 // A particle template: never played itself, copied where an effect is wanted.
@@ -252,13 +271,16 @@ void BuildPagedView(Screen& s) {
   GameObject* spins = Picture("FreeSpins", free, "common/free_spins_badge", {-470, 0}, {150, 150});
   Label* spinsText = Text("Text", spins, "0", {0, -4}, {120, 70}, 56);
   GameObject* mult = Picture("Multiplier", free, "common/multiplier_badge", {470, 0}, {150, 150});
-  Text("Text", mult, "X1", {0, -4}, {120, 70}, 50);
+  auto* multText = Text<RichLabel>("Text", mult, "X1", {0, -4}, {120, 70}, 50);
   Label* winText = ValuePlate("Win", free, "FREE SPINS WIN", {-130, -50}, {260, 60});
-  ValuePlate("TotalBet", free, "BET", {170, -50}, {220, 60});
-  auto* panel = free->AddComponent<CSFreeGamePanel>();
+  Label* betText = ValuePlate("TotalBet", free, "BET", {170, -50}, {220, 60});
+  auto* panel = free->AddComponent<CSCSFreeGamePanel>();
   panel->countDisplay = Ref<GameObject>(spins);
   panel->freeSpinsLabel = Ref<Label>(spinsText);
   panel->winLabel = Ref<Label>(winText);
+  panel->multiplierObject = Ref<GameObject>(mult);
+  panel->multiplierLabel = Ref<RichLabel>(multText);
+  panel->totalBetLabel = Ref<Label>(betText);
   s.freeGame = free;
   s.freeGamePanel = panel;
 
@@ -314,7 +336,7 @@ void BuildTopPanel(Screen& s) {
   panel->xpPanel = Ref<CSExperiencePanel>(experience);
   const Ref<CSCSTopPanel> ref(panel);
   lobby->onClick.Add([ref] {
-    if (ref) ref->OnLobby("GameLobby");
+    if (ref) ref->OnLobby(kLoadingScene);
   });
   buy->onClick.Add([ref] {
     if (ref) ref->OnBuyCoins();
@@ -337,6 +359,11 @@ void BuildBottomPanel(Screen& s, const CSMachineData& m) {
   Button* plus = MakeButton("BetPlus", bottom, "common/bet_plus", {40, -8}, {90, 90});
   Button* max = MakeButton("BetMax", bottom, "common/bet_max", {250, -8}, {200, 96});
   Button* spin = MakeButton("Spin", bottom, "common/spin", {760, 40}, {210, 210});
+  // The gamble button rests inside its slot, hidden below the slot's edge until a win.
+  GameObject* slot = Make("GambleSlot", bottom, {480, -8}, {230, 110});
+  slot->AddComponent<RectMask>();
+  Button* gamble = MakeButton("Gamble", slot, "common/gamble", {0, 0}, {220, 100});
+  gamble->gameObject()->tag(CSBottomPanel::kGambleTag);
 
   auto* panel = bottom->AddComponent<CSCSBottomPanel>();
   panel->coins = Ref<CSBankCoinPanel>(s.coins);
@@ -346,7 +373,12 @@ void BuildBottomPanel(Screen& s, const CSMachineData& m) {
   panel->winLabel = Ref<Label>(win);
   panel->minBet = m.minBet.value_or(100);
   panel->maxStep = m.maxStep.value_or(10);
+  panel->gamble = Ref<Button>(gamble);
+  panel->reels = Ref<CSReels>(s.reelsController);
   const Ref<CSCSBottomPanel> ref(panel);
+  gamble->onClick.Add([ref] {
+    if (ref) ref->OnGamble();
+  });
   minus->onClick.Add([ref] {
     if (ref) ref->OnChangeMultipiler(-1);
   });
@@ -409,23 +441,6 @@ void BuildStore(Screen& s) {
   });
   s.store = store;
   s.topPanel->store = Ref<CSGameStore>(store);
-}
-
-// Until the scatter bonus is built: a notice that pays nothing.
-void BuildBonusNotice(Screen& s) {
-  GameObject* overlay = Overlay("BonusAlert", s.canvas, {1000, 620}, "common/panel");
-  GameObject* b = overlay->Find("Board");
-  Picture("Title", b, "common/title_free_spins", {0, 250}, {560, 114});
-  Picture("Star", b, "classic_seven/scatter", {0, 70}, {200, 200});
-  Label* message = Text("Message", b, "", {0, -90}, {940, 60}, 34);
-  Button* ok = MakeButton("Ok", b, "common/ok", {0, -210}, {220, 96});
-  auto* notice = overlay->AddComponent<CSCSBonusNotice>();
-  notice->message = Ref<Label>(message);
-  const Ref<CSCSBonusNotice> ref(notice);
-  ok->onClick.Add([ref] {
-    if (ref) ref->OnClose();
-  });
-  s.bonusNotice = notice;
 }
 
 // Lays its active children out side by side, centred: Collect alone, or Collect
@@ -535,6 +550,52 @@ void BuildAlerts(Screen& s) {
   }
 }
 
+// The scatter bonus: the coins roll up above what the free spins bring.
+void BuildWinAlert(Screen& s) {
+  AlertParts a = AlertLayout("WinAlert", s.canvas, "common/title_you_win");
+  a.board->transform().localPosition({0, -130, 0});
+  a.board->transform().size({700, 440});
+  a.panel->transform().size({700, 430});
+  a.reward->transform().localPosition({0, 135, 0});
+  a.panel->Find("Layout")->transform().localPosition({0, -140, 0});
+  GameObject* prize = Make("Prize", a.panel, {0, 20}, {640, 130});
+  GameObject* spins = Picture("FreeSpins", prize, "common/free_spins_badge", {-110, 0}, {120, 120});
+  auto* spinsText = Text<RichLabel>("Text", spins, "0", {0, -4}, {100, 60}, 48);
+  Text("Caption", spins, "FREE SPINS", {0, -78}, {220, 30}, 22, kDim);
+  GameObject* mult = Picture("Multiplier", prize, "common/multiplier_badge", {110, 0}, {120, 120});
+  auto* multText = Text<RichLabel>("Text", mult, "X0", {0, -4}, {100, 60}, 44);
+  Text("Caption", mult, "MULTIPLIER", {0, -78}, {220, 30}, 22, kDim);
+  GameObject* wild = Picture("ExpandWild", prize, "common/expand_wild_badge", {0, 0}, {120, 120});
+  auto* board = prize->AddComponent<CSLFBGAlertBoard>();
+  board->freeSpinsObject = Ref<GameObject>(spins);
+  board->freeSpinsLabel = Ref<RichLabel>(spinsText);
+  board->multiplierObject = Ref<GameObject>(mult);
+  board->multiplierLabel = Ref<RichLabel>(multText);
+  board->expandWildObject = Ref<GameObject>(wild);
+  board->expandWild(false);
+  auto* alert = WireAlert<CSCSWinAlert>(a, s);
+  alert->boardScript = Ref<CSLFBGAlertBoard>(board);
+  s.winAlert = alert;
+}
+
+// Pillars either side of the reels, a glint sweeping over each.
+void BuildBlocks(Screen& s, GameObject* background) {
+  const char* sevens[] = {"classic_seven/seven_red", "classic_seven/seven_blue"};
+  for (int i = 0; i < 2; ++i) {
+    const float x = (i == 0 ? -1.0f : 1.0f) * 750;
+    const Vec2 size{250, 540};
+    GameObject* block = Picture("Block " + std::to_string(i), s.canvas, "classic_seven/tile",
+                                {x, kReelsY}, size, Color::Rgb(255, 255, 255, 0.9f));
+    block->AddComponent<RectMask>();
+    Picture("Seven", block, sevens[i], {0, 0}, {210, 210});
+    GameObject* blick = Picture("Blick", block, "common/shine", {0, 100 + size.y / 2}, {260, 140},
+                                Color::Rgb(255, 255, 255, 0.7f));
+    block->AddComponent<CSCSBlock>()->blick = Ref<GameObject>(blick);
+    // Drawn behind the reels frame and the bars, over the backdrop.
+    block->SetSiblingIndex(background->siblingIndex() + 1);
+  }
+}
+
 void BuildSevenSlots() {
   const CSMachineLoad load = CSMachineData::LoadMachine("classic_seven");
   if (!load) {
@@ -557,7 +618,12 @@ void BuildSevenSlots() {
   BuildPaytable(s, m);
   BuildStore(s);
   BuildAlerts(s);
-  BuildBonusNotice(s);
+  BuildWinAlert(s);
+  BuildBlocks(s, background);
+  {
+    GamblePanel gamble = BuildGamblePanel(s.canvas, s.bottomPanel, s.coins);
+    s.bottomPanel->gambleGame = Ref<CSCSGamble>(gamble.gamble);
+  }
   s.effects->SetParent(s.canvas);
 
   auto* fit = s.canvas->GetComponent<ScreenFit>();
@@ -572,7 +638,12 @@ void BuildSevenSlots() {
   reels->freeGamePanel = Ref<CSFreeGamePanel>(s.freeGamePanel);
   reels->pageView = Ref<PagedScrollView>(s.paged->GetComponent<PagedScrollView>());
   reels->rewardAlert = Ref<CSAlertRewardAnim>(s.rewardAlert);
-  reels->bonusNotice = Ref<CSCSBonusNotice>(s.bonusNotice);
+  reels->alert = Ref<CSCSWinAlert>(s.winAlert);
+  s.winAlert->reels = Ref<CSReels>(reels);
+
+  auto* picture = background->AddComponent<CSCSFreeGameInterface>();
+  picture->freeGameSprite = Assets::LoadSprite("classic_seven/background_free");
+  picture->reels = Ref<CSReels>(reels);
 }
 
 void BuildGameLobby() {
@@ -584,7 +655,33 @@ void BuildGameLobby() {
   Text("Title", board, "LOBBY", {0, 200}, {900, 90}, 70, kGold);
   Text("Text", board, "The lobby comes in a later update.", {0, 60}, {900, 60}, 40);
   Button* back = MakeButton("SevenSlots", board, "common/play", {0, -140}, {320, 124});
-  back->onClick.Add([] { World::Current().LoadScene("SevenSlots"); });
+  back->onClick.Add([] {
+    CSLFLoading::state = CSLoadingState::In;
+    World::Current().LoadScene(kLoadingScene);
+  });
+}
+
+// Between the lobby and the machine, both ways: the logo and a bar that fills.
+//   Canvas/Background, Canvas/Logo, Canvas/Progress (CSLFProgressBar): Bar, Text;
+//   Canvas/Loading (CSCSLoading).
+void BuildSevenSlotsLoading() {
+  GameObject* canvas = BuildCanvas();
+  GameObject* background =
+      Picture("Background", canvas, "classic_seven/background", {0, 0}, {1920, 1080});
+  canvas->GetComponent<ScreenFit>()->cover = {Ref<GameObject>(background)};
+  Picture("Logo", canvas, "classic_seven/logo", {0, 120}, {696, 255});
+  GameObject* progress =
+      Picture("Progress", canvas, "common/progress_bar_back", {0, -200}, {900, 60});
+  progress->AddComponent<RectMask>();
+  GameObject* fill = Picture("Bar", progress, "common/progress_bar_fill", {0, 0}, {900, 60});
+  Label* percent = Text("Text", progress, "0.0%", {0, 1}, {400, 50}, 34);
+  auto* bar = progress->AddComponent<CSLFProgressBar>();
+  bar->bar = Ref<GameObject>(fill);
+  bar->text = Ref<Label>(percent);
+  bar->value(0);
+  Text("Caption", canvas, "LOADING", {0, -120}, {600, 60}, 44, kGold);
+  GameObject* loading = GameObject::Create("Loading", canvas);
+  loading->AddComponent<CSCSLoading>()->progressBar = Ref<CSLFProgressBar>(bar);
 }
 
 }  // namespace
@@ -592,6 +689,7 @@ void BuildGameLobby() {
 void RegisterSevenSlots(World& world) {
   world.RegisterScene("SevenSlots", {[] { BuildSevenSlots(); }, {}});
   world.RegisterScene("GameLobby", {[] { BuildGameLobby(); }, {}});
+  world.RegisterScene(kLoadingScene, {[] { BuildSevenSlotsLoading(); }, {}});
 }
 
 }  // namespace slots

@@ -14,7 +14,6 @@
 #include "engine/CSReels.h"
 #include "engine/CSSymbol.h"
 #include "machines/CSLinePicture.h"
-#include "machines/classic_seven/CSCSBonusNotice.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSBottomPanel.h"
 #include "panels/CSFreeGamePanel.h"
@@ -108,7 +107,9 @@ TEST_F(SevenSlotsFlow, TheScreenHasItsDocumentedObjects) {
                            kSpin,
                            "Canvas/Paytable/Board/Close",
                            "Canvas/Store/Board/Close",
-                           "Canvas/BonusAlert/Board/Ok",
+                           "Canvas/WinAlert/Board/Panel/Layout/Collect",
+                           "Canvas/BottomPanel/GambleSlot/Gamble",
+                           "Canvas/Gamble/Board/Collect",
                            "Canvas/LevelUpAlert/Board/Panel/Layout/Collect",
                            "Canvas/RewardAlert/Board/Panel/Reward"})
     EXPECT_NE(game->Find(path), nullptr) << path;
@@ -192,8 +193,9 @@ TEST_F(SevenSlotsFlow, LeavingWithAPendingWinCreditsIt) {
   ASSERT_FLOAT_EQ(bottom->win(), 60);
   ASSERT_TRUE(game->Tap("Canvas/TopPanel/Lobby"));
   game->Step();
-  EXPECT_EQ(game->world().activeScene(), "GameLobby");
+  EXPECT_EQ(game->world().activeScene(), "SevenSlotsLoading");
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60);
+  EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "GameLobby"; }, 3));
 }
 
 TEST_F(SevenSlotsFlow, QuittingWithAPendingWinCreditsIt) {
@@ -203,23 +205,6 @@ TEST_F(SevenSlotsFlow, QuittingWithAPendingWinCreditsIt) {
   ASSERT_FLOAT_EQ(bottom->win(), 60);
   game.reset();  // the game closes: every object is torn down
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60);
-}
-
-TEST_F(SevenSlotsFlow, ThreeScattersOpenTheNoticeThatPaysNothing) {
-  Open(10000);
-  ASSERT_TRUE(game->Tap(kSpin));
-  Grid grid = kCherries;
-  grid[0][2] = grid[2][2] = grid[4][2] = T::SymbolScatter;
-  Land(grid);
-  auto* notice = game->Find("Canvas/BonusAlert")->GetComponent<CSCSBonusNotice>();
-  EXPECT_TRUE(notice->active());
-  EXPECT_EQ(notice->shownCount(), 3);
-  EXPECT_FLOAT_EQ(bottom->win(), 60);  // the line win stays pending; the notice adds nothing
-  game->RunFor(1);                     // the board pops up
-  ASSERT_TRUE(game->Tap("Canvas/BonusAlert/Board/Ok"));
-  game->RunFor(1);
-  EXPECT_FALSE(notice->active());
-  EXPECT_FLOAT_EQ(bank->bank(), 9900);
 }
 
 TEST_F(SevenSlotsFlow, HoldingSpinStartsAutospinAndATapStopsIt) {
@@ -278,12 +263,13 @@ TEST_F(SevenSlotsFlow, TheScreenFitsWideAndTallWindows) {
   EXPECT_FLOAT_EQ(bank->bank(), 9900);
 }
 
-TEST(SevenSlotsLobby, ThePlaceholderLobbyLeadsBack) {
+TEST(SevenSlotsLobby, ThePlaceholderLobbyLeadsBackThroughTheLoadingScreen) {
   auto game = HeadlessGame::Open("GameLobby");
   game->Step();
   ASSERT_TRUE(game->Tap("Canvas/Board/SevenSlots"));
   game->Step();
-  EXPECT_EQ(game->world().activeScene(), "SevenSlots");
+  EXPECT_EQ(game->world().activeScene(), "SevenSlotsLoading");
+  EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "SevenSlots"; }, 3));
 }
 
 }  // namespace

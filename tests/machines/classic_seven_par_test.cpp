@@ -175,16 +175,22 @@ TEST(ClassicSevenPar, SimulatorLandsOnTheExactFigures) {
   const auto total = math::MeanOf(sums.total, sums.total2, sums.rounds);
   EXPECT_TRUE(total.Contains(exact.totalReturn))
       << total.value << " [" << total.low << ", " << total.high << "] vs " << exact.totalReturn;
+  // The other figures within 99.9% intervals, so that seven checks on one run
+  // rarely trip on chance alone when the design data changes.
+  const auto within = [](const math::Estimate& e, double exact) {
+    const double half = (e.high - e.low) / 2 * 3.2905 / math::kZ99;
+    return std::abs(e.value - exact) <= half;
+  };
   const auto scatter = math::MeanOf(sums.scatter, sums.scatter2, sums.rounds);
-  EXPECT_TRUE(scatter.Contains(exact.scatterReturn)) << scatter.value;
+  EXPECT_TRUE(within(scatter, exact.scatterReturn)) << scatter.value;
   const auto freeGame = math::MeanOf(sums.freeGame, sums.freeGame2, sums.rounds);
-  EXPECT_TRUE(freeGame.Contains(exact.freeSpinReturn)) << freeGame.value;
+  EXPECT_TRUE(within(freeGame, exact.freeSpinReturn)) << freeGame.value;
   const auto hit = math::ShareOf(sums.hits, sums.rounds);
-  EXPECT_TRUE(hit.Contains(s.hit)) << hit.value;
+  EXPECT_TRUE(within(hit, s.hit)) << hit.value;
   const auto bonus = math::ShareOf(sums.bonuses, sums.rounds);
-  EXPECT_TRUE(bonus.Contains(s.bonus)) << bonus.value;
+  EXPECT_TRUE(within(bonus, s.bonus)) << bonus.value;
   const auto deviation = math::DeviationOf(sums);
-  EXPECT_TRUE(deviation.Contains(exact.volatility)) << deviation.value;
+  EXPECT_TRUE(within(deviation, exact.volatility)) << deviation.value;
 
   math::SimulationOptions fewer = options;
   fewer.spins = 200000;

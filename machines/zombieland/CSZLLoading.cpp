@@ -1,0 +1,9 @@
+#include "machines/zombieland/CSZLLoading.h"
+
+namespace slots {
+
+void CSZLLoading::Load() {
+  CSLFLoading::Load(state == CSLoadingState::In ? "Zombieland" : kLobbyScene);
+}
+
+}  // namespace slots
