@@ -3,7 +3,9 @@
 // CSFindMatchManager::instance, but it holds no state: every operation is static,
 // so the reels (through the instance) and the headless tools (with no scene at all)
 // call the same code.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -66,18 +68,60 @@ template <class Lookup>
 using LookupSymbol = std::remove_pointer_t<std::invoke_result_t<Lookup&, CSCell>>;
 
 class CSFindMatchManager final : public Singleton<CSFindMatchManager> {
+  // The pairs of visible cells that lines start on, and which of them end every run
+  // that starts there without a pay: bit `second` of word `first`, by cell index.
+  class LeadingPairs {
+   public:
+    static constexpr uint32_t kCells = static_cast<uint32_t>(kGridColumns * kGridRows);
+    static_assert(kCells < 16, "a cell index and the off-grid mark fit a 16-bit word");
+
+    struct Pair {
+      uint32_t first = kCells, second = kCells;  // kCells: no visible cell there
+    };
+    static Pair Of(const CSLine& line) {
+      if (line.line.size() < 2) return {};
+      return {Index(line.line[0]), Index(line.line[1])};
+    }
+    bool EndsUnpaid(Pair p) const { return (_endsUnpaid[p.first] >> p.second) & 1u; }
+    void SetEndsUnpaid(Pair p) {
+      if (p.first < kCells && p.second < kCells) _endsUnpaid[p.first] |= uint16_t(1u << p.second);
+    }
+
+   private:
+    static uint32_t Index(CSCell c) {
+      const uint32_t column = static_cast<uint32_t>(c.column), row = static_cast<uint32_t>(c.row);
+      const bool visible = (column < uint32_t{kGridColumns}) & (row < uint32_t{kGridRows});
+      return visible ? column * kGridRows + row : kCells;
+    }
+    std::array<uint16_t, kCells + 1> _endsUnpaid{};
+  };
+
  public:
   // Each line evaluated from its first cell; onWin(BasicLineMatch<S>&) for every
   // line that pays, in line order. The record lives only for the call.
+  //
+  // Most runs end within their first two cells, and many lines start on the same two
+  // cells. Lines that do see the same symbols there and so end the same way: once one
+  // line's run has ended within a pair of cells without paying, the later lines that
+  // start on that pair are not looked at again. This needs a lookup that gives the
+  // same symbol for a cell throughout the call, as the grid's and the reels' do.
   template <class Lookup, class OnWin>
   static void EvaluateLines(std::span<const CSLine> lines, Lookup&& symbolToCell, OnWin&& onWin) {
     using S = LookupSymbol<Lookup>;
     static_assert(CSSymbolLike<S>, "the lookup must hand out pointers to symbols");
+    LeadingPairs pairs;
     for (const CSLine& line : lines) {
+      const LeadingPairs::Pair pair = LeadingPairs::Of(line);
+      if (pairs.EndsUnpaid(pair)) continue;
       BasicLineMatch<S> payline(&line);
-      for (const CSCell& cell : line.line)
+      size_t matched = 0;  // cells, not symbols: a cell seen twice matches twice
+      for (const CSCell& cell : line.line) {
         if (!payline.Match(symbolToCell(cell))) break;
-      if (payline.isWin()) onWin(payline);
+        ++matched;
+      }
+      const bool wins = payline.isWin();
+      if (matched < 2 && !wins) pairs.SetEndsUnpaid(pair);
+      if (wins) onWin(payline);
     }
   }
 

@@ -2,7 +2,9 @@
 // A headless 5x4 grid of plain symbols (three visible rows and the hidden one), for
 // the tools that spin without a scene. It goes through the same draws, matching and
 // pays as the reels' symbol components.
+#include <algorithm>
 #include <array>
+#include <concepts>
 #include <span>
 
 #include "engine/CSCell.h"
@@ -49,12 +51,20 @@ class CSGrid {
     s->replacement = nullptr;
   }
 
-  // One spin's result: a weighted draw of its reel for every visible cell.
-  void Spin(std::span<const CSReelRandom> reels, RandomSource& source) {
-    for (int32_t column = 0; column < kGridColumns && column < static_cast<int32_t>(reels.size());
-         ++column)
+  // One spin's result: a weighted draw of its reel for every visible cell, reel by
+  // reel, bottom row first. A template so that a SeededRandom's draws are inlined; all
+  // are made before any is shown, which lets the source's state stay in registers.
+  template <std::derived_from<RandomSource> Source>
+  void Spin(std::span<const CSReelRandom> reels, Source& source) {
+    const int32_t columns = std::min(kGridColumns, static_cast<int32_t>(reels.size()));
+    std::array<CSSymbolType, static_cast<size_t>(kGridColumns * kGridRows)> drawn;
+    for (int32_t column = 0; column < columns; ++column)
       for (int32_t row = 0; row < kGridRows; ++row)
-        SetType({column, row}, reels[static_cast<size_t>(column)].SmartRandomSymbol(source));
+        drawn[static_cast<size_t>(column * kGridRows + row)] =
+            reels[static_cast<size_t>(column)].SmartRandomSymbol(source);
+    for (int32_t column = 0; column < columns; ++column)
+      for (int32_t row = 0; row < kGridRows; ++row)
+        SetType({column, row}, drawn[static_cast<size_t>(column * kGridRows + row)]);
   }
 
  private:

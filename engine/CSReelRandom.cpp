@@ -7,20 +7,6 @@
 #include "platform/Log.h"
 
 namespace slots {
-namespace {
-
-// Hands out one chosen raw value and counts how many were asked for.
-class ProbeSource final : public RandomSource {
- public:
-  uint32_t raw = 0;
-  int calls = 0;
-  uint32_t NextU32() override {
-    ++calls;
-    return raw;
-  }
-};
-
-}  // namespace
 
 CSReelRandom::CSReelRandom(const std::vector<CSSymbolPercent>& percents,
                            const CS2DBoolArray& enabled, int column) {
@@ -55,15 +41,10 @@ CSSymbolType CSReelRandom::KindFor(float r) const {
 void CSReelRandom::BuildRawTable() {
   _rawTop.clear();
   _rawKind.clear();
-  ProbeSource probe;
   const auto kindAt = [&](uint32_t raw) {
-    probe.raw = raw;
-    return Walk(probe.Range(0.0f, _totalWeight));
+    return Walk(RandomSource::RangeOf(raw, 0.0f, _totalWeight));
   };
   size_t index = kindAt(0);
-  // The table only holds if the float draw uses exactly one raw value; otherwise every
-  // draw walks.
-  if (probe.calls != 1) return;
   uint64_t from = 0;
   while (true) {
     // The last raw value that still gives `index`.
@@ -92,21 +73,6 @@ void CSReelRandom::BuildRawTable() {
     _bucket[b] =
         _rawTop[k] >= last ? static_cast<uint16_t>(_rawKind[k]) : static_cast<uint16_t>(kMixed | k);
   }
-}
-
-CSSymbolType CSReelRandom::SmartRandomSymbol(RandomSource& source) const {
-  if (_rawTop.empty()) return KindFor(source.Range(0.0f, _totalWeight));
-  const uint32_t raw = source.NextU32();
-  if (!_bucket.empty()) {
-    const uint16_t b = _bucket[raw >> (32 - kBucketBits)];
-    if (!(b & kMixed)) return static_cast<CSSymbolType>(b);
-    size_t k = b & ~kMixed;
-    while (raw > _rawTop[k]) ++k;
-    return _rawKind[k];
-  }
-  size_t k = 0;
-  for (const uint32_t top : _rawTop) k += raw > top;
-  return _rawKind[k];
 }
 
 CSSymbolType CSReelRandom::RandomSymbol(RandomSource& source) const {

@@ -1,6 +1,8 @@
 #pragma once
 // The random source of one reel: the weight-table entries enabled on its column.
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/CS2DBoolArray.h"
@@ -12,7 +14,7 @@ namespace slots {
 
 class CSReelRandom {
  public:
-  CSReelRandom() = default;
+  CSReelRandom() { BuildRawTable(); }
   // Keeps entry i of `percents` when enabled(i, column) is set.
   CSReelRandom(const std::vector<CSSymbolPercent>& percents, const CS2DBoolArray& enabled,
                int column);
@@ -24,7 +26,14 @@ class CSReelRandom {
   // The weighted draw: r uniform in [0, total weight], then the first entry that takes
   // r to 0 or below. SymbolNone entries never come out: their share goes to the next
   // entry. SymbolNone only when no entry of another kind is enabled.
-  CSSymbolType SmartRandomSymbol(RandomSource& source = Random::source()) const;
+  CSSymbolType SmartRandomSymbol(RandomSource& source = Random::source()) const {
+    return SmartRandomSymbolFrom(source);
+  }
+  // The same draw from a source of a known final class, SeededRandom say, whose
+  // NextU32 then needs no virtual call.
+  template <std::derived_from<RandomSource> Source>
+  requires std::is_final_v<Source> CSSymbolType SmartRandomSymbol(Source& source)
+  const { return SmartRandomSymbolFrom(source); }
   // Uniform over the enabled entries, weights aside; SymbolNone when there are none.
   CSSymbolType RandomSymbol(RandomSource& source = Random::source()) const;
   // Uniform over every kind but SymbolNone.
@@ -41,11 +50,29 @@ class CSReelRandom {
   size_t Walk(float r) const;
   void BuildRawTable();
 
+  template <class Source>
+  CSSymbolType SmartRandomSymbolFrom(Source& source) const {
+    return KindForRaw(source.NextU32());
+  }
+  // KindFor(RandomSource::RangeOf(raw, 0, total weight)), read from the table.
+  CSSymbolType KindForRaw(uint32_t raw) const {
+    if (!_bucket.empty()) {
+      const uint16_t b = _bucket[raw >> (32 - kBucketBits)];
+      if (!(b & kMixed)) return static_cast<CSSymbolType>(b);
+      size_t k = b & ~kMixed;
+      while (raw > _rawTop[k]) ++k;
+      return _rawKind[k];
+    }
+    size_t k = 0;
+    for (const uint32_t top : _rawTop) k += raw > top;
+    return _rawKind[k];
+  }
+
   std::vector<CSSymbolPercent> _symbols;
   float _totalWeight = 0.0f;
   // The draw's r is a monotone function of one raw 32-bit value, and so is the walk's
-  // answer: raw values up to _rawTop[k] give _rawKind[k]. Built once by probing the
-  // source's own float mapping. _bucket, by the raw value's top bits, holds the kind
+  // answer: raw values up to _rawTop[k] give _rawKind[k]. Built once from the source's
+  // own float mapping (RangeOf). _bucket, by the raw value's top bits, holds the kind
   // when the whole bucket gives one, else kMixed + the first segment to look at; so a
   // draw costs one raw value and, nearly always, one table read.
   static constexpr int kBucketBits = 10;

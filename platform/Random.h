@@ -14,19 +14,43 @@ class RandomSource {
 
   // Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
   int Range(int minInclusive, int maxExclusive);
-  // Float in [min, max], both ends included.
-  float Range(float min, float max);
+  // Float in [min, max], both ends included: RangeOf the next raw value.
+  float Range(float min, float max) { return RangeOf(NextU32(), min, max); }
+  // The float in [min, max] that one raw value gives, low raw values near min.
+  static float RangeOf(uint32_t raw, float min, float max);
   float value() { return Range(0.0f, 1.0f); }
 };
 
 // xoshiro128**: small, fast, good enough statistics for a game and its simulator.
+// NextU32 is defined here: the class is final, so code that holds a SeededRandom
+// itself (a reel's draw made a template on its source) gets it inlined.
 class SeededRandom final : public RandomSource {
  public:
   explicit SeededRandom(uint64_t seed = 0x5EED5EEDu);
-  uint32_t NextU32() override;
+
+  uint32_t NextU32() override {
+    // The four 32-bit words live in two 64-bit ones: four 32-bit stores get merged
+    // into one vector store that the next call's 32-bit loads cannot forward from,
+    // which made every draw four times slower.
+    uint32_t s0 = static_cast<uint32_t>(_lo), s1 = static_cast<uint32_t>(_lo >> 32);
+    uint32_t s2 = static_cast<uint32_t>(_hi), s3 = static_cast<uint32_t>(_hi >> 32);
+    const uint32_t result = Rotl(s1 * 5, 7) * 9;
+    const uint32_t t = s1 << 9;
+    s2 ^= s0;
+    s3 ^= s1;
+    s1 ^= s2;
+    s0 ^= s3;
+    s2 ^= t;
+    s3 = Rotl(s3, 11);
+    _lo = s0 | static_cast<uint64_t>(s1) << 32;
+    _hi = s2 | static_cast<uint64_t>(s3) << 32;
+    return result;
+  }
 
  private:
-  uint32_t _s[4];
+  static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+  uint64_t _lo, _hi;  // words 0 and 1, words 2 and 3, the first in the low half
 };
 
 // Replays given raw values in turn, then repeats the last; for tests that need a given draw.
