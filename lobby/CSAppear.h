@@ -51,8 +51,6 @@ class CSAppear : public Component {
   bool _active = false;
 
  private:
-  void FadeBackground(float to, float seconds, std::function<void()> done);
-  void FadeBoard(float to, float seconds);
   bool _found = false;
 };
 

@@ -33,8 +33,6 @@ class CSInfo : public Component {
 
  private:
   void InputState(bool value);
-  void BackgroundFade(float value, float seconds, std::function<void()> done);
-  void BoardFade(float value);
 
   Ref<Image> _background;
   Ref<CanvasGroup> _canvas;

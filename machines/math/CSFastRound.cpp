@@ -152,6 +152,12 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
       p.busy = p.open || p.pay > 0.0f;
     }
 
+  _groupCount = _groups.size();
+  for (size_t g = 0; g < _groupCount; ++g) _groupCells[g] = {_groups[g].first, _groups[g].second};
+  for (size_t a = 0; a < CSLineTable::kKinds; ++a)
+    for (size_t b = 0; b < CSLineTable::kKinds; ++b)
+      if (_prefix[a * CSLineTable::kKinds + b].busy) _busyAfter[a] |= 1u << b;
+
   // What the match finder makes of n scatters on the grid.
   for (int n = 0; n <= kCells; ++n) {
     CSGrid grid(machine);

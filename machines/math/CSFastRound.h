@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machines/SpinRound.h"
@@ -129,17 +130,16 @@ class CSFastRound {
     // First which groups need a look at all (their run goes on, or ends paying):
     // nearly none, so the look-ups run without a branch and the loop after is short.
     uint32_t busy = 0;
-    for (size_t g = 0; g < _groups.size(); ++g) {
-      const Group& group = _groups[g];
-      _looked[g] = _prefix[static_cast<size_t>(_kinds[group.first]) * CSLineTable::kKinds +
-                           static_cast<size_t>(_kinds[group.second])];
-      busy |= static_cast<uint32_t>(_looked[g].busy) << g;
+    for (size_t g = 0; g < _groupCount; ++g) {
+      const auto [first, second] = _groupCells[g];
+      busy |= ((_busyAfter[_kinds[first]] >> _kinds[second]) & 1u) << g;
     }
     uint32_t paying = 0;
     for (; busy != 0; busy &= busy - 1) {
       const size_t g = static_cast<size_t>(__builtin_ctz(busy));
       const Group& group = _groups[g];
-      const Prefix p = _looked[g];
+      const Prefix p = _prefix[static_cast<size_t>(_kinds[group.first]) * CSLineTable::kKinds +
+                               static_cast<size_t>(_kinds[group.second])];
       if (!p.open) {
         for (uint8_t i = 0; i < group.count; ++i) _pays[group.lines[i]] = p.pay;
         paying |= group.mask;
@@ -174,7 +174,11 @@ class CSFastRound {
   std::array<int32_t, kCells + 1> _scatterRecord{};  // scatter count -> record's count, 0: none
   std::array<uint8_t, kCells> _kinds{};              // the kind in each cell
   std::array<float, kMaxLines> _pays{};
-  std::array<Prefix, kMaxLines> _looked{};  // each group's prefix this spin
+  // Bit b of _busyAfter[a]: the prefix of kinds a, b is busy.
+  std::array<uint32_t, CSLineTable::kKinds> _busyAfter{};
+  // Each group's first two cells, packed for the look-up loop.
+  std::array<std::pair<uint8_t, uint8_t>, kMaxLines> _groupCells{};
+  size_t _groupCount = 0;
   float _lineBet;
   std::string _error;
 };

@@ -1,18 +1,13 @@
 // The gallery drawn by the window backend off-screen (dummy video driver,
 // software renderer), read back as PNG and checked where its pieces are.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <set>
 
 #include "platform/Application.h"
-#include "platform/DeviceClock.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlPainter.h"
@@ -22,112 +17,25 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/Scenes.h"
+#include "sdl/RenderShot.h"
 
 namespace slots {
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-class Shot {
- public:
-  explicit Shot(const std::string& file) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) return;
-    _s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-  }
-  ~Shot() { SDL_FreeSurface(_s); }
-  bool ok() const { return _s != nullptr; }
-  int width() const { return _s->w; }
-  int height() const { return _s->h; }
-  Rgb at(int x, int y) const {
-    x = std::clamp(x, 0, _s->w - 1);
-    y = std::clamp(y, 0, _s->h - 1);
-    const auto* p = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-  // Mean colour of the (2r+1)^2 square around a point.
-  Rgb mean(Vec2 c, int r = 3) const {
-    long sr = 0, sg = 0, sb = 0, n = 0;
-    for (int y = -r; y <= r; ++y)
-      for (int x = -r; x <= r; ++x) {
-        const Rgb p = at(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y);
-        sr += p.r, sg += p.g, sb += p.b, ++n;
-      }
-    return {static_cast<int>(sr / n), static_cast<int>(sg / n), static_cast<int>(sb / n)};
-  }
-  size_t distinctColours() const {
-    std::set<uint32_t> seen;
-    for (int y = 0; y < _s->h; ++y)
-      for (int x = 0; x < _s->w; ++x) {
-        const Rgb p = at(x, y);
-        seen.insert((p.r << 16) | (p.g << 8) | p.b);
-      }
-    return seen.size();
-  }
-  // Pixels in the rectangle brighter than `level` on every channel.
-  int bright(Vec2 lo, Vec2 hi, int level) const {
-    int n = 0;
-    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
-      for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
-        const Rgb p = at(x, y);
-        if (p.r > level && p.g > level && p.b > level) ++n;
-      }
-    return n;
-  }
-
- private:
-  SDL_Surface* _s = nullptr;
-};
-
-bool Near(Rgb a, Rgb b, int tolerance = 12) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
-
-std::ostream& operator<<(std::ostream& o, Rgb c) {
-  return o << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
 constexpr Rgb kCellColour{40, 33, 70};
 constexpr const char* kUi = "Gallery/Pages/Interface/";
 
-class GalleryRender : public ::testing::Test {
+class GalleryRender : public RenderTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    DeviceClock::Set(DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
-    Random::InitState(7);
-    _world = std::make_unique<World>();
+    RenderTest::SetUp();
     RegisterScenes(*_world);
     _world->LoadScene("Gallery");
-    std::string error;
-    _backend = SdlBackend::Open({}, error);
-    ASSERT_TRUE(_backend) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_EQ(_backend->pixelWidth(), 1280);
     ASSERT_EQ(_backend->pixelHeight(), 720);
     for (int i = 0; i < 30; ++i) _world->Step(1.0 / 60);
     _backend->Render(*_world);  // the pointer mapping learns the window's size
-  }
-  void TearDown() override {
-    _backend.reset();
-    _world.reset();
-  }
-
-  std::unique_ptr<Shot> Capture(const std::string& name) {
-    _backend->Render(*_world);
-    const std::string file =
-        (std::filesystem::path(Application::persistentDataPath()) / name).string();
-    std::string error;
-    EXPECT_TRUE(_backend->SavePng(file, error)) << error;
-    _backend->Present();
-    auto shot = std::make_unique<Shot>(file);
-    EXPECT_TRUE(shot->ok()) << IMG_GetError();
-    return shot;
   }
   GameObject* Find(const std::string& path) {
     GameObject* go = _world->FindPath(path);
@@ -141,9 +49,6 @@ class GalleryRender : public ::testing::Test {
     const Vec2 canvas = go->transform().LocalToWorld().Apply(local);
     return _world->system<PointerInput>().CanvasToScreen(canvas);
   }
-
-  std::unique_ptr<World> _world;
-  std::unique_ptr<SdlBackend> _backend;
 };
 
 TEST_F(GalleryRender, InterfacePageDrawsEveryKindWhereItBelongs) {

@@ -1,78 +1,30 @@
 // The card gamble and an advertisement drawn by the window backend off-screen:
 // the deal's faces and backs where the row puts them, and the advertisement
 // over everything.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "machines/cards/CSCSGamble.h"
 #include "machines/cards/CSCard.h"
 #include "machines/cards/CSZLGambleContent.h"
 #include "online/CSAdMobManager.h"
 #include "panels/CSBottomPanel.h"
-#include "platform/Application.h"
 #include "platform/DeviceClock.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/Random.h"
 #include "platform/World.h"
-#include "platform/backend/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "scenes/GamblePanel.h"
+#include "sdl/RenderShot.h"
 
 namespace slots {
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-class Shot {
- public:
-  explicit Shot(const std::string& file) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) return;
-    _s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-  }
-  ~Shot() { SDL_FreeSurface(_s); }
-  bool ok() const { return _s != nullptr; }
-  Rgb at(int x, int y) const {
-    x = std::clamp(x, 0, _s->w - 1);
-    y = std::clamp(y, 0, _s->h - 1);
-    const auto* p = static_cast<const Uint8*>(_s->pixels) + y * _s->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-  // Share of the square of half-size r around c brighter than `level` on every channel.
-  float brightShare(Vec2 c, int r, int level) const {
-    int n = 0, all = 0;
-    for (int y = -r; y <= r; ++y)
-      for (int x = -r; x <= r; ++x) {
-        const Rgb p = at(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y);
-        n += p.r > level && p.g > level && p.b > level;
-        ++all;
-      }
-    return static_cast<float>(n) / static_cast<float>(all);
-  }
-
- private:
-  SDL_Surface* _s = nullptr;
-};
-
-class GambleRender : public ::testing::Test {
+class GambleRender : public RenderTest {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    DeviceClock::Set(DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
-    Random::InitState(7);
-    _world = std::make_unique<World>();
+    RenderTest::SetUp();
     _world->Build([&] {
       GameObject* canvas = GameObject::Create("Canvas");
       canvas->AddComponent<Canvas>();
@@ -87,14 +39,8 @@ class GambleRender : public ::testing::Test {
       _panel = BuildGamblePanel(canvas, _bottom, nullptr);
       _ads = GameObject::Create("Ads")->AddComponent<CSAdMobManager>();
     });
-    std::string error;
-    _backend = SdlBackend::Open({}, error);
-    ASSERT_TRUE(_backend) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
     _backend->Render(*_world);  // the pointer mapping learns the window's size
-  }
-  void TearDown() override {
-    _backend.reset();
-    _world.reset();
   }
   void Run(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) {
@@ -102,26 +48,10 @@ class GambleRender : public ::testing::Test {
       _world->Step(1.0 / 60);
     }
   }
-  std::unique_ptr<Shot> Capture(const std::string& name) {
-    _backend->Render(*_world);
-    const std::string file =
-        (std::filesystem::path(Application::persistentDataPath()) / name).string();
-    std::string error;
-    EXPECT_TRUE(_backend->SavePng(file, error)) << error;
-    _backend->Present();
-    if (const char* keep = std::getenv("SLOTS_KEEP_SHOTS"))
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    auto shot = std::make_unique<Shot>(file);
-    EXPECT_TRUE(shot->ok()) << IMG_GetError();
-    return shot;
-  }
   Vec2 Pixel(GameObject* go) {
     return _world->system<PointerInput>().CanvasToScreen(go->transform().WorldCenter());
   }
 
-  std::unique_ptr<World> _world;
-  std::unique_ptr<SdlBackend> _backend;
   CSBottomPanel* _bottom = nullptr;
   GamblePanel _panel;
   CSAdMobManager* _ads = nullptr;

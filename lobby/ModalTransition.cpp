@@ -1,0 +1,96 @@
+#include "lobby/ModalTransition.h"
+
+#include "core/CSSoundManager.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+
+namespace slots::ModalTransition {
+namespace {
+
+constexpr float kBackdropSeconds = 0.4f;
+constexpr float kBoardFadeSeconds = 0.3f;
+
+void FadeBackdrop(GameObject* owner, const Ref<Image>& backdrop, int& id, float to,
+                  std::function<void()> done) {
+  Tween::Kill(id);
+  id = 0;
+  if (!backdrop) {
+    if (done)
+      id = Tween::DelayedCall(owner, kBackdropSeconds, std::move(done)).IgnoreTimeScale().Id();
+    return;
+  }
+  Color c = backdrop->color();
+  // Fading in starts from nothing; fading out from where it stands.
+  if (to > 0.5f) c.a = 0;
+  backdrop->color(c);
+  Ref<Image> image = backdrop;
+  auto tween =
+      Tween::Value(owner, c.a, to, kBackdropSeconds).IgnoreTimeScale().OnUpdate([image](float a) {
+        if (!image) return;
+        Color now = image->color();
+        now.a = a;
+        image->color(now);
+      });
+  if (done) tween.OnComplete(std::move(done));
+  id = tween.Id();
+}
+
+void FadeBoard(GameObject* board, int& id, float to) {
+  Tween::Kill(id);
+  id = 0;
+  if (!board) return;
+  CanvasGroup* group = board->GetComponent<CanvasGroup>();
+  if (!group) return;
+  group->alpha(to > 0.5f ? 0.0f : 1.0f);
+  Ref<CanvasGroup> g(group);
+  id = Tween::Fade(
+           board, [g] { return g ? g->alpha() : 0.0f; },
+           [g](float a) {
+             if (g) g->alpha(a);
+           },
+           to, kBoardFadeSeconds)
+           .IgnoreTimeScale()
+           .Id();
+}
+
+void ScaleBoard(GameObject* board, int& id, bool open, float duration) {
+  Tween::Kill(id);
+  id = 0;
+  if (!board) return;
+  const float from = open ? 0.0f : 1.0f;
+  board->transform().localScale({from, from, from});
+  id = Tween::Scale(board, 1.0f - from, duration)
+           .Ease(open ? Ease::OutBack : Ease::InBack)
+           .IgnoreTimeScale()
+           .Id();
+}
+
+}  // namespace
+
+void InputState(CanvasGroup* canvas, bool open) {
+  if (canvas) {
+    canvas->blocksRaycasts = open;
+    canvas->interactable = open;
+  }
+  Time::timeScale(open ? 0.0f : 1.0f);
+  if (CSSoundManager::instance) CSSoundManager::instance->PauseAll(open);
+}
+
+void Open(GameObject* owner, const Ref<Image>& backdrop, GameObject* board, float alpha,
+          float duration, Handles ids) {
+  FadeBackdrop(owner, backdrop, ids.alpha, alpha, nullptr);
+  FadeBoard(board, ids.alphaBoard, 1);
+  ScaleBoard(board, ids.scale, true, duration);
+}
+
+void Close(GameObject* owner, const Ref<Image>& backdrop, GameObject* board, float duration,
+           std::function<void()> done, Handles ids) {
+  ScaleBoard(board, ids.scale, false, duration);
+  FadeBoard(board, ids.alphaBoard, 0);
+  FadeBackdrop(owner, backdrop, ids.alpha, 0, std::move(done));
+}
+
+}  // namespace slots::ModalTransition
