@@ -267,7 +267,7 @@ void BuildPagedView(Screen& s) {
   Picture("Logo", game, "classic_seven/logo", {0, 0}, {464, 170});
 
   GameObject* free = Make("FreeGame", content, {0, 0}, size);
-  Picture("Title", free, "common/title_free_spins", {0, 30}, {448, 91});
+  Picture("Title", free, "common/title_free_spins", {0, 46}, {380, 77});
   GameObject* spins = Picture("FreeSpins", free, "common/free_spins_badge", {-470, 0}, {150, 150});
   Label* spinsText = Text("Text", spins, "0", {0, -4}, {120, 70}, 56);
   GameObject* mult = Picture("Multiplier", free, "common/multiplier_badge", {470, 0}, {150, 150});
@@ -580,14 +580,12 @@ void BuildWinAlert(Screen& s) {
 
 // Pillars either side of the reels, a glint sweeping over each.
 void BuildBlocks(Screen& s, GameObject* background) {
-  const char* sevens[] = {"classic_seven/seven_red", "classic_seven/seven_blue"};
   for (int i = 0; i < 2; ++i) {
     const float x = (i == 0 ? -1.0f : 1.0f) * 750;
     const Vec2 size{250, 540};
     GameObject* block = Picture("Block " + std::to_string(i), s.canvas, "classic_seven/tile",
-                                {x, kReelsY}, size, Color::Rgb(255, 255, 255, 0.9f));
+                                {x, kReelsY}, size, Color::White());
     block->AddComponent<RectMask>();
-    Picture("Seven", block, sevens[i], {0, 0}, {210, 210});
     GameObject* blick = Picture("Blick", block, "common/shine", {0, 100 + size.y / 2}, {260, 140},
                                 Color::Rgb(255, 255, 255, 0.7f));
     block->AddComponent<CSCSBlock>()->blick = Ref<GameObject>(blick);
