@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HeadlessGame.h"
+#include "SavedGame.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
 #include "engine/CSReels.h"
@@ -52,17 +53,6 @@ constexpr Grid kNothing = {{{T::Symbol_3, T::Symbol_4, T::Symbol_5},
                             {T::Symbol_9, T::Symbol_10, T::Symbol_11},
                             {T::Symbol_12, T::Symbol_13, T::Symbol_3},
                             {T::Symbol_4, T::Symbol_5, T::Symbol_6}}};
-
-std::string SavePath() {
-  return (std::filesystem::path(Application::persistentDataPath()) / CSGameSettings::kFileName)
-      .string();
-}
-
-CSGameData Saved() {
-  auto loaded = CSSaveFile(SavePath()).Load();
-  EXPECT_TRUE(loaded.data.has_value());
-  return loaded.data.value_or(CSGameData());
-}
 
 class ClassicSevenFlow : public ::testing::Test {
  protected:
