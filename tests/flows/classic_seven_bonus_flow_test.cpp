@@ -187,6 +187,9 @@ TEST_F(ClassicSevenFlow, ThreeScattersDoubledGiveSixteenFreeSpinsAtFour) {
   const float freeWin = freePanel->win();
   game->RunFor(2.5);
   ASSERT_TRUE(game->Tap("Canvas/RewardAlert/Board/Panel/Layout/Collect"));
+  game->Step();
+  // A second tap while it fades out pays nothing more.
+  ASSERT_TRUE(game->Tap("Canvas/RewardAlert/Board/Panel/Layout/Collect"));
   game->RunFor(2);
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 2000 + freeWin);
 
