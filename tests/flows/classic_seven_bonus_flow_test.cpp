@@ -3,6 +3,7 @@
 // multiplier, the gamble button's decision and the card gamble from a win.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@
 #include "machines/classic_seven/CSCSReels.h"
 #include "machines/classic_seven/CSCSWinAlert.h"
 #include "online/CSFirebaseRemoteConfig.h"
+#include "online/LocalAds.h"
 #include "panels/CSBankCoinPanel.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -56,6 +58,7 @@ constexpr Grid kNothing = {{{T::Symbol_3, T::Symbol_4, T::Symbol_5},
 
 class ClassicSevenFlow : public ::testing::Test {
  protected:
+  void TearDown() override { unsetenv(LocalAdSettings::kNoFillVariable); }
   // The screen on a save of `data`; runs until the advertisements have loaded.
   void Open(CSGameData data) {
     ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
@@ -221,6 +224,52 @@ TEST_F(ClassicSevenFlow, AWatchedVideoIsNeededForTheDouble) {
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 2500);
   EXPECT_EQ(freePanel->freeSpins(), 12);
   EXPECT_EQ(freePanel->multiplier(), 3);
+}
+
+// Without a video the double comes after an interstitial; with no advertisement
+// at all the double does nothing.
+TEST_F(ClassicSevenFlow, TheDoubleWithOnlyAnInterstitialOrNoAdvertisement) {
+  struct Case {
+    const char* noFill;
+    float reward;
+    int32_t freeSpins;
+  };
+  for (const Case& c : {Case{"rewardedVideo", 2000, 16}, Case{"all", 1000, 8}}) {
+    setenv(LocalAdSettings::kNoFillVariable, c.noFill, 1);
+    CSGameData data;
+    data.coins = 10000;
+    data.rewardAlertCount = 2;
+    Open(data);
+    Grid grid = kNothing;
+    grid[0][2] = grid[2][2] = grid[4][2] = T::SymbolScatter;
+    SpinTo(grid);
+    ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 10)) << c.noFill;
+    game->RunFor(2.5);
+    ASSERT_TRUE(game->Tap(kDouble)) << c.noFill;
+    game->RunFor(6);  // an interstitial closes at the end of its 5 s
+    EXPECT_FLOAT_EQ(alert->reward(), c.reward) << c.noFill;
+    EXPECT_EQ(reels->settings()->freeSpins, c.freeSpins) << c.noFill;
+    ASSERT_TRUE(game->Tap(kCollect));
+    EXPECT_FLOAT_EQ(Saved().coins, 9900 + c.reward) << c.noFill;
+    EXPECT_EQ(freePanel->freeSpins(), c.freeSpins) << c.noFill;
+  }
+}
+
+// A saved step out of the machine's range (a hand-edited or damaged save) is
+// brought back into it when the bar loads.
+TEST_F(ClassicSevenFlow, TheSavedBetStepIsKeptWithinTheMachine) {
+  struct Case {
+    int32_t saved, totalBet;
+  };
+  for (const Case& c :
+       {Case{99, 1000}, Case{10, 1000}, Case{4, 400}, Case{0, 100}, Case{-3, 100}}) {
+    CSGameData data;
+    data.coins = 10000;
+    data.classicSevenBetStep = c.saved;
+    Open(data);
+    EXPECT_EQ(bottom->totalBet(), c.totalBet) << c.saved;
+    EXPECT_FALSE(GambleOffered()) << "hidden from the start";
+  }
 }
 
 // With the double effect off, the gamble comes every third win; the count is
