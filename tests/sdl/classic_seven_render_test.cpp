@@ -27,6 +27,7 @@ class ClassicSevenRender : public RenderTest {
   void Open(const char* scene) {
     CSGameData data;
     data.coins = 100000;
+    data.rewardAlertCount = 2;  // the first alert offers the double
     ASSERT_TRUE(CSSaveFile((std::filesystem::path(Application::persistentDataPath()) /
                             CSGameSettings::kFileName)
                                .string())
