@@ -15,6 +15,13 @@ namespace {
 constexpr const char* kDoubleEffect = "config_double_effect";
 }  // namespace
 
+void CSAlertRewardAnim::Awake() {
+  CSAlert::Awake();
+  // Hidden from creation, so an alert opened before its first frame that does
+  // not offer the double shows none.
+  EnableDoubleButton(false);
+}
+
 void CSAlertRewardAnim::Start() {
   // Hidden until an opening offers it; an alert opened before its first frame
   // has already decided.

@@ -254,6 +254,9 @@ TEST_F(SevenSlotsFlow, TheScreenFitsWideAndTallWindows) {
 }
 
 TEST(SevenSlotsLobby, ThePlaceholderLobbyLeadsBackThroughTheLoadingScreen) {
+  CSGameData data;
+  data.firstLunch = 1;  // the welcome bonus was paid on an earlier launch
+  ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
   auto game = HeadlessGame::Open("GameLobby");
   game->Step();
   ASSERT_TRUE(game->Tap("Canvas/Board/SevenSlots"));
