@@ -3,10 +3,9 @@
 // Reports the median and the 99th percentile of single frames.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <vector>
+
+#include "bench/FrameTiming.h"
 
 #ifdef SLOTS_HAVE_SDL
 #include "platform/DeviceClock.h"
@@ -30,20 +29,9 @@ void GalleryFrame(benchmark::State& state, int page) {
   World world;
   RegisterScenes(world);
   world.LoadScene("Gallery");
-  SdlBackend::Options options;
-  options.vsync = false;
-  options.audio = false;
-  std::string error;
-  auto backend = SdlBackend::Open(options, error);
-  if (!backend) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  auto frame = [&] {
-    world.Step(1.0 / 60);
-    backend->Render(world);
-    backend->Present();
-  };
+  auto backend = OpenWindow(state);
+  if (!backend) return;
+  auto frame = [&] { WindowFrame(world, *backend); };
   frame();
   auto& input = world.system<PointerInput>();
   for (int i = 0; i < page; ++i) {  // turn pages with the Next arrow
@@ -54,19 +42,9 @@ void GalleryFrame(benchmark::State& state, int page) {
   for (int i = 0; i < 30; ++i) frame();  // warm the caches and the particles
 
   const int rasterisedBefore = backend->painter().rasterisations();
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    frame();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) {
-    return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))];
-  };
-  state.counters["median_ms"] = at(0.5);
-  state.counters["p99_ms"] = at(0.99);
+  FrameTimes times(state);
+  for (auto _ : state) times.Time(frame);
+  times.Report(state);
   // Steady frames draw from the texture caches; animations may add a few sizes.
   state.counters["rasterised"] = backend->painter().rasterisations() - rasterisedBefore;
 }

@@ -3,12 +3,11 @@
 // frame. Reports the median and 99th percentile of single frames.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
+
+#include "bench/FrameTiming.h"
 
 #ifdef SLOTS_HAVE_SDL
 #include "core/CSGameSettings.h"
@@ -45,20 +44,9 @@ void SevenSlotsDrawn(benchmark::State& state) {
     World world;
     RegisterScenes(world);
     world.LoadScene("SevenSlots");
-    SdlBackend::Options options;
-    options.vsync = false;
-    options.audio = false;
-    std::string error;
-    auto backend = SdlBackend::Open(options, error);
-    if (!backend) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    auto frame = [&] {
-      world.Step(1.0 / 60);
-      backend->Render(world);
-      backend->Present();
-    };
+    auto backend = OpenWindow(state);
+    if (!backend) return;
+    auto frame = [&] { WindowFrame(world, *backend); };
     frame();
     GameObject* reelsObject = world.FindPath("Canvas/ReelsFrame/Reels");
     CSReels* reels = reelsObject ? reelsObject->GetComponent<CSReels>() : nullptr;
@@ -78,21 +66,15 @@ void SevenSlotsDrawn(benchmark::State& state) {
       frame();
     }
     const int rasterisedBefore = backend->painter().rasterisations();
-    std::vector<double> ms;
+    FrameTimes times(state);
     for (auto _ : state) {
-      const auto t0 = std::chrono::steady_clock::now();
-      spin();
-      frame();
-      ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      times.Time([&] {
+        spin();
+        frame();
+      });
       Debug::ClearCaptured();
     }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) {
-      return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))];
-    };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
+    times.Report(state);
     state.counters["spins"] = spins;
     state.counters["rasterised"] = backend->painter().rasterisations() - rasterisedBefore;
   }

@@ -5,14 +5,10 @@
 // the median and 99th percentile of single frames. Target: a median of 0.2 ms.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <vector>
 
 #include "HeadlessGame.h"
+#include "bench/FrameTiming.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
 #include "engine/CSReels.h"
@@ -22,18 +18,6 @@
 
 namespace slots {
 namespace {
-
-void PrivateDataFolder() {
-  static const bool done = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "slots-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    setenv("SLOTS_DATA_DIR", tmpl.c_str(), 1);
-    HeadlessBackend::Install();
-    Debug::Capture(true);
-    return true;
-  }();
-  (void)done;
-}
 
 void SevenSlotsFrame(benchmark::State& state) {
   PrivateDataFolder();
@@ -57,22 +41,15 @@ void SevenSlotsFrame(benchmark::State& state) {
     spinning();
     game->Step();
   }
-  std::vector<double> ms;
-  ms.reserve(static_cast<size_t>(state.max_iterations));
+  FrameTimes times(state);
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    spinning();
-    game->Step();
-    ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    times.Time([&] {
+      spinning();
+      game->Step();
+    });
     Debug::ClearCaptured();
   }
-  std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) {
-    return ms[std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())))];
-  };
-  state.counters["median_ms"] = at(0.5);
-  state.counters["p99_ms"] = at(0.99);
+  times.Report(state);
   state.counters["spins"] = spins;
 }
 BENCHMARK(SevenSlotsFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);

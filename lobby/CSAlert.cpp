@@ -72,7 +72,8 @@ void CSAlert::Appear(std::function<void()> callback) {
   if (CSSoundManager::instance) CSSoundManager::instance->Play("Win_0");
   HideBoards();
   if (!_active) active(true);
-  Tween::Kill(_fadeId);  // a closing fade in flight: the alert stays open
+  SetButtonsInteractable(true);  // off while a closing fade was in flight
+  Tween::Kill(_fadeId);          // a closing fade in flight: the alert stays open
   _fadeId = 0;
   if (canvas) canvas->alpha(1);
   if (fireworks) _particle = CopyParticle(fireworks.get());
@@ -113,8 +114,15 @@ void CSAlert::ScaleActionCompleted() {
   if (_board) Tween::MoveLocal(_board.get(), _boardShowPosition, 1.0f).Ease(Ease::OutCubic);
 }
 
+void CSAlert::SetButtonsInteractable(bool value) {
+  if (canvas) canvas->interactable = value;
+  if (innerCanvas) innerCanvas->interactable = value;
+}
+
 void CSAlert::Disappear(std::function<void()> callback) {
   Debug::Log("Dissapper");
+  // While it fades out its buttons take no taps: a second collect would pay again.
+  SetButtonsInteractable(false);
   for (GameObject* go : GameObject::FindGameObjectsWithTag(kParticleTag)) GameObject::Destroy(go);
   Tween::Kill(_fadeId);
   Ref<CSAlert> self(this);

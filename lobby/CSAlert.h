@@ -50,6 +50,7 @@ class CSAlert : public Component {
   void Awake() override;
   void CanvasStatus(bool value);
   void HideBoards();
+  void SetButtonsInteractable(bool value);
 
   Ref<GameObject> _title;
   Ref<GameObject> _board;

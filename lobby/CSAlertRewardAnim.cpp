@@ -12,22 +12,15 @@
 
 namespace slots {
 namespace {
-
 constexpr const char* kDoubleEffect = "config_double_effect";
-
-// The remote switch; without the configuration service its built-in default.
-int64_t DoubleEffect() {
-  if (CSFirebaseRemoteConfig::instance)
-    return CSFirebaseRemoteConfig::instance->GetValue(kDoubleEffect).longValue();
-  for (const auto& [key, value] : CSFirebaseRemoteConfig::Defaults()) {
-    if (key != kDoubleEffect) continue;
-    if (const auto* n = std::get_if<int32_t>(&value)) return *n;
-    return ConfigValue(std::get<std::string>(value), ConfigValue::Source::Default).longValue();
-  }
-  return 0;
-}
-
 }  // namespace
+
+void CSAlertRewardAnim::Awake() {
+  CSAlert::Awake();
+  // Hidden from creation, so an alert opened before its first frame that does
+  // not offer the double shows none.
+  EnableDoubleButton(false);
+}
 
 void CSAlertRewardAnim::Start() {
   // Hidden until an opening offers it; an alert opened before its first frame
@@ -87,7 +80,7 @@ void CSAlertRewardAnim::EnableDoubleButton(bool value) {
     if (button) button->SetActive(false);
     return;
   }
-  const int64_t effect = DoubleEffect();
+  const int64_t effect = CSFirebaseRemoteConfig::Read(kDoubleEffect).longValue();
   Debug::Log("config_double_effect " + std::to_string(effect));
   if (effect == 1 && CSGameSettings::instance && CSGameSettings::instance->EnableDouble()) {
     Debug::Log("show double button");

@@ -33,6 +33,7 @@ class CSAlertRewardAnim : public CSAlert {
   void EnableDoubleButton(bool value);
 
  protected:
+  void Awake() override;
   void Start() override;
   GameObject* DoubleButton() const;
 

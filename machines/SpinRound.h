@@ -34,6 +34,10 @@ BonusRule BonusRuleFor(std::string_view machine, bool doubled = false);
 BonusPrize ClassicSevenBonus(int32_t scatterCount);
 BonusPrize ClassicSevenDoubledBonus(int32_t scatterCount);
 
+inline bool operator==(const BonusPrize& a, const BonusPrize& b) {
+  return a.freeSpins == b.freeSpins && a.coins == b.coins && a.multiplier == b.multiplier;
+}
+
 struct RoundResult {
   float lineWin = 0.0f;  // coins the paid spin's lines won
   int32_t scatters = 0;  // scatters of the scatter record (0 when there is none)
@@ -45,10 +49,6 @@ struct RoundResult {
   float total() const { return lineWin + prize.coins + freeGameWin; }
   bool operator==(const RoundResult&) const = default;
 };
-
-inline bool operator==(const BonusPrize& a, const BonusPrize& b) {
-  return a.freeSpins == b.freeSpins && a.coins == b.coins && a.multiplier == b.multiplier;
-}
 
 // The round as the machine screen plays it: the reels' draws into a grid, the match
 // finder's winning records and their pay at the line bet, the bonus hook, and the

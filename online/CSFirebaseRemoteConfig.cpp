@@ -36,16 +36,25 @@ void CSFirebaseRemoteConfig::Loaded(const std::map<std::string, ConfigDefault>& 
   _service->SetDefaults(defaults);
 }
 
-ConfigValue CSFirebaseRemoteConfig::GetValue(const std::string& key) const {
-  ConfigValue value = _service->GetValue(key);
-  if (value.source() != ConfigValue::Source::Static) return value;
+ConfigValue CSFirebaseRemoteConfig::BuiltIn(const std::string& key) {
   for (const auto& [name, fallback] : Defaults()) {
     if (name != key) continue;
     if (const auto* text = std::get_if<std::string>(&fallback))
       return {*text, ConfigValue::Source::Static};
     return {std::to_string(std::get<int32_t>(fallback)), ConfigValue::Source::Static};
   }
-  return value;
+  return {};
+}
+
+ConfigValue CSFirebaseRemoteConfig::GetValue(const std::string& key) const {
+  ConfigValue value = _service->GetValue(key);
+  if (value.source() != ConfigValue::Source::Static) return value;
+  ConfigValue fallback = BuiltIn(key);
+  return fallback.stringValue().empty() ? value : fallback;
+}
+
+ConfigValue CSFirebaseRemoteConfig::Read(const std::string& key) {
+  return instance ? instance->GetValue(key) : BuiltIn(key);
 }
 
 FetchTask CSFirebaseRemoteConfig::FetchDataAsync(TimeSpan cacheExpiration) {

@@ -28,6 +28,8 @@ class CSFirebaseRemoteConfig : public Singleton<CSFirebaseRemoteConfig> {
   // start-up never registered the defaults, a known key still reads as its
   // built-in default; an unknown key reads as empty text and 0.
   ConfigValue GetValue(const std::string& key) const;
+  // GetValue of the running service, or the built-in default when there is none.
+  static ConfigValue Read(const std::string& key);
   // Starts the fetch; the returned handle ends once FetchComplete has run,
   // on the main thread, in a later frame.
   FetchTask FetchDataAsync(TimeSpan cacheExpiration);
@@ -44,6 +46,7 @@ class CSFirebaseRemoteConfig : public Singleton<CSFirebaseRemoteConfig> {
   void OnDestroy() override;
 
  private:
+  static ConfigValue BuiltIn(const std::string& key);
   void FetchComplete(const FetchTask& fetchTask);
   std::unique_ptr<RemoteConfigService> _service;
 };

@@ -40,6 +40,25 @@ Tween NeedsOwner(const char* what) {
   return {};
 }
 
+// UI components can go before their object: a tween of one that has gone ends
+// silently, as if its object had been destroyed. `start` starts the tween on
+// the component's object with the getter and setter it is given.
+template <class C, class V, class Start>
+Tween OnComponent(C* c, V (C::*get)() const, void (C::*set)(V), Start start) {
+  Ref<C> ref(c);
+  auto id = std::make_shared<int>(0);
+  Tween t = start(c->gameObject(),
+                  std::function<V()>([ref, get] { return ref ? (ref.get()->*get)() : V{}; }),
+                  std::function<void(V)>([ref, id, set](V v) {
+                    if (ref)
+                      (ref.get()->*set)(v);
+                    else
+                      Tween::Kill(*id);
+                  }));
+  *id = t.Id();
+  return t;
+}
+
 }  // namespace
 
 // --- starting
@@ -155,57 +174,28 @@ Tween Tween::Alpha(GameObject* owner, std::function<slots::Color()> get,
   return t;
 }
 
-// UI components can go before their object: a tween of one that has gone ends
-// silently, as if its object had been destroyed.
 Tween Tween::ColorTo(Graphic* g, slots::Color to, float seconds) {
   if (!g) return NeedsOwner("Color");
-  Ref<Graphic> ref(g);
-  auto id = std::make_shared<int>(0);
-  Tween t = ColorTo(
-      g->gameObject(), [ref] { return ref ? ref->color() : slots::Color{}; },
-      [ref, id](slots::Color c) {
-        if (ref)
-          ref->color(c);
-        else
-          Tween::Kill(*id);
-      },
-      to, seconds);
-  *id = t.Id();
-  return t;
+  return OnComponent(g, &Graphic::color, &Graphic::color,
+                     [&](GameObject* owner, auto get, auto set) {
+                       return ColorTo(owner, std::move(get), std::move(set), to, seconds);
+                     });
 }
 
 Tween Tween::Alpha(Graphic* g, float to, float seconds) {
   if (!g) return NeedsOwner("Alpha");
-  Ref<Graphic> ref(g);
-  auto id = std::make_shared<int>(0);
-  Tween t = Alpha(
-      g->gameObject(), [ref] { return ref ? ref->color() : slots::Color{}; },
-      [ref, id](slots::Color c) {
-        if (ref)
-          ref->color(c);
-        else
-          Tween::Kill(*id);
-      },
-      to, seconds);
-  *id = t.Id();
-  return t;
+  return OnComponent(g, &Graphic::color, &Graphic::color,
+                     [&](GameObject* owner, auto get, auto set) {
+                       return Alpha(owner, std::move(get), std::move(set), to, seconds);
+                     });
 }
 
 Tween Tween::Fade(CanvasGroup* group, float to, float seconds) {
   if (!group) return NeedsOwner("Fade");
-  Ref<CanvasGroup> ref(group);
-  auto id = std::make_shared<int>(0);
-  Tween t = Fade(
-      group->gameObject(), [ref] { return ref ? ref->alpha() : 0.f; },
-      [ref, id](float a) {
-        if (ref)
-          ref->alpha(a);
-        else
-          Tween::Kill(*id);
-      },
-      to, seconds);
-  *id = t.Id();
-  return t;
+  return OnComponent(group, &CanvasGroup::alpha, &CanvasGroup::alpha,
+                     [&](GameObject* owner, auto get, auto set) {
+                       return Fade(owner, std::move(get), std::move(set), to, seconds);
+                     });
 }
 
 Tween Tween::DelayedCall(GameObject* owner, float seconds, std::function<void()> fn) {

@@ -6,7 +6,7 @@ namespace slots {
 class World;
 
 // The scene `slots` opens when none is named.
-inline constexpr const char* kFirstScene = "Gallery";
+inline constexpr const char* kFirstScene = "GameLobby";
 
 void RegisterScenes(World& world);
 

@@ -52,6 +52,8 @@
 #include "engine/CSReelsAnimation.h"
 #include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
+#include "lobby/CSAlertWellcome.h"
+#include "lobby/CSGameLobby.h"
 #include "machines/CSLinePicture.h"
 #include "machines/cards/CSCSGamble.h"
 #include "machines/classic_seven/CSCSBlock.h"
@@ -267,7 +269,7 @@ void BuildPagedView(Screen& s) {
   Picture("Logo", game, "classic_seven/logo", {0, 0}, {464, 170});
 
   GameObject* free = Make("FreeGame", content, {0, 0}, size);
-  Picture("Title", free, "common/title_free_spins", {0, 30}, {448, 91});
+  Picture("Title", free, "common/title_free_spins", {0, 46}, {380, 77});
   GameObject* spins = Picture("FreeSpins", free, "common/free_spins_badge", {-470, 0}, {150, 150});
   Label* spinsText = Text("Text", spins, "0", {0, -4}, {120, 70}, 56);
   GameObject* mult = Picture("Multiplier", free, "common/multiplier_badge", {470, 0}, {150, 150});
@@ -580,14 +582,12 @@ void BuildWinAlert(Screen& s) {
 
 // Pillars either side of the reels, a glint sweeping over each.
 void BuildBlocks(Screen& s, GameObject* background) {
-  const char* sevens[] = {"classic_seven/seven_red", "classic_seven/seven_blue"};
   for (int i = 0; i < 2; ++i) {
     const float x = (i == 0 ? -1.0f : 1.0f) * 750;
     const Vec2 size{250, 540};
     GameObject* block = Picture("Block " + std::to_string(i), s.canvas, "classic_seven/tile",
-                                {x, kReelsY}, size, Color::Rgb(255, 255, 255, 0.9f));
+                                {x, kReelsY}, size, Color::White());
     block->AddComponent<RectMask>();
-    Picture("Seven", block, sevens[i], {0, 0}, {210, 210});
     GameObject* blick = Picture("Blick", block, "common/shine", {0, 100 + size.y / 2}, {260, 140},
                                 Color::Rgb(255, 255, 255, 0.7f));
     block->AddComponent<CSCSBlock>()->blick = Ref<GameObject>(blick);
@@ -646,12 +646,28 @@ void BuildSevenSlots() {
   picture->reels = Ref<CSReels>(reels);
 }
 
+// Until the full lobby: the balance, the way to the machine and, on the first
+// launch, the welcome bonus.
+//   Canvas/Coins (CSBankCoinPanel): Plate, Icon, Text; Canvas/Board: Title, Text,
+//   SevenSlots (button); Canvas/WelcomeAlert (CSAlertWellcome): .../Layout/Collect.
 void BuildGameLobby() {
-  GameObject* canvas = BuildCanvas();
+  BuildServices();
+  Screen s;
+  s.canvas = BuildCanvas();
+  s.effects = Make("Effects", nullptr, {0, 0}, {10, 10});
   GameObject* background =
-      Picture("Background", canvas, "classic_seven/background", {0, 0}, {1920, 1080});
-  canvas->GetComponent<ScreenFit>()->cover = {Ref<GameObject>(background)};
-  GameObject* board = Picture("Board", canvas, "common/panel", {0, 0}, {1000, 620});
+      Picture("Background", s.canvas, "classic_seven/background", {0, 0}, {1920, 1080});
+  GameObject* coins = Make("Coins", s.canvas, {0, 400}, {360, 76});
+  Picture("Plate", coins, "common/value_plate", {20, 0}, {320, 70});
+  GameObject* coinIcon = Picture("Icon", coins, "common/coin", {-150, 0}, {84, 84});
+  Label* coinText = Text("Text", coins, "0", {30, 2}, {260, 60}, 42, kGold);
+  s.coins = coins->AddComponent<CSBankCoinPanel>();
+  s.coins->text = Ref<Label>(coinText);
+  s.coins->coinIcon = Ref<GameObject>(coinIcon);
+  s.coins->particle = Ref<ParticleSystem>(Effect("CoinParticle", s.effects, "common/coin_particle",
+                                                 1.0f, 14, Color::White(), Color::White()));
+
+  GameObject* board = Picture("Board", s.canvas, "common/panel", {0, -40}, {1000, 620});
   Text("Title", board, "LOBBY", {0, 200}, {900, 90}, 70, kGold);
   Text("Text", board, "The lobby comes in a later update.", {0, 60}, {900, 60}, 40);
   Button* back = MakeButton("SevenSlots", board, "common/play", {0, -140}, {320, 124});
@@ -659,6 +675,15 @@ void BuildGameLobby() {
     CSLFLoading::state = CSLoadingState::In;
     World::Current().LoadScene(kLoadingScene);
   });
+
+  AlertParts a = AlertLayout("WelcomeAlert", s.canvas, "common/title_welcome");
+  auto* welcome = WireAlert<CSAlertWellcome>(a, s);
+  auto* lobby = s.canvas->AddComponent<CSGameLobby>();
+  lobby->wellcomeAlert = Ref<CSAlertWellcome>(welcome);
+  // 200 spins at the smallest bet: enough to find the bonus once or twice.
+  lobby->wellcomeBonus = 20000;
+  s.effects->SetParent(s.canvas);
+  s.canvas->GetComponent<ScreenFit>()->cover = {Ref<GameObject>(background)};
 }
 
 // Between the lobby and the machine, both ways: the logo and a bar that fills.

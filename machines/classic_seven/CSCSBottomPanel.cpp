@@ -39,14 +39,7 @@ void CSCSBottomPanel::SaveStep() {
 }
 
 int64_t CSCSBottomPanel::DoubleEffect() {
-  if (CSFirebaseRemoteConfig::instance)
-    return CSFirebaseRemoteConfig::instance->GetValue(kDoubleEffect).longValue();
-  for (const auto& [key, value] : CSFirebaseRemoteConfig::Defaults()) {
-    if (key != kDoubleEffect) continue;
-    if (const auto* n = std::get_if<int32_t>(&value)) return *n;
-    return ConfigValue(std::get<std::string>(value), ConfigValue::Source::Default).longValue();
-  }
-  return 0;
+  return CSFirebaseRemoteConfig::Read(kDoubleEffect).longValue();
 }
 
 void CSCSBottomPanel::WinAmount(float value) {

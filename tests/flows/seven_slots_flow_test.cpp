@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "HeadlessGame.h"
+#include "SavedGame.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
 #include "engine/CSMachineData.h"
@@ -31,17 +32,6 @@ namespace {
 
 using T = CSSymbolType;
 constexpr const char* kSpin = "Canvas/BottomPanel/Spin";
-
-std::string SavePath() {
-  return (std::filesystem::path(Application::persistentDataPath()) / CSGameSettings::kFileName)
-      .string();
-}
-
-CSGameData Saved() {
-  auto loaded = CSSaveFile(SavePath()).Load();
-  EXPECT_TRUE(loaded.data.has_value());
-  return loaded.data.value_or(CSGameData());
-}
 
 // [column][row], row 0 at the bottom.
 using Grid = std::array<std::array<T, 3>, 5>;
@@ -264,6 +254,9 @@ TEST_F(SevenSlotsFlow, TheScreenFitsWideAndTallWindows) {
 }
 
 TEST(SevenSlotsLobby, ThePlaceholderLobbyLeadsBackThroughTheLoadingScreen) {
+  CSGameData data;
+  data.firstLunch = 1;  // the welcome bonus was paid on an earlier launch
+  ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
   auto game = HeadlessGame::Open("GameLobby");
   game->Step();
   ASSERT_TRUE(game->Tap("Canvas/Board/SevenSlots"));

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "HeadlessGame.h"
+#include "SavedGame.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
 #include "core/CSTimerManager.h"
@@ -20,10 +21,6 @@ namespace {
 class VideoLock : public testing::Test {
  protected:
   void SetUp() override { CSSaveFile(SavePath()).Delete(); }
-  static std::string SavePath() {
-    return (std::filesystem::path(Application::persistentDataPath()) / CSGameSettings::kFileName)
-        .string();
-  }
 
   // A fresh start of the game, `later` after the first one began.
   void Launch(TimeSpan later = {}) {

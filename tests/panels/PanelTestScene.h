@@ -9,6 +9,7 @@
 #include <string>
 
 #include "HeadlessGame.h"
+#include "SavedGame.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
 #include "core/CSSoundManager.h"
@@ -41,19 +42,6 @@ class PanelTest : public ::testing::Test {
     Debug::ClearCaptured();
   }
 
- public:
-  static std::string SavePath() {
-    return (std::filesystem::path(Application::persistentDataPath()) / CSGameSettings::kFileName)
-        .string();
-  }
-  // What a fresh start of the game would read.
-  static CSGameData Saved() {
-    auto loaded = CSSaveFile(SavePath()).Load();
-    EXPECT_TRUE(loaded.data.has_value());
-    return loaded.data.value_or(CSGameData());
-  }
-
- protected:
   // Objects made in `make` wake together once it returns, references set.
   void Build(const std::function<void()>& make) { game.world().Build(make); }
 

@@ -240,7 +240,7 @@ TEST_F(LeavingTheMachine, AnyWayOutCreditsItExactlyOnce) {
 
 // A world of its own: the services are the first of their kind in it.
 TEST(LeavingTheMachineBy, QuittingTheGameCreditsIt) {
-  CSSaveFile(PanelTest::SavePath()).Delete();
+  CSSaveFile(SavePath()).Delete();
   {
     HeadlessGame session;
     CSGameSettings* service = nullptr;
@@ -256,7 +256,7 @@ TEST(LeavingTheMachineBy, QuittingTheGameCreditsIt) {
     session.Step();
     bar->win(90);
   }  // the world goes away as on quitting
-  auto loaded = CSSaveFile(PanelTest::SavePath()).Load();
+  auto loaded = CSSaveFile(SavePath()).Load();
   ASSERT_TRUE(loaded.data);
   EXPECT_EQ(loaded.data->coins, 100);
 }
