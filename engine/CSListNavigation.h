@@ -1,19 +1,20 @@
 #pragma once
 // A list with a wrapping cursor: the win presentation walks its paylines with it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace slots {
 
-template <class T>
+template <class T, class Alloc = std::allocator<T>>
 class CSListNavigation {
  public:
   CSListNavigation() = default;
-  explicit CSListNavigation(std::vector<T> items) : _items(std::move(items)) {}
+  explicit CSListNavigation(std::vector<T, Alloc> items) : _items(std::move(items)) {}
 
   int32_t count() const { return static_cast<int32_t>(_items.size()); }
   bool empty() const { return _items.empty(); }
-  const std::vector<T>& items() const { return _items; }
+  const std::vector<T, Alloc>& items() const { return _items; }
 
   int32_t idx() const { return _idx; }
   // Past the end wraps to the first, before the start to the last; no remainder
@@ -39,7 +40,7 @@ class CSListNavigation {
   }
 
  private:
-  std::vector<T> _items;
+  std::vector<T, Alloc> _items;
   int32_t _idx = 0;
 };
 

@@ -171,10 +171,62 @@ class BasicScatterPlayLine final : public BasicPayline<S> {
   }
 };
 
+// Recycles the buffers of the spins' record lists on the thread that frees them: most
+// lists hold a handful of records, and one heap round trip per winning spin cost more
+// than filling the list. Every request of up to kBlock elements gets a kBlock block.
+template <class T>
+struct CSListAllocator {
+  using value_type = T;
+  static constexpr size_t kBlock = 8;
+
+  CSListAllocator() = default;
+  template <class U>
+  CSListAllocator(const CSListAllocator<U>&) {}
+
+  T* allocate(size_t n) {
+    if (n <= kBlock) {
+      Pool& pool = Local();
+      if (Pool::alive && pool.count > 0) return static_cast<T*>(pool.blocks[--pool.count]);
+      n = kBlock;  // every small block can go back to the pool
+    }
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) {
+    if (n <= kBlock && Pool::alive) {
+      Pool& pool = Local();
+      if (pool.count < Pool::kKeep) {
+        pool.blocks[pool.count++] = p;
+        return;
+      }
+    }
+    ::operator delete(p);
+  }
+  friend bool operator==(const CSListAllocator&, const CSListAllocator&) { return true; }
+
+ private:
+  struct Pool {
+    static constexpr size_t kKeep = 16;
+    void* blocks[kKeep];
+    size_t count = 0;
+    // Cleared when the thread's pool goes, so lists freed after it use the heap.
+    static inline thread_local bool alive = false;
+    Pool() { alive = true; }
+    ~Pool() {
+      alive = false;
+      while (count > 0) ::operator delete(blocks[--count]);
+    }
+  };
+  static Pool& Local() {
+    static thread_local Pool pool;
+    return pool;
+  }
+};
+
 // The winning records of one spin, the scatter record first if there is one. Shared
 // so the presentation's copy and the controller see the same `runned` flag.
 template <class S>
-using BasicPaylineList = std::vector<std::shared_ptr<BasicPayline<S>>>;
+using BasicPaylineList = std::vector<std::shared_ptr<BasicPayline<S>>,
+                                     CSListAllocator<std::shared_ptr<BasicPayline<S>>>>;
 
 class CSSymbol;
 using CSPayline = BasicPayline<CSSymbol>;

@@ -16,6 +16,9 @@ namespace slots {
 class CSReels;
 class Image;
 
+using CSPaylineNavigation =
+    CSListNavigation<CSPaylineList::value_type, CSPaylineList::allocator_type>;
+
 class CSReelsAnimation : public Component {
  public:
   // Endless cycle: each line 1.5 s on, 0.5 s off. A single pass runs at half that.
@@ -31,9 +34,7 @@ class CSReelsAnimation : public Component {
 
   bool presenting() const { return _running; }
   bool hasPaylines() const { return _paylines.has_value(); }
-  const CSListNavigation<std::shared_ptr<CSPayline>>* paylines() const {
-    return _paylines ? &*_paylines : nullptr;
-  }
+  const CSPaylineNavigation* paylines() const { return _paylines ? &*_paylines : nullptr; }
   Image* line() const { return _line.get(); }
 
  protected:
@@ -57,7 +58,7 @@ class CSReelsAnimation : public Component {
   double _elapsed = 0;
   double _dueAt = 0;
   std::function<void()> _callback;
-  std::optional<CSListNavigation<std::shared_ptr<CSPayline>>> _paylines;
+  std::optional<CSPaylineNavigation> _paylines;
 };
 
 }  // namespace slots
