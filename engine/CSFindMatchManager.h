@@ -14,54 +14,10 @@
 #include "engine/CSCell.h"
 #include "engine/CSLine.h"
 #include "engine/CSPayline.h"
+#include "engine/CSPooledAllocator.h"
 #include "platform/Singleton.h"
 
 namespace slots {
-
-// Recycles the memory of a spin's records on the thread that frees them: a spin makes
-// and drops a few records, and the heap round trip cost more than the evaluation.
-template <class T>
-struct CSRecordAllocator {
-  using value_type = T;
-  CSRecordAllocator() = default;
-  template <class U>
-  CSRecordAllocator(const CSRecordAllocator<U>&) {}
-
-  T* allocate(size_t n) {
-    Pool& pool = Local();
-    if (n == 1 && Pool::alive && pool.count > 0) return static_cast<T*>(pool.blocks[--pool.count]);
-    return static_cast<T*>(::operator new(n * sizeof(T)));
-  }
-  void deallocate(T* p, size_t n) {
-    if (n == 1 && Pool::alive) {
-      Pool& pool = Local();
-      if (pool.count < Pool::kKeep) {
-        pool.blocks[pool.count++] = p;
-        return;
-      }
-    }
-    ::operator delete(p);
-  }
-  friend bool operator==(const CSRecordAllocator&, const CSRecordAllocator&) { return true; }
-
- private:
-  struct Pool {
-    static constexpr size_t kKeep = 64;
-    void* blocks[kKeep];
-    size_t count = 0;
-    // Cleared when the thread's pool goes, so records freed after it use the heap.
-    static inline thread_local bool alive = false;
-    Pool() { alive = true; }
-    ~Pool() {
-      alive = false;
-      while (count > 0) ::operator delete(blocks[--count]);
-    }
-  };
-  static Pool& Local() {
-    static thread_local Pool pool;
-    return pool;
-  }
-};
 
 // The symbol class a cell lookup hands out: Lookup(CSCell) -> S*.
 template <class Lookup>

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/CSLine.h"
+#include "engine/CSPooledAllocator.h"
 #include "engine/CSRule.h"
 #include "engine/CSSymbolType.h"
 
@@ -168,57 +169,6 @@ class BasicScatterPlayLine final : public BasicPayline<S> {
     if (this->symbols.contains(symbol)) return false;
     this->symbols.push_back(symbol);
     return true;
-  }
-};
-
-// Recycles the buffers of the spins' record lists on the thread that frees them: most
-// lists hold a handful of records, and one heap round trip per winning spin cost more
-// than filling the list. Every request of up to kBlock elements gets a kBlock block.
-template <class T>
-struct CSListAllocator {
-  using value_type = T;
-  static constexpr size_t kBlock = 8;
-
-  CSListAllocator() = default;
-  template <class U>
-  CSListAllocator(const CSListAllocator<U>&) {}
-
-  T* allocate(size_t n) {
-    if (n <= kBlock) {
-      Pool& pool = Local();
-      if (Pool::alive && pool.count > 0) return static_cast<T*>(pool.blocks[--pool.count]);
-      n = kBlock;  // every small block can go back to the pool
-    }
-    return static_cast<T*>(::operator new(n * sizeof(T)));
-  }
-  void deallocate(T* p, size_t n) {
-    if (n <= kBlock && Pool::alive) {
-      Pool& pool = Local();
-      if (pool.count < Pool::kKeep) {
-        pool.blocks[pool.count++] = p;
-        return;
-      }
-    }
-    ::operator delete(p);
-  }
-  friend bool operator==(const CSListAllocator&, const CSListAllocator&) { return true; }
-
- private:
-  struct Pool {
-    static constexpr size_t kKeep = 16;
-    void* blocks[kKeep];
-    size_t count = 0;
-    // Cleared when the thread's pool goes, so lists freed after it use the heap.
-    static inline thread_local bool alive = false;
-    Pool() { alive = true; }
-    ~Pool() {
-      alive = false;
-      while (count > 0) ::operator delete(blocks[--count]);
-    }
-  };
-  static Pool& Local() {
-    static thread_local Pool pool;
-    return pool;
   }
 };
 
