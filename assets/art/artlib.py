@@ -558,3 +558,25 @@ def line_color(n, light=0.0):
     if light < 0:
         r, g, b = colorsys.hsv_to_rgb(h, 0.95, 0.35)
     return "#%02x%02x%02x" % (int(r * 255), int(g * 255), int(b * 255))
+
+
+def machine_art(group, symbols, badge, col_top, col_bot, ray, background, logo):
+    """A machine's symbols (kind = the symbol type number: 1 wild, 2 scatter, 3.. ordinary
+    symbols from the richest down), its expanding wild, backdrop and logo."""
+    for kind, (name, role, label, draw) in enumerate(symbols, start=1):
+        s = SVG(240, 240)
+        draw(s)
+        save(s, group, name, role=role, label=label, kind=kind)
+    expand_frames(group, badge, col_top, col_bot, ray=ray)
+    s = SVG(1280, 720)
+    background(s)
+    save(s, group, "background")
+    s = SVG(600, 220)
+    logo(s)
+    save(s, group, "logo")
+
+
+def machine_tiles(group, background, logo, hero):
+    """The machine's tile, kept with its art and again in the lobby's group."""
+    lobby_tile(group, "tile", lambda s, w, h: background(s, w, h), logo, hero)
+    lobby_tile("lobby", "tile_" + group, lambda s, w, h: background(s, w, h), logo, hero)

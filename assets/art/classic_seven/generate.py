@@ -214,25 +214,13 @@ def logo(s):
 
 
 def main():
-    # kind: the symbol type number (1 wild, 2 scatter, 3.. ordinary symbols from the richest down)
-    for kind, (name, role, label, draw) in enumerate(SYMBOLS, start=1):
-        s = SVG(240, 240)
-        draw(s)
-        save(s, G, name, role=role, label=label, kind=kind)
-    expand_frames(G, wild_badge, "#7a0010", "#e3162b", ray="#fff6b0")
-    s = SVG(1280, 720)
-    background(s)
-    save(s, G, "background")
-    s = SVG(600, 220)
-    logo(s)
-    save(s, G, "logo")
+    machine_art(G, SYMBOLS, wild_badge, "#7a0010", "#e3162b", "#fff6b0", background, logo)
     # free-game look of the machine backdrop
     s = SVG(1280, 720)
     background(s)
     s.rect(0, 0, 1280, 720, fill="#3a0aa0", opacity=0.35)
     save(s, G, "background_free")
-    lobby_tile(G, "tile", lambda s, w, h: background(s, w, h), logo, seven_red)
-    lobby_tile("lobby", "tile_" + G, lambda s, w, h: background(s, w, h), logo, seven_red)
+    machine_tiles(G, background, logo, seven_red)
 
 
 if __name__ == "__main__":

@@ -359,20 +359,8 @@ def mill_pieces():
 
 
 def main():
-    # kind: the symbol type number (1 wild, 2 scatter, 3.. ordinary symbols from the richest down)
-    for kind, (name, role, label, draw) in enumerate(SYMBOLS, start=1):
-        s = SVG(240, 240)
-        draw(s)
-        save(s, G, name, role=role, label=label, kind=kind)
-    expand_frames(G, wild_badge, "#0b5a06", "#5fd62a", ray="#fff6b0")
-    s = SVG(1280, 720)
-    background(s)
-    save(s, G, "background")
-    s = SVG(600, 220)
-    logo(s)
-    save(s, G, "logo")
-    lobby_tile(G, "tile", lambda s, w, h: background(s, w, h), logo, cow)
-    lobby_tile("lobby", "tile_" + G, lambda s, w, h: background(s, w, h), logo, cow)
+    machine_art(G, SYMBOLS, wild_badge, "#0b5a06", "#5fd62a", "#fff6b0", background, logo)
+    machine_tiles(G, background, logo, cow)
     mill_pieces()
 
 

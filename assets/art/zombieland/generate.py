@@ -341,20 +341,8 @@ def line_frames():
 
 
 def main():
-    # kind: the symbol type number (1 wild, 2 scatter, 3.. ordinary symbols from the richest down)
-    for kind, (name, role, label, draw) in enumerate(SYMBOLS, start=1):
-        s = SVG(240, 240)
-        draw(s)
-        save(s, G, name, role=role, label=label, kind=kind)
-    expand_frames(G, wild_badge, "#22073f", "#6a3aa8", ray="#c8ff7a")
-    s = SVG(1280, 720)
-    background(s)
-    save(s, G, "background")
-    s = SVG(600, 220)
-    logo(s)
-    save(s, G, "logo")
-    lobby_tile(G, "tile", lambda s, w, h: background(s, w, h), logo, zombie_man)
-    lobby_tile("lobby", "tile_" + G, lambda s, w, h: background(s, w, h), logo, zombie_man)
+    machine_art(G, SYMBOLS, wild_badge, "#22073f", "#6a3aa8", "#c8ff7a", background, logo)
+    machine_tiles(G, background, logo, zombie_man)
     grave(False)
     grave(True)
     line_frames()
