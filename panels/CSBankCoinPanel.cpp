@@ -52,6 +52,17 @@ void CSBankCoinPanel::bank(float value) {
   Changed();
 }
 
+bool CSBankCoinPanel::PayOnLeave(CSBankCoinPanel* bank, float coins) {
+  if (bank) {
+    bank->Add(coins, false);
+  } else if (CSGameSettings::instance) {
+    CSGameSettings::instance->coins(CSGameSettings::instance->coins() + coins);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void CSBankCoinPanel::Changed() {
   if (CSGameSettings::instance) CSGameSettings::instance->coins(_bank);  // saves
   bankValueChanged.Invoke(*this);

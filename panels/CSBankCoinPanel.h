@@ -43,6 +43,11 @@ class CSBankCoinPanel : public Component {
   Tween LabelAction(Label* label, float from, float to, float time);
   std::string Format(float value) const;
 
+  // Coins owed to the player as a screen goes away: into `bank` while it is
+  // there, else straight into the save (the bank went first). False when
+  // neither is left.
+  static bool PayOnLeave(CSBankCoinPanel* bank, float coins);
+
  protected:
   void Awake() override;
   void OnEnable() override;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/CSGameSettings.h"
 #include "core/CSUtilities.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSExperiencePanel.h"
@@ -30,12 +29,7 @@ void CSBottomPanel::CreditPendingWin() {
   if (!(_win > 0)) return;
   const float pending = _win;
   _win = 0;  // first, so nothing can pay it a second time
-  if (coins) {
-    coins->Add(pending, false);
-  } else if (CSGameSettings::instance) {
-    // The bank went first (the screen is being torn down): pay into the save.
-    CSGameSettings::instance->coins(CSGameSettings::instance->coins() + pending);
-  } else {
+  if (!CSBankCoinPanel::PayOnLeave(coins.get(), pending)) {
     Debug::LogError("pending win of " + GeneralNumber(pending) + " had nowhere to go");
     return;
   }
