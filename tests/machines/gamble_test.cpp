@@ -188,7 +188,7 @@ TEST_F(GambleTest, DealIsFiveCardsSlidingIn) {
     EXPECT_FALSE(deal->card(i)->flip());
   }
   EXPECT_EQ(deal->cardDeck.size(), 48u) << "the first card is not taken from the deck";
-  EXPECT_FLOAT_EQ(deal->card(0)->transform().localPosition().x, -480 + 1300)
+  EXPECT_FLOAT_EQ(deal->card(0)->transform().localPosition().x, -480 + deal->transform().size().x)
       << "starts off to the right by the deal's width";
   EXPECT_FALSE(deal->enable());
 

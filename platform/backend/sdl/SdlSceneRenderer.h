@@ -32,6 +32,7 @@ class SceneRenderer {
  private:
   void DrawGraphic(const UIDrawItem& item);
   void DrawImage(const Image& image, float alpha);
+  void DrawShine(const Image& image, const Affine2& toCanvas, Vec2 lo, Vec2 hi, float alpha);
   void DrawLabel(const Label& label, float alpha);
   void DrawRichLabel(const RichLabel& label, float alpha);
   void DrawParticles(const ParticleSystem& ps);
