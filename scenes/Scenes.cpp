@@ -7,7 +7,9 @@ namespace slots {
 void RegisterScenes(World& world) {
   RegisterGameValues();
   RegisterGallery(world);
+  RegisterGameLoading(world);
   RegisterSevenSlots(world);
+  RegisterMachineLoadings(world);
 }
 
 }  // namespace slots

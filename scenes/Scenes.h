@@ -5,8 +5,8 @@ namespace slots {
 
 class World;
 
-// The scene `slots` opens when none is named.
-inline constexpr const char* kFirstScene = "GameLobby";
+// The scene `slots` opens when none is named: start-up, which leads to the lobby.
+inline constexpr const char* kFirstScene = "GameLoading";
 
 void RegisterScenes(World& world);
 
@@ -19,5 +19,12 @@ void RegisterGameValues();
 // The Classic Seven machine ("SevenSlots") and, until the lobby is built, the
 // placeholder "GameLobby" that leads back to it.
 void RegisterSevenSlots(World& world);
+
+// The start-up scene (kFirstScene).
+void RegisterGameLoading(World& world);
+
+// The loading scenes between the lobby and each machine ("SevenSlotsLoading",
+// "LuckyFarmLoading", "ZombielandLoading").
+void RegisterMachineLoadings(World& world);
 
 }  // namespace slots

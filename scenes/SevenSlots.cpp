@@ -90,6 +90,8 @@
 #include "scenes/Paytable.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/ScreenParts.h"
+#include "scenes/Services.h"
 #include "store/CSGameStore.h"
 
 namespace slots {
@@ -128,20 +130,6 @@ struct Screen {
   CSCSReels* reelsController = nullptr;
 };
 
-// The services every screen needs, kept across scenes; a later copy (another
-// screen's) destroys itself and the first stays.
-void BuildServices() {
-  GameObject* services = GameObject::Create("Services");
-  services->AddComponent<CSGameSettings>();  // reads the save file before anyone else
-  auto* sound = services->AddComponent<CSSoundManager>();
-  for (const std::string& name : SoundClips::Names())
-    sound->sounds.push_back({name, name == "reel_spin", 1.0f, {}});
-  services->AddComponent<CSTimerManager>();
-  // The double effect's switch and its advertisements.
-  services->AddComponent<CSFirebaseRemoteConfig>();
-  services->AddComponent<CSAdMobManager>();
-}
-
 // A particle template: never played itself, copied where an effect is wanted.
 ParticleSystem* Effect(const std::string& name, GameObject* parent, std::string_view sprite,
                        float duration, int burst, Color from, Color to) {
@@ -159,17 +147,6 @@ ParticleSystem* Effect(const std::string& name, GameObject* parent, std::string_
   ps->shapeRadius = 20;
   ps->sprite = Assets::LoadSprite(sprite);
   return ps;
-}
-
-GameObject* BuildCanvas() {
-  GameObject* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<Canvas>();
-  auto* scaler = canvas->AddComponent<CanvasScaler>();
-  scaler->referenceResolution = {1920, 1080};
-  scaler->matchWidthOrHeight(0.5f);  // ScreenFit picks the side to match
-  canvas->AddComponent<ScreenFit>();
-  canvas->transform().size({1920, 1080});
-  return canvas;
 }
 
 // A dark plate with a value on it and a caption above.
@@ -686,35 +663,11 @@ void BuildGameLobby() {
   s.canvas->GetComponent<ScreenFit>()->cover = {Ref<GameObject>(background)};
 }
 
-// Between the lobby and the machine, both ways: the logo and a bar that fills.
-//   Canvas/Background, Canvas/Logo, Canvas/Progress (CSLFProgressBar): Bar, Text;
-//   Canvas/Loading (CSCSLoading).
-void BuildSevenSlotsLoading() {
-  GameObject* canvas = BuildCanvas();
-  GameObject* background =
-      Picture("Background", canvas, "classic_seven/background", {0, 0}, {1920, 1080});
-  canvas->GetComponent<ScreenFit>()->cover = {Ref<GameObject>(background)};
-  Picture("Logo", canvas, "classic_seven/logo", {0, 120}, {696, 255});
-  GameObject* progress =
-      Picture("Progress", canvas, "common/progress_bar_back", {0, -200}, {900, 60});
-  progress->AddComponent<RectMask>();
-  GameObject* fill = Picture("Bar", progress, "common/progress_bar_fill", {0, 0}, {900, 60});
-  Label* percent = Text("Text", progress, "0.0%", {0, 1}, {400, 50}, 34);
-  auto* bar = progress->AddComponent<CSLFProgressBar>();
-  bar->bar = Ref<GameObject>(fill);
-  bar->text = Ref<Label>(percent);
-  bar->value(0);
-  Text("Caption", canvas, "LOADING", {0, -120}, {600, 60}, 44, kGold);
-  GameObject* loading = GameObject::Create("Loading", canvas);
-  loading->AddComponent<CSCSLoading>()->progressBar = Ref<CSLFProgressBar>(bar);
-}
-
 }  // namespace
 
 void RegisterSevenSlots(World& world) {
   world.RegisterScene("SevenSlots", {[] { BuildSevenSlots(); }, {}});
   world.RegisterScene("GameLobby", {[] { BuildGameLobby(); }, {}});
-  world.RegisterScene(kLoadingScene, {[] { BuildSevenSlotsLoading(); }, {}});
 }
 
 }  // namespace slots
