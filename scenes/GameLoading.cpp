@@ -6,11 +6,10 @@
 #include "lobby/CSGameLoading.h"
 #include "machines/lucky_farm/CSLFProgressBar.h"
 #include "platform/World.h"
+#include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/ScreenFit.h"
-#include "scenes/ScreenParts.h"
-#include "scenes/Services.h"
 
 namespace slots {
 namespace {

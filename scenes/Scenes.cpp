@@ -8,6 +8,7 @@ void RegisterScenes(World& world) {
   RegisterGameValues();
   RegisterGallery(world);
   RegisterGameLoading(world);
+  RegisterGameLobby(world);
   RegisterSevenSlots(world);
   RegisterMachineLoadings(world);
 }
