@@ -242,9 +242,18 @@ bool SdlBackend::SavePng(const std::string& path, std::string& error) {
 #ifdef __EMSCRIPTEN__
 // The page draws only when control goes back to the browser: wait for its next
 // animation frame, which also paces the loop to the display.
+// Each frame's own work (from the browser handing control back to the game until
+// the game hands it back) is kept for the page's frame-time figures.
 // clang-format off
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
+  var now = performance.now();
+  if (Module.slotsFrameStart !== undefined) {
+    var work = Module.slotsFrameWork || (Module.slotsFrameWork = []);
+    if (work.length < 20000) work.push([now, now - Module.slotsFrameStart]);
+  }
+  Module.slotsFirstFrame = true;
   await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+  Module.slotsFrameStart = performance.now();
 });
 // clang-format on
 #endif
