@@ -373,8 +373,8 @@ void BuildBottomPanel(Screen& s, const CSMachineData& m) {
   panel->spinButton = Ref<Button>(spin);
   panel->betLabel = Ref<Label>(bet);
   panel->winLabel = Ref<Label>(win);
-  panel->minBet = m.minBet.value_or(100);
-  panel->maxStep = m.maxStep.value_or(10);
+  panel->minBet = m.MinBet();
+  panel->maxStep = m.MaxStep();
   panel->gamble = Ref<Button>(gamble);
   panel->reels = Ref<CSReels>(s.reelsController);
   const Ref<CSCSBottomPanel> ref(panel);
