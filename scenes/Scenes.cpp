@@ -7,6 +7,7 @@ namespace slots {
 void RegisterScenes(World& world) {
   RegisterGameValues();
   RegisterGallery(world);
+  RegisterGameLobby(world);
   RegisterSevenSlots(world);
 }
 

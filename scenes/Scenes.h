@@ -16,8 +16,10 @@ void RegisterGallery(World& world);
 // The game state scripts can print and assert (coins, xp, level, ...).
 void RegisterGameValues();
 
-// The Classic Seven machine ("SevenSlots") and, until the lobby is built, the
-// placeholder "GameLobby" that leads back to it.
+// The Classic Seven machine ("SevenSlots") and its loading scene.
 void RegisterSevenSlots(World& world);
+
+// Until the lobby is built, the placeholder "GameLobby" that leads to the machines.
+void RegisterGameLobby(World& world);
 
 }  // namespace slots
