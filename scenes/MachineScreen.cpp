@@ -419,8 +419,8 @@ void BuildBottomPanel(MachineScreen& s, const MachineScreenDesign& d) {
   panel->spinButton = Ref<Button>(spin);
   panel->betLabel = Ref<Label>(bet);
   panel->winLabel = Ref<Label>(win);
-  panel->minBet = m.minBet.value_or(100);
-  panel->maxStep = m.maxStep.value_or(10);
+  panel->minBet = m.MinBet();
+  panel->maxStep = m.MaxStep();
   const Ref<CSBottomPanel> ref(panel);
   minus->onClick.Add([ref] {
     if (ref) ref->OnChangeMultipiler(-1);
