@@ -7,8 +7,11 @@ namespace slots {
 void RegisterScenes(World& world) {
   RegisterGameValues();
   RegisterGallery(world);
+  RegisterGameLoading(world);
   RegisterGameLobby(world);
   RegisterSevenSlots(world);
+  RegisterZombieland(world);
+  RegisterMachineLoadings(world);
 }
 
 }  // namespace slots
