@@ -122,6 +122,27 @@ TEST_F(ClassicSevenRender, ThePayLineIsDrawnOverTheSymbolsItMatched) {
         << "matched cherry " << column << " of " << unmatched;
 }
 
+TEST_F(ClassicSevenRender, WinningSymbolsPlayTheirFramesAndComeBackToRest) {
+  ASSERT_NO_FATAL_FAILURE(Open("SevenSlots"));
+  SpinToCherries(0);
+  Run(0.3);
+  auto* reels = _world->FindPath("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();
+  Image* cherry = reels->CellToSymbol({1, 1})->gameObject()->GetComponent<Image>();
+  Image* bell = reels->CellToSymbol({3, 1})->gameObject()->GetComponent<Image>();
+  ASSERT_NE(cherry->sprite(), nullptr);
+  EXPECT_TRUE(cherry->sprite()->name.starts_with("classic_seven/cherry_win_"))
+      << cherry->sprite()->name;
+  EXPECT_EQ(bell->sprite()->name, "classic_seven/bell") << "unmatched: still";
+  auto playing = Capture("seven_slots_symbols_playing.png");
+  Run(1.0);  // the animation (1 s) has ended, the line still shows
+  EXPECT_EQ(cherry->sprite()->name, "classic_seven/cherry");
+  auto still = Capture("seven_slots_symbols_still.png");
+  auto box = [&](Image* i) { return Box(i->gameObject()); };
+  EXPECT_GT(playing->differing(*still, box(cherry).first, box(cherry).second), 500)
+      << "the cherries moved and glowed";
+  EXPECT_LT(playing->differing(*still, box(bell).first, box(bell).second), 50);
+}
+
 TEST_F(ClassicSevenRender, AlertsBurstFireworksAndSweepAShineOverTheirTitle) {
   ASSERT_NO_FATAL_FAILURE(Open("SevenSlots"));
   auto* alert = _world->FindPath("Canvas/RewardAlert")->GetComponent<CSAlertRewardAnim>();
