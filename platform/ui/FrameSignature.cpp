@@ -116,8 +116,12 @@ void Item(Hash& h, const UIDrawItem& item) {
 }  // namespace
 
 uint64_t FrameSignature(const World& world) {
+  return FrameSignature(world, CollectDrawOrder(world));
+}
+
+uint64_t FrameSignature(const World& world, const std::vector<UIDrawItem>& items) {
   Hash h;
-  for (const UIDrawItem& item : CollectDrawOrder(world)) Item(h, item);
+  for (const UIDrawItem& item : items) Item(h, item);
   for (GameObject* root : world.roots())
     for (ParticleSystem* ps : root->GetComponentsInChildren<ParticleSystem>()) {
       if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;

@@ -17,6 +17,7 @@
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlPainter.h"
 #include "platform/backend/sdl/SdlSceneRenderer.h"
+#include "platform/ui/DrawOrder.h"
 #include "platform/ui/FrameSignature.h"
 
 #ifdef __EMSCRIPTEN__
@@ -334,8 +335,11 @@ void SdlBackend::Redraw() {
 }
 
 bool SdlBackend::DrawIfChanged(World& world) {
-  const uint64_t now = FrameSignature(world) ^ (static_cast<uint64_t>(pixelWidth()) << 32) ^
-                       static_cast<uint64_t>(pixelHeight());
+  const int w = pixelWidth(), h = pixelHeight();
+  world.system<PointerInput>().SetScreenSize(w, h);  // sizes a new scene's canvases first
+  const std::vector<UIDrawItem> items = CollectDrawOrder(world);
+  const uint64_t now =
+      FrameSignature(world, items) ^ (static_cast<uint64_t>(w) << 32) ^ static_cast<uint64_t>(h);
   if (now != _shown || _redraw) {
     _shown = now;
     _unchanged = 0;
@@ -346,7 +350,7 @@ bool SdlBackend::DrawIfChanged(World& world) {
     ++_framesKept;
     return false;
   }
-  Render(world);
+  _scene->Draw(world, w, h, items);
   Present();
   ++_framesDrawn;
   return true;

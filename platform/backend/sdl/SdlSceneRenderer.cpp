@@ -41,9 +41,13 @@ const void* BatchKey(const UIDrawItem& item) {
 }  // namespace
 
 void SceneRenderer::Draw(World& world, int w, int h) {
+  world.system<PointerInput>().SetScreenSize(w, h);  // also sizes new scenes' canvases
+  Draw(world, w, h, CollectDrawOrder(world));
+}
+
+void SceneRenderer::Draw(World& world, int w, int h, const std::vector<UIDrawItem>& items) {
   SDL_Renderer* r = _painter.renderer();
   auto& input = world.system<PointerInput>();
-  input.SetScreenSize(w, h);  // also sizes new scenes' canvases to the window
   _painter.BeginFrame(w, h, input.ScaleFactor());
 
   SDL_RenderSetClipRect(r, nullptr);
@@ -66,7 +70,6 @@ void SceneRenderer::Draw(World& world, int w, int h) {
     particles.erase(lo, hi);
   };
 
-  const auto items = CollectDrawOrder(world);
   const void* batch = nullptr;
   bool clipping = false;
   for (const UIDrawItem& item : items) {

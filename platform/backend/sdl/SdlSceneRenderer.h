@@ -26,6 +26,9 @@ class SceneRenderer {
 
   // The whole frame, cleared first, for a window of w x h pixels.
   void Draw(World& world, int pixelWidth, int pixelHeight);
+  // The same with the draw order already collected, after the window's size
+  // was given to the pointer input.
+  void Draw(World& world, int pixelWidth, int pixelHeight, const std::vector<UIDrawItem>& items);
 
   Color background = Color::Rgb(16, 14, 28);
 
