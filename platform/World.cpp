@@ -383,6 +383,7 @@ void World::ApplySceneLoad(const std::string& name) {
   const auto build = it->second.build;  // a builder may register scenes
   Build([&] {
     if (build) build();
+    if (afterSceneBuild) afterSceneBuild();
   });
   CompactLive();
   Assets::UnloadUnusedAssets();

@@ -102,6 +102,8 @@ class World {
   void LoadScene(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   const std::string& activeScene() const { return _activeScene; }
+  // Runs after each scene's builder, before its objects wake: what every screen gets.
+  std::function<void()> afterSceneBuild;
 
   // --- systems
   template <class S>

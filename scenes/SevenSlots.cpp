@@ -28,7 +28,8 @@
 //       Spin                  tap: one spin; hold 1.1 s: autospin; tap again: stop
 //       GambleSlot/Gamble     after a win slides up out of its slot; opens the gamble
 //     Paytable                the dimmed overlay; Board (pages: scenes/Paytable.h), Board/Close
-//     Store                   the store stand-in: Board/Message, Board/Close
+//     Store                   the coin store (scenes/StorePanel.h)
+//       TopPanel/Menu, TopPanel/MenuPanel, Settings: the settings (scenes/StorePanel.h)
 //     LevelUpAlert            Ribbon, Title/Title, Title/Stars, Board/Panel: Level, Reward,
 //                             Layout/Collect, Layout/Double
 //     RewardAlert             the total of a run of free spins, laid out as LevelUpAlert
@@ -42,6 +43,7 @@
 #include <string>
 
 #include "core/CSGameSettings.h"
+#include "core/CSSceneMusic.h"
 #include "core/CSSoundManager.h"
 #include "core/CSTimerManager.h"
 #include "core/SoundClips.h"
@@ -90,6 +92,7 @@
 #include "scenes/Paytable.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/StorePanel.h"
 #include "store/CSGameStore.h"
 
 namespace slots {
@@ -135,11 +138,15 @@ void BuildServices() {
   services->AddComponent<CSGameSettings>();  // reads the save file before anyone else
   auto* sound = services->AddComponent<CSSoundManager>();
   for (const std::string& name : SoundClips::Names())
-    sound->sounds.push_back({name, name == "reel_spin", 1.0f, {}});
+    sound->sounds.push_back({name,
+                             name == "reel_spin" || name.starts_with("music_"),
+                             name.starts_with("music_") ? 0.6f : 1.0f,
+                             {}});
   services->AddComponent<CSTimerManager>();
   // The double effect's switch and its advertisements.
   services->AddComponent<CSFirebaseRemoteConfig>();
   services->AddComponent<CSAdMobManager>();
+  AddStoreServices(services);
 }
 
 // A particle template: never played itself, copied where an effect is wanted.
@@ -430,19 +437,8 @@ void BuildPaytable(Screen& s, const CSMachineData& m) {
 }
 
 void BuildStore(Screen& s) {
-  GameObject* overlay = Overlay("Store", s.canvas, {1000, 620}, "common/panel");
-  GameObject* b = overlay->Find("Board");
-  Picture("Title", b, "common/title_store", {0, 250}, {560, 114});
-  Label* message = Text("Message", b, "", {0, 20}, {900, 80}, 40);
-  Button* close = MakeButton("Close", b, "common/close", {440, 250}, {88, 88});
-  auto* store = overlay->AddComponent<CSGameStore>();
-  store->message = Ref<Label>(message);
-  const Ref<CSGameStore> ref(store);
-  close->onClick.Add([ref] {
-    if (ref) ref->OnClose();
-  });
-  s.store = store;
-  s.topPanel->store = Ref<CSGameStore>(store);
+  s.store = BuildStorePanel(s.canvas, s.coins);
+  s.topPanel->store = Ref<CSGameStore>(s.store);
 }
 
 // Lays its active children out side by side, centred: Collect alone, or Collect
@@ -617,6 +613,8 @@ void BuildSevenSlots() {
   BuildBottomPanel(s, m);
   BuildPaytable(s, m);
   BuildStore(s);
+  BuildSettingsPanels(s.canvas, s.top, {790, 2});
+  s.canvas->AddComponent<CSSceneMusic>()->track = "music_classic_seven";
   BuildAlerts(s);
   BuildWinAlert(s);
   BuildBlocks(s, background);
@@ -682,6 +680,13 @@ void BuildGameLobby() {
   lobby->wellcomeAlert = Ref<CSAlertWellcome>(welcome);
   // 200 spins at the smallest bet: enough to find the bonus once or twice.
   lobby->wellcomeBonus = 20000;
+  Button* buy = MakeButton("BuyCoins", s.canvas, "common/buy_coins", {330, 400}, {220, 82});
+  CSGameStore* store = BuildStorePanel(s.canvas, s.coins);
+  buy->onClick.Add([ref = Ref<CSGameStore>(store)] {
+    if (ref) ref->Appear();
+  });
+  BuildSettingsPanels(s.canvas, s.canvas, {860, 470});
+  s.canvas->AddComponent<CSSceneMusic>()->track = "music_lobby";
   s.effects->SetParent(s.canvas);
   s.canvas->GetComponent<ScreenFit>()->cover = {Ref<GameObject>(background)};
 }
