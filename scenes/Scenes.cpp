@@ -8,7 +8,10 @@ namespace slots {
 void RegisterScenes(World& world) {
   RegisterGameValues();
   RegisterGallery(world);
+  RegisterGameLoading(world);
+  RegisterGameLobby(world);
   RegisterSevenSlots(world);
+  RegisterMachineLoadings(world);
   // Every button and switch of every screen clicks when tapped.
   world.afterSceneBuild = [&world] {
     for (GameObject* root : world.roots()) AddTapSounds(root);

@@ -5,8 +5,8 @@ namespace slots {
 
 class World;
 
-// The scene `slots` opens when none is named.
-inline constexpr const char* kFirstScene = "GameLobby";
+// The scene `slots` opens when none is named: start-up, which leads to the lobby.
+inline constexpr const char* kFirstScene = "GameLoading";
 
 void RegisterScenes(World& world);
 
@@ -16,8 +16,18 @@ void RegisterGallery(World& world);
 // The game state scripts can print and assert (coins, xp, level, ...).
 void RegisterGameValues();
 
-// The Classic Seven machine ("SevenSlots") and, until the lobby is built, the
-// placeholder "GameLobby" that leads back to it.
+// The Classic Seven machine ("SevenSlots") and its loading scene.
 void RegisterSevenSlots(World& world);
+
+// Until the lobby is built, the placeholder "GameLobby" that leads to the machines.
+void RegisterGameLobby(World& world);
+
+// The start-up scene (kFirstScene).
+void RegisterGameLoading(World& world);
+
+// The loading scenes of the machines whose own registration made none
+// ("LuckyFarmLoading", "ZombielandLoading" until those machines come): they
+// say the machine is coming and lead back to the lobby.
+void RegisterMachineLoadings(World& world);
 
 }  // namespace slots

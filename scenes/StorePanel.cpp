@@ -37,15 +37,15 @@ GameObject* Overlay(const std::string& name, GameObject* parent, Vec2 board) {
 }
 
 // A plain address only: anything that could add fields to the mail link is refused.
-void ReadSupportAddress() {
+void ReadSupportAddress(CSGameManager* manager) {
   const char* value = std::getenv("SLOTS_SUPPORT_EMAIL");
-  if (!value || !*value) return;
+  if (!manager || !value || !*value) return;
   static const std::regex plain(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,})");
   if (std::regex_match(value, plain)) {
-    CSGameManager::supportEmail = value;
+    manager->supportEmail = value;
   } else {
     Debug::LogWarning("SLOTS_SUPPORT_EMAIL is not a plain e-mail address; kept " +
-                      CSGameManager::supportEmail);
+                      manager->supportEmail);
   }
 }
 
@@ -69,7 +69,7 @@ Toggle* Switch(const std::string& name, GameObject* parent, Vec2 at) {
 }  // namespace
 
 void AddStoreServices(GameObject* services) {
-  ReadSupportAddress();
+  ReadSupportAddress(services->GetComponent<CSGameManager>());
   auto* iap = services->AddComponent<CSIAPManager>();
   const CSIAPCatalog catalog = CSIAPCatalog::Load();
   if (!catalog) Debug::LogError(catalog.error);

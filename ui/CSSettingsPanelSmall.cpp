@@ -81,7 +81,9 @@ void CSSettingsPanelSmall::OnSettings() {
 }
 
 void CSSettingsPanelSmall::OnContactUs() {
-  Application::OpenURL(SupportMailUrl(CSGameManager::supportEmail));
+  // The address is the game manager's setting; without it there is no one to write to.
+  if (CSGameManager::instance && !CSGameManager::instance->supportEmail.empty())
+    Application::OpenURL(SupportMailUrl(CSGameManager::instance->supportEmail));
 }
 
 // --- the toggle

@@ -33,6 +33,7 @@ class Settings : public testing::Test {
     game.world().Build([&] {
       GameObject* services = GameObject::Create("Services");
       settings = services->AddComponent<CSGameSettings>();
+      services->AddComponent<CSGameManager>();
       auto* sound = services->AddComponent<CSSoundManager>();
       sound->sounds.push_back({"music_lobby", true, 0.6f, {}});
       sound->sounds.push_back({"move", false, 1.0f, {}});
@@ -127,7 +128,7 @@ TEST_F(Settings, ContactUsWritesToSupportWithTheSubjectHiAndNoBody) {
   game.Step();
   ASSERT_FALSE(HeadlessBackend::openedUrls().empty());
   EXPECT_EQ(HeadlessBackend::openedUrls().back(),
-            "mailto:" + CSGameManager::supportEmail + "?subject=Hi&body=");
+            "mailto:support@slotsgame.example?subject=Hi&body=");
   const std::pair<const char*, const char*> escaped[] = {
       {"Hi", "Hi"},
       {"", ""},

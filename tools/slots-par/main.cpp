@@ -127,8 +127,14 @@ int main(int argc, char** argv) {
     std::cerr << "slots-par: " << load.error << "\n";
     return 1;
   }
+  std::string error;
+  const BonusRule rule = BonusRuleFor(*load.data, false, &error);
+  if (!error.empty()) {
+    std::cerr << "slots-par: " << error << "\n";
+    return 1;
+  }
   const auto start = std::chrono::steady_clock::now();
-  const ParResult par = ComputeParSheet(*load.data, BonusRuleFor(name), BonusRuleFor(name, true));
+  const ParResult par = ComputeParSheet(*load.data, rule, BonusRuleFor(*load.data, true));
   const double millis =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!par) {

@@ -88,8 +88,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const CSMachineData& machine = *load.data;
-  const BonusRule rule = BonusRuleFor(name);
-  const ParResult par = ComputeParSheet(machine, rule, BonusRuleFor(name, true));
+  std::string error;
+  const BonusRule rule = BonusRuleFor(machine, false, &error);
+  if (!error.empty()) {
+    std::cerr << "slots-sim: " << error << "\n";
+    return 1;
+  }
+  const ParResult par = ComputeParSheet(machine, rule, BonusRuleFor(machine, true));
   if (!par) {
     std::cerr << "slots-sim: " << par.error << "\n";
     return 1;

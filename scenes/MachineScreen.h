@@ -1,0 +1,249 @@
+#pragma once
+// The machine screen all three machines share, laid out on a 1920x1080 canvas
+// from a machine's design data (assets/machines/<machine>.json, art under
+// assets/art/<machine>/). The builder makes everything the machines have in
+// common and asks the machine, through hooks, for its own components; a
+// machine's scene file then holds only what is its own.
+//
+// Adding a machine:
+//
+//   MachineScreenDesign d;
+//   d.machine = "lucky_farm";            // design data and art folder
+//   d.loadingScene = "LuckyFarmLoading"; // where the Lobby button goes
+//   d.reels = [](MachineScreen&, GameObject* go) { return go->AddComponent<CSLFReels>(); };
+//   d.symbol = [](GameObject* go, const CSSymbolDesign& design) {
+//     go->AddComponent<CSLFSymbol>(design);
+//   };
+//   d.topPanel = [](MachineScreen&, GameObject* go) { return go->AddComponent<CSLFTopPanel>(); };
+//   d.bottomPanel = [](MachineScreen&, GameObject* go) {
+//     return go->AddComponent<CSLFBottomPanel>();
+//   };
+//   d.freeGamePanel = [](MachineScreen&, GameObject* go) {
+//     return go->AddComponent<CSLFFreeGamePanel>();
+//   };
+//   d.own = [](MachineScreen& s) { /* bonus game, its alerts, extra buttons; wiring */ };
+//   BuildMachineScreen(d);
+//
+// The hooks run in this order, each when its object exists and before the
+// builder wires the shared references of the component it returns:
+//   reels        on Canvas/ReelsFrame/Reels; the builder then sets the reel and
+//                symbol templates, lines, animation, expanding wild and autospin
+//   symbol       on every Symbol object a reel makes
+//   topPanel     on Canvas/TopPanel, after its buttons; add extra buttons here
+//                (a settings button); the builder binds Lobby and BuyCoins.
+//                The Info button is the machine's to bind (BindInfo below).
+//   bottomPanel  on Canvas/BottomPanel, after its buttons; add extra buttons here
+//                (a gamble button); the builder sets coins, xp, labels, bets and
+//                binds BetMinus, BetPlus, BetMax and Spin
+//   freeGamePanel on Canvas/PagedView/Content/FreeGame; when it is a
+//                CSLFFreeGamePanel its TotalBet plate is made and wired too
+//   own          after the shared panels, paytable, store and alerts: the
+//                machine's bonus alerts, bonus game, decorations and wiring.
+//                What it adds is drawn over the shared parts and under Effects.
+// Afterwards the reels controller gets basePanel, topPanel, freeGamePanel,
+// pageView and rewardAlert.
+//
+// Object paths (stable: tests and scripts tap them):
+//   Services                  kept across scenes: settings (the save file), sound, timers,
+//                             remote configuration, advertisements
+//   Canvas                    Canvas, CanvasScaler (1920x1080), ScreenFit (any window shape)
+//     Background              the machine's backdrop
+//     PagedView               page 0: Content/Game (the logo); page 1: Content/FreeGame
+//       Content/FreeGame      the free-spin panel: FreeSpins/Text, Multiplier/Text ("X4"),
+//                             Win/Text, TotalBet/Text
+//     ReelsFrame              the frame
+//       Reels                 the reels controller; Reel 0 .. Reel 4 once laid out, each
+//                             with four Symbol children (rows 0..2 visible, 3 hidden)
+//         Line                the pay-line picture
+//     TopPanel
+//       Lobby                 back to the lobby through the loading scene
+//       Coins                 the coin bank: Plate, Icon, Text
+//       BuyCoins              opens Store
+//       Experience            Icon, Level, Progress/Bar, Percent
+//       Info                  the paytable (bound by the machine)
+//     BottomPanel
+//       Win/Text              the pending win
+//       BetMinus, BetPlus     one bet step down, up
+//       BetMax                the highest step
+//       TotalBet/Text         the total bet
+//       Spin                  tap: one spin; hold 1.1 s: autospin; tap again: stop
+//     Paytable                the dimmed overlay; Board (pages: scenes/Paytable.h), Board/Close
+//     Store                   the coin store (scenes/StorePanel.h)
+//     Settings, TopPanel/Menu, TopPanel/MenuPanel: the settings (scenes/StorePanel.h)
+//     LevelUpAlert            Ribbon, Title/Title, Title/Stars, Board/Panel: Level, Reward,
+//                             Layout/Collect, Layout/Double
+//     RewardAlert             the total of a run of free spins, laid out as LevelUpAlert
+//     ...                     what the machine's `own` hook adds
+//     Effects                 particle templates; their copies fly here, over everything
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/CSMachineData.h"
+#include "panels/CSInfo.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RichLabel.h"
+#include "scenes/SceneKit.h"
+
+namespace slots {
+
+class Button;
+class CSAlertRewardAnim;
+class CSBankCoinPanel;
+class CSBottomPanel;
+class CSExperiencePanel;
+class CSGameStore;
+class CSLFBGAlertBoard;
+class CSLevelUpAlert;
+class CSLFLoading;
+class CSLFProgressBar;
+class CSReels;
+class CSTopPanel;
+class CSZLFreeGamePanel;
+class GameObject;
+class Label;
+class ParticleSystem;
+struct CSSymbolDesign;
+
+namespace screen {
+// Where the shared parts stand on the 1920x1080 canvas.
+inline constexpr Vec2 kReels{1200, 720};  // the reel window at the art's size (5 tiles of 240)
+inline constexpr float kReelScale = 0.84f;
+inline constexpr float kReelsY = -58;
+inline constexpr float kTopY = 490;
+inline constexpr float kBottomY = -470;
+}  // namespace screen
+
+// What the builder made, for the machine's hooks to add to and wire.
+struct MachineScreen {
+  const CSMachineData* data = nullptr;
+  std::string art;  // the art folder: "<art>/background", "<art>/logo"
+  GameObject* canvas = nullptr;
+  GameObject* background = nullptr;
+  GameObject* reels = nullptr;
+  GameObject* line = nullptr;
+  GameObject* paged = nullptr;
+  GameObject* freeGame = nullptr;
+  GameObject* top = nullptr;
+  GameObject* bottom = nullptr;
+  GameObject* paytable = nullptr;
+  GameObject* effects = nullptr;
+  Button* infoButton = nullptr;
+  CSBankCoinPanel* coins = nullptr;
+  CSExperiencePanel* xp = nullptr;
+  CSTopPanel* topPanel = nullptr;
+  CSBottomPanel* bottomPanel = nullptr;
+  CSZLFreeGamePanel* freeGamePanel = nullptr;
+  CSInfo* info = nullptr;
+  CSGameStore* store = nullptr;
+  CSLevelUpAlert* levelUp = nullptr;
+  CSAlertRewardAnim* rewardAlert = nullptr;
+  CSReels* reelsController = nullptr;
+};
+
+struct MachineScreenDesign {
+  std::string machine;       // assets/machines/<machine>.json
+  std::string art;           // the art folder; the machine's name when empty
+  std::string loadingScene;  // the Lobby button opens it (direction Out)
+  std::function<CSReels*(MachineScreen&, GameObject*)> reels;
+  std::function<void(GameObject*, const CSSymbolDesign&)> symbol;
+  std::function<CSTopPanel*(MachineScreen&, GameObject*)> topPanel;
+  std::function<CSBottomPanel*(MachineScreen&, GameObject*)> bottomPanel;
+  std::function<CSZLFreeGamePanel*(MachineScreen&, GameObject*)> freeGamePanel;
+  std::function<void(MachineScreen&)> own;  // may be empty
+};
+
+// Builds the whole screen. Broken design data is logged with the file and the
+// field, and leaves the scene empty. `MachineScreen::data` is valid while the
+// hooks run; what outlives the build copies what it needs.
+void BuildMachineScreen(const MachineScreenDesign& design);
+
+// The machine's top panel opens `s.info` with its Info button. `Top` has
+// `info` and `OnInfo()` (CSCSTopPanel, CSLFTopPanel).
+template <class Top>
+void BindInfo(MachineScreen& s, Top* top) {
+  top->info = Ref<CSInfo>(s.info);
+  const Ref<Top> ref(top);
+  s.infoButton->onClick.Add([ref] {
+    if (ref) ref->OnInfo();
+  });
+}
+
+// The pieces below are for screens outside the builder too (the lobby, the
+// loading screens).
+
+// The services every screen needs, kept across scenes; a later copy (another
+// screen's) destroys itself and the first stays.
+void BuildServices();
+GameObject* BuildCanvas();
+
+// A particle template: never played itself, copied where an effect is wanted.
+ParticleSystem* Effect(const std::string& name, GameObject* parent, std::string_view sprite,
+                       float duration, int burst, Color from, Color to);
+
+// A dark plate with a value on it and a caption above; returns the value label.
+Label* ValuePlate(const std::string& name, GameObject* parent, const std::string& caption, Vec2 at,
+                  Vec2 size);
+
+// A full-screen overlay whose own picture is the dimmed backdrop (it takes every
+// tap while open) with a "Board" in the middle; both fade, the board also scales.
+GameObject* Overlay(const std::string& name, GameObject* parent, Vec2 board, std::string_view art);
+
+// A celebration alert: dimmed backdrop, a ribbon that unrolls, a title that rises
+// into "Title" and a board that drops into "Board" with the reward, Collect and
+// (after an advertisement) Double on its Layout.
+struct AlertParts {
+  GameObject* root;
+  GameObject* ribbon;
+  GameObject* title;
+  GameObject* board;
+  GameObject* panel;  // the sliding board
+  RichLabel* reward;
+  Button* collect;
+  Button* doubleButton;
+};
+AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_view titleArt);
+
+// Adds the alert component `A` to the layout and binds Collect and Double.
+template <class A>
+A* WireAlert(const AlertParts& a, CSBankCoinPanel* coins) {
+  auto* alert = a.root->template AddComponent<A>();
+  alert->ribbon = Ref<GameObject>(a.ribbon);
+  alert->title = Ref<GameObject>(a.title);
+  alert->board = Ref<GameObject>(a.board);
+  alert->canvas = Ref<CanvasGroup>(a.root->template GetComponent<CanvasGroup>());
+  alert->innerCanvas = Ref<CanvasGroup>(a.board->template GetComponent<CanvasGroup>());
+  alert->coinPanel = Ref<CSBankCoinPanel>(coins);
+  alert->rewardLabel = Ref<RichLabel>(a.reward);
+  const Ref<A> ref(alert);
+  a.collect->onClick.Add([ref] {
+    if (ref) ref->OnCollect();
+  });
+  a.doubleButton->onClick.Add([ref] {
+    if (ref) ref->OnDouble();
+  });
+  return alert;
+}
+
+// The win alert of a bonus: the coins roll up above what the free spins bring,
+// shown on a CSLFBGAlertBoard under Board/Panel/Prize: FreeSpins/Text,
+// Multiplier/Text, ExpandWild.
+struct BonusWinAlertParts {
+  AlertParts alert;
+  CSLFBGAlertBoard* board;
+};
+BonusWinAlertParts BonusWinAlertLayout(const std::string& name, GameObject* parent);
+
+// A loading bar "Progress" on `parent` at height `y`: Bar (the sliding fill), Text.
+CSLFProgressBar* BuildProgressBar(GameObject* parent, float y);
+
+// A machine's loading scene: Canvas/Background, Canvas/Logo, Canvas/Caption,
+// Canvas/Progress (CSLFProgressBar): Bar, Text; Canvas/Loading with the
+// component `add` makes; Canvas/ComingSoon (Board/Title, Board/Text,
+// Board/More, Board/Lobby), shown when the machine `title` is not in the game.
+void BuildMachineLoading(std::string_view art, const std::function<CSLFLoading*(GameObject*)>& add,
+                         const std::string& title = "This machine");
+
+}  // namespace slots
