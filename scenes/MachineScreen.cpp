@@ -425,8 +425,8 @@ void BuildBottomPanel(MachineScreen& s, const MachineScreenDesign& d) {
   panel->spinButton = Ref<Button>(spin);
   panel->betLabel = Ref<Label>(bet);
   panel->winLabel = Ref<Label>(win);
-  panel->minBet = m.minBet.value_or(100);
-  panel->maxStep = m.maxStep.value_or(10);
+  panel->minBet = m.MinBet();
+  panel->maxStep = m.MaxStep();
   const Ref<CSBottomPanel> ref(panel);
   minus->onClick.Add([ref] {
     if (ref) ref->OnChangeMultipiler(-1);
@@ -465,7 +465,8 @@ void BuildPaytable(MachineScreen& s) {
 void BuildStore(MachineScreen& s) {
   s.store = BuildStorePanel(s.canvas, s.coins);
   s.topPanel->store = Ref<CSGameStore>(s.store);
-  BuildSettingsPanels(s.canvas, s.top, {790, 2});
+  // Left of the machines' own top-bar buttons (Zombieland's settings at 790, Info at 890).
+  s.settings = BuildSettingsPanels(s.canvas, s.top, {690, 2});
 }
 
 void BuildAlerts(MachineScreen& s) {

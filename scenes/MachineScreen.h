@@ -95,6 +95,7 @@ class CSBankCoinPanel;
 class CSBottomPanel;
 class CSExperiencePanel;
 class CSGameStore;
+class CSSettingsPanel;
 class CSLFBGAlertBoard;
 class CSLevelUpAlert;
 class CSLFLoading;
@@ -138,6 +139,7 @@ struct MachineScreen {
   CSZLFreeGamePanel* freeGamePanel = nullptr;
   CSInfo* info = nullptr;
   CSGameStore* store = nullptr;
+  CSSettingsPanel* settings = nullptr;  // the full settings overlay
   CSLevelUpAlert* levelUp = nullptr;
   CSAlertRewardAnim* rewardAlert = nullptr;
   CSReels* reelsController = nullptr;

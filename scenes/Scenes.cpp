@@ -11,6 +11,7 @@ void RegisterScenes(World& world) {
   RegisterGameLoading(world);
   RegisterGameLobby(world);
   RegisterSevenSlots(world);
+  RegisterZombieland(world);
   RegisterMachineLoadings(world);
   // Every button and switch of every screen clicks when tapped.
   world.afterSceneBuild = [&world] {

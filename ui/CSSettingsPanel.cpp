@@ -43,10 +43,15 @@ Slider* CSSettingsPanel::volumeSlider() const {
 void CSSettingsPanel::UpdateValues() {
   CSGameSettings* s = CSGameSettings::instance;
   if (!s) return;
+  // The slider places its handle through world space, which a board scaled to
+  // nothing (closed, or just opening) would collapse: lay it out at full size.
+  const Vec3 scale = board ? board->transform().localScale() : Vec3{1, 1, 1};
+  if (board) board->transform().localScale({1, 1, 1});
   // Each write of the value a control already holds saves nothing.
   if (Toggle* t = soundToggle()) t->isOn(s->sound());
   if (Toggle* t = musicToggle()) t->isOn(s->music());
   if (Slider* v = volumeSlider()) v->value(s->volume());
+  if (board) board->transform().localScale(scale);
 }
 
 void CSSettingsPanel::active(bool value) {

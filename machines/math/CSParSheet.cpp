@@ -775,8 +775,8 @@ ParResult ComputeParSheet(const CSMachineData& machine, const BonusRule& rule,
   LargestWin(model, KnownPay(model), sheet.largestPays, sheet.largestChance);
   sheet.gambleDeal = GambleDealExpectation();
 
-  const int32_t minBet = machine.minBet.value_or(sheet.lines);
-  const int32_t maxStep = machine.maxStep.value_or(1);
+  const int32_t minBet = machine.MinBet();
+  const int32_t maxStep = machine.MaxStep();
   for (int32_t step = 1; step <= maxStep; ++step)
     sheet.steps.push_back(ComputeStep(sheet, step, minBet * step, rule, doubledRule));
   return result;

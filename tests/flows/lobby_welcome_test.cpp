@@ -18,7 +18,7 @@ constexpr const char* kCollect = "Canvas/WelcomeAlert/Board/Panel/Layout/Collect
 
 class LobbyWelcome : public ::testing::Test {
  protected:
-  void SetUp() override { std::filesystem::remove(SavePath()); }
+  void SetUp() override { CSSaveFile(SavePath()).Delete(); }
   void Launch() {
     game.reset();
     game = HeadlessGame::Open("GameLobby");
@@ -42,7 +42,7 @@ TEST_F(LobbyWelcome, FirstLaunchPaysTheSceneAmountOnceAndNeverOffersItAgain) {
 
   Launch();
   EXPECT_FALSE(AlertOpen());
-  EXPECT_EQ(game->Find("Canvas/Coins")->GetComponent<CSBankCoinPanel>()->bank(), 20000.0f);
+  EXPECT_EQ(game->Find("Canvas/TopPanel/Coins")->GetComponent<CSBankCoinPanel>()->bank(), 20000.0f);
 }
 
 TEST_F(LobbyWelcome, LeavingBeforeCollectingOffersTheBonusAgain) {

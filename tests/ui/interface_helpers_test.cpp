@@ -25,23 +25,26 @@ namespace {
 
 TEST(TapSounds, EveryButtonAndSwitchOfAScreenClicks) {
   CSSaveFile(SavePath()).Delete();
-  auto game = HeadlessGame::Open("GameLobby");
+  auto game = HeadlessGame::Open("SevenSlots");
   game->RunFor(0.5);
   Audio::recorder()->Clear();
-  ASSERT_TRUE(game->Tap("Canvas/BuyCoins"));
+  ASSERT_TRUE(game->Tap("Canvas/TopPanel/BuyCoins"));
   game->Step();
   EXPECT_EQ(Audio::recorder()->count("move"), 1);
   game->RunFor(0.5);
-  ASSERT_TRUE(game->Tap("Canvas/Menu"));  // a switch, on
+  ASSERT_TRUE(game->Tap("Canvas/Store/Board/Close"));
+  game->RunFor(0.6);
+  EXPECT_EQ(Audio::recorder()->count("move"), 2);
+  ASSERT_TRUE(game->Tap("Canvas/TopPanel/Menu"));  // a switch, on
   game->RunFor(0.5);
-  ASSERT_TRUE(game->Tap("Canvas/Menu"));  // and off
+  ASSERT_TRUE(game->Tap("Canvas/TopPanel/Menu"));  // and off
   game->Step();
-  EXPECT_EQ(Audio::recorder()->count("move"), 3);
+  EXPECT_EQ(Audio::recorder()->count("move"), 4);
   // Sound off: the taps are silent.
   CSSoundManager::instance->sound(false);
-  ASSERT_TRUE(game->Tap("Canvas/Menu"));
+  ASSERT_TRUE(game->Tap("Canvas/TopPanel/Menu"));
   game->Step();
-  EXPECT_EQ(Audio::recorder()->count("move"), 3);
+  EXPECT_EQ(Audio::recorder()->count("move"), 4);
   CSSaveFile(SavePath()).Delete();
 }
 

@@ -112,8 +112,15 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--json") {
       json = true;
-    } else if (arg.starts_with("-") || names++ > 0) {
+    } else if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    } else if (arg.starts_with("-")) {
+      std::cerr << "slots-par: unknown option '" << arg << "'\n";
       return Usage();
+    } else if (names++ > 0) {
+      std::cerr << "slots-par: one machine at a time: '" << name << "' and '" << arg << "'\n";
+      return 2;
     } else {
       name = arg;
     }
