@@ -2,8 +2,11 @@
 //
 // Opens the game in a window, or steps it without one (--headless: frames of
 // 1/60 s, the device clock moving with them). A script drives either one.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -20,6 +23,9 @@
 #include "scenes/Scenes.h"
 #ifdef SLOTS_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
+#endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #endif
 
 namespace slots {
@@ -135,9 +141,14 @@ class WindowHost final : public ScriptHost {
 int RunScript(ScriptHost& host, const std::string& file) {
   ScriptRunner runner(host, std::cout, std::cerr);
   if (file == "-") return runner.Run(std::cin, "stdin");
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    std::fprintf(stderr, "%s:1: cannot read the script: it is a folder\n", file.c_str());
+    return 2;
+  }
   std::ifstream in(file);
   if (!in) {
-    std::fprintf(stderr, "cannot read the script %s\n", file.c_str());
+    std::fprintf(stderr, "%s:1: cannot read the script: %s\n", file.c_str(), std::strerror(errno));
     return 2;
   }
   return runner.Run(in, file);
@@ -183,7 +194,16 @@ int Main(int argc, char** argv) {
   }
   WindowHost host(world, *backend);
   world.LoadScene(o.scene);
+#ifdef __EMSCRIPTEN__
+  if (!o.script.empty()) {
+    // The page stays open after main returns: tell whoever drives it how the script ended.
+    const int status = RunScript(host, o.script);
+    EM_ASM({ Module.slotsScriptStatus = $0; }, status);
+    return status;
+  }
+#else
   if (!o.script.empty()) return RunScript(host, o.script);
+#endif
   while (host.Frame()) {
   }
   return 0;

@@ -1,6 +1,8 @@
 #include "online/AccountTransport.h"
 
+#ifndef __EMSCRIPTEN__
 #include <httplib.h>
+#endif
 
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +45,7 @@ class Local : public AccountTransport {
   accounts::Router _router;
 };
 
+#ifndef __EMSCRIPTEN__
 class Http : public AccountTransport {
  public:
   Http(const std::string& url, const std::string& caFile) : _client(url) {
@@ -89,6 +92,7 @@ class Http : public AccountTransport {
   httplib::Client _client;
   std::mutex _mutex;
 };
+#endif
 
 bool Loopback(const std::string& host) {
   return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
@@ -133,7 +137,9 @@ std::unique_ptr<AccountTransport> AccountTransport::FromSettings(std::string& er
       error = "the account server must be https (plain http only on this machine)";
       return nullptr;
     }
-    return HttpAccountTransport(s.url, s.caFile);
+    if (auto http = HttpAccountTransport(s.url, s.caFile)) return http;
+    error = "this build reaches no account server";
+    return nullptr;
   }
   const std::string dir = Application::persistentDataPath();
   try {
@@ -152,7 +158,13 @@ std::unique_ptr<AccountTransport> LocalAccountTransport(const std::string& dbPat
 
 std::unique_ptr<AccountTransport> HttpAccountTransport(const std::string& url,
                                                        const std::string& caFile) {
+#ifdef __EMSCRIPTEN__
+  (void)url;
+  (void)caFile;
+  return nullptr;  // the page has no client of its own yet: the service runs in it
+#else
   return std::make_unique<Http>(url, caFile);
+#endif
 }
 
 }  // namespace slots

@@ -133,7 +133,9 @@ void AuthService::SetDefaultInstance(std::unique_ptr<AuthService> service) {
 AuthService::AuthService(std::unique_ptr<AccountTransport> transport, std::string sessionFile)
     : _transport(std::move(transport)), _sessionFile(std::move(sessionFile)) {
   LoadSession();
+#ifndef __EMSCRIPTEN__
   _thread = std::thread([this] { Worker(); });
+#endif
   if (_user) {
     // Ask the service whether the kept session still holds.
     const uint64_t generation = _generation;
@@ -193,6 +195,19 @@ void AuthService::Worker() {
 }
 
 void AuthService::Poll() {
+#ifdef __EMSCRIPTEN__
+  // No threads in the page: the requests run here, in the frame loop.
+  for (;;) {
+    Job job;
+    {
+      std::lock_guard lock(_mutex);
+      if (_jobs.empty()) break;
+      job = std::move(_jobs.front());
+      _jobs.pop_front();
+    }
+    if (auto then = job()) _done.push_back(std::move(then));
+  }
+#endif
   std::vector<std::function<void()>> done;
   {
     std::lock_guard lock(_mutex);
@@ -221,6 +236,9 @@ bool AuthService::Drain(double seconds) {
     Poll();
     std::unique_lock lock(_mutex);
     if (_jobs.empty() && _busy == 0 && _done.empty()) return true;
+#ifdef __EMSCRIPTEN__
+    continue;
+#endif
     if (!_wake.wait_until(lock, until,
                           [this] { return !_done.empty() || (_jobs.empty() && _busy == 0); }))
       return false;

@@ -7,8 +7,10 @@ namespace slots {
 void RegisterScenes(World& world) {
   RegisterGameValues();
   RegisterGallery(world);
+  RegisterGameLoading(world);
   RegisterGameLobby(world);
   RegisterSevenSlots(world);
+  RegisterMachineLoadings(world);
 }
 
 }  // namespace slots
