@@ -79,7 +79,6 @@ AccountService::AccountService(AccountStore& store, TextSender& sender, const Cl
       _hashing(std::clamp(settings.concurrentHashes, 1, 64)) {
   CryptoInit();
   _key = _store.Secret("token-key", RandomToken("", 32));
-  _dummyHash = HashPassword("not a password of anyone", _settings.cost);
 }
 
 // --- limits
@@ -110,6 +109,10 @@ std::string AccountService::Hash(const std::string& password) {
 }
 
 bool AccountService::Check(const std::string& encoded, const std::string& password) {
+  if (encoded.empty())
+    std::call_once(_dummyOnce, [this] {
+      _dummyHash = HashPassword("not a password of anyone", _settings.cost);
+    });
   _hashing.acquire();
   const bool ok = VerifyPassword(encoded.empty() ? _dummyHash : encoded, password);
   _hashing.release();

@@ -4,6 +4,7 @@
 // keeps nothing between calls but in the store, so any number of servers on
 // one store answer alike. Thread-safe.
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <semaphore>
 #include <string>
@@ -144,6 +145,7 @@ class AccountService {
   ServiceSettings _settings;
   std::string _key;        // signs identity tokens and keys code digests
   std::string _dummyHash;  // checked for unknown accounts, so they take as long
+  std::once_flag _dummyOnce;
   std::counting_semaphore<64> _hashing;
 };
 
