@@ -22,6 +22,7 @@
 
 #include "lobby/CSAlertWellcome.h"
 #include "lobby/CSBonusWheel.h"
+#include "lobby/CSFreeCoins.h"
 #include "lobby/CSGameBack.h"
 #include "lobby/CSGameLobby.h"
 #include "lobby/CSLobbyDailyReward.h"
@@ -52,11 +53,6 @@ struct Lobby {
   CSGameLobby* lobby = nullptr;
   CSLobbyDailyReward* daily = nullptr;
 };
-
-// The amounts of the daily cards, day 0 first: a week that grows toward its end.
-constexpr float kDayRewards[] = {1000, 2000, 3000, 5000, 7500, 10000, 20000};
-// The present every 30 minutes: five spins at the smallest bet.
-constexpr float kPresentReward = 500;
 
 template <class F>
 void Bind(Button* button, Component* target, F call) {
@@ -155,7 +151,7 @@ void BuildPresent(Lobby& l) {
   present->timerLabel = Ref<Label>(timer);
   present->bar = Ref<Image>(fill);
   present->coinPanel = Ref<CSBankCoinPanel>(l.coins);
-  present->reward = kPresentReward;
+  present->reward = CSFreeCoins::kPresentReward;
   present->timeProperty = CSTimeProperty::Minutes | CSTimeProperty::Seconds;
   present->present = [](GameObject* parent) {
     Button* b = MakeButton("Box", parent, "lobby/present_closed", {0, 0}, {200, 200});
@@ -169,7 +165,7 @@ void BuildPresent(Lobby& l) {
 void BuildDailyReward(Lobby& l) {
   GameObject* go = Make("DailyReward", l.canvas, {0, -355}, {1800, 240});
   auto* daily = go->AddComponent<CSLobbyDailyReward>();
-  for (size_t i = 0; i < std::size(kDayRewards); ++i) {
+  for (size_t i = 0; i < CSFreeCoins::kDailyCards.size(); ++i) {
     const float x = -760 + static_cast<float>(i) * 190;
     GameObject* card =
         Picture("Day " + std::to_string(i), go, "lobby/daily_card", {x, 0}, {180, 220});
@@ -180,7 +176,7 @@ void BuildDailyReward(Lobby& l) {
     toggle->graphic = Ref<Graphic>(lit->GetComponent<Image>());
     toggle->interactable(false);  // lit by the day, not by a tap
     auto* reward = card->AddComponent<CSLobbyDayReward>();
-    reward->reward = kDayRewards[i];
+    reward->reward = CSFreeCoins::kDailyCards[i];
     reward->rewardLabel = Ref<RichLabel>(label);
     daily->days.push_back(Ref<CSLobbyDayReward>(reward));
   }
@@ -227,7 +223,7 @@ void BuildWheel(Lobby& l) {
   GameObject* days = Make("Days", content, {-560, -40}, {120, 740});
   Text("Caption", days, "DAY BONUS", {0, 380}, {300, 40}, 30, kGold);
   auto* markers = days->AddComponent<CSBonusWheelDay>();
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < CSFreeCoins::kWheelDays; ++i) {
     const std::string n = std::to_string(i + 1);
     GameObject* marker = Picture("Day " + std::to_string(i), days, "wheel/day_" + n,
                                  {0, 300 - static_cast<float>(i) * 100}, {90, 90});
@@ -267,8 +263,7 @@ void BuildGameLobby() {
   GameObject* background =
       Picture("Background", l.canvas, "lobby/background", {0, 0}, {1920, 1080});
   l.lobby = l.canvas->AddComponent<CSGameLobby>();
-  // 200 spins at the smallest bet: enough to find the bonus once or twice.
-  l.lobby->wellcomeBonus = 20000;
+  l.lobby->wellcomeBonus = CSFreeCoins::kWelcomeBonus;
   BuildTopPanel(l);
   BuildThemes(l);
   BuildWheelButton(l);
