@@ -49,6 +49,7 @@
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenFit.h"
+#include "ui/CSSettingsPanel.h"
 
 namespace slots {
 namespace {
@@ -194,6 +195,7 @@ CSZLBGStartAlert* BuildStartAlert(MachineScreen& s) {
 
 void Own(MachineScreen& s, const CSZLBonusDesign& design) {
   BindInfo(s, static_cast<CSZLTopPanel*>(s.topPanel));
+  static_cast<CSZLTopPanel*>(s.topPanel)->settings = Ref<CSSettingsPanel>(s.settings);
   auto* reels = static_cast<CSZLReel*>(s.reelsController);
   auto* bottom = static_cast<CSZLBottomPanel*>(s.bottomPanel);
   RegisterFrameEffect();

@@ -36,6 +36,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Toggle.h"
+#include "ui/CSSettingsPanel.h"
 
 namespace slots {
 namespace {
@@ -347,7 +348,9 @@ TEST_F(ZombielandFlow, TheBetStepIsSavedAndKeptWithinTheMachine) {
   EXPECT_EQ(Saved().zombielandBetStep, 10);
   EXPECT_EQ(Saved().classicSevenBetStep, 1) << "each machine its own";
   ASSERT_TRUE(game->Tap("Canvas/TopPanel/Settings"));
-  EXPECT_TRUE(game->Logged("settings: the settings panel is not in this version yet"));
+  game->RunFor(0.5);
+  EXPECT_TRUE(game->Find("Canvas/Settings")->GetComponent<CSSettingsPanel>()->active())
+      << "the top bar opens the full settings";
 }
 
 }  // namespace
