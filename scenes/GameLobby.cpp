@@ -17,9 +17,11 @@
 //   Canvas/Wheel              CSBonusWheel: Content/Wheel, Content/Spin, Content/Days/Day 0..6
 //   Canvas/WheelAlert         the wheel's prize (CSLobbyWheelAlert): .../Layout/Collect
 //   Canvas/WelcomeAlert       CSAlertWellcome: .../Layout/Collect
-//   Canvas/Store              the store overlay
+//   Canvas/Store              the store overlay (scenes/StorePanel.h)
+//   Canvas/TopPanel/Menu, Canvas/TopPanel/MenuPanel, Canvas/Settings: the settings
 #include <string>
 
+#include "core/CSSceneMusic.h"
 #include "lobby/CSAlertWellcome.h"
 #include "lobby/CSBonusWheel.h"
 #include "lobby/CSFreeCoins.h"
@@ -38,6 +40,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/StorePanel.h"
 #include "store/CSGameStore.h"
 
 namespace slots {
@@ -76,7 +79,7 @@ void BuildTopPanel(Lobby& l) {
                                                  1.0f, 14, Color::White(), Color::White()));
   Text("Title", l.top, "CHOOSE YOUR MACHINE", {200, 2}, {700, 60}, 40, kGold);
   Button* buy = MakeButton("BuyCoins", l.top, "common/buy_coins", {-320, 2}, {220, 82});
-  CSGameStore* store = BuildStorePanel(l.canvas);
+  CSGameStore* store = BuildStorePanel(l.canvas, l.coins);
   Bind(buy, store, [store] { store->Appear(); });
 }
 
@@ -276,6 +279,8 @@ void BuildGameLobby() {
   l.lobby->wellcomeAlert = Ref<CSAlertWellcome>(welcome);
   // Store and alerts over everything but the flying coins.
   l.canvas->Find("Store")->SetAsLastSibling();
+  BuildSettingsPanels(l.canvas, l.top, {880, 2});
+  l.canvas->AddComponent<CSSceneMusic>()->track = "music_lobby";
   l.effects->SetParent(l.canvas);
 
   auto* fit = l.canvas->GetComponent<ScreenFit>();
