@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/World.h"
+#include "ui/CSInterfaceHelpers.h"
 
 namespace slots {
 
@@ -12,6 +13,10 @@ void RegisterScenes(World& world) {
   RegisterSevenSlots(world);
   RegisterZombieland(world);
   RegisterMachineLoadings(world);
+  // Every button and switch of every screen clicks when tapped.
+  world.afterSceneBuild = [&world] {
+    for (GameObject* root : world.roots()) AddTapSounds(root);
+  };
 }
 
 }  // namespace slots

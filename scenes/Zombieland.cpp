@@ -1,7 +1,7 @@
 // The Zombieland machine screen, "Zombieland": the shared machine screen
 // (scenes/MachineScreen.h, which lists the shared object paths) with the design
 // data of assets/machines/zombieland.json and the machine's own pieces:
-//   Canvas/TopPanel/Settings  the settings button
+//   Canvas/TopPanel/Settings  the settings button: opens Canvas/Settings
 //   Canvas/BottomPanel/Gamble usable after a win (it never moves); opens the gamble
 //   Canvas/StartAlert         three or more scatters: Ribbon, Title/Title, Board/Panel: Text,
 //                             Layout/Collect (opens the graves)
@@ -49,6 +49,7 @@
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenFit.h"
+#include "ui/CSSettingsPanel.h"
 
 namespace slots {
 namespace {
@@ -92,12 +93,13 @@ CSTopPanel* TopPanel(MachineScreen&, GameObject* top) {
 }
 
 // The gamble button stands beside the bet; it only becomes usable or not.
-CSBottomPanel* BottomPanel(MachineScreen&, GameObject* bottom) {
+CSBottomPanel* BottomPanel(MachineScreen& s, GameObject* bottom) {
   Button* gamble = MakeButton("Gamble", bottom, "common/gamble", {480, -8}, {220, 100});
   gamble->gameObject()->tag(CSBottomPanel::kGambleTag);
   gamble->interactable(false);
   auto* panel = bottom->AddComponent<CSZLBottomPanel>();
   panel->gambleButton = Ref<Button>(gamble);
+  panel->reels = Ref<CSReels>(s.reelsController);
   const Ref<CSZLBottomPanel> ref(panel);
   gamble->onClick.Add([ref] {
     if (ref) ref->OnGameble();
@@ -193,7 +195,10 @@ CSZLBGStartAlert* BuildStartAlert(MachineScreen& s) {
 }
 
 void Own(MachineScreen& s, const CSZLBonusDesign& design) {
-  BindInfo(s, static_cast<CSZLTopPanel*>(s.topPanel));
+  auto* top = static_cast<CSZLTopPanel*>(s.topPanel);
+  BindInfo(s, top);
+  top->settings = Ref<CSSettingsPanel>(s.settings);
+  static_cast<CSZLTopPanel*>(s.topPanel)->settings = Ref<CSSettingsPanel>(s.settings);
   auto* reels = static_cast<CSZLReel*>(s.reelsController);
   auto* bottom = static_cast<CSZLBottomPanel*>(s.bottomPanel);
   RegisterFrameEffect();
