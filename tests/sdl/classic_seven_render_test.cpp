@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 #include "platform/Particles.h"
 #include "platform/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "scenes/Scenes.h"
 #include "sdl/RenderShot.h"
@@ -156,22 +157,30 @@ TEST_F(ClassicSevenRender, AModalPanelCoversTheWinEffectsBeneathIt) {
   auto* store = _world->FindPath("Canvas/Store")->GetComponent<CSGameStore>();
   store->Appear();
   Run(0.6);
-  ASSERT_EQ(_world->time().timeScale, 0) << "the store has opened";
+  ASSERT_TRUE(store->active()) << "the store has opened";
   GameObject* panel = _world->FindPath("Canvas/Store");
   const auto [lo, hi] = Box(panel->Find("Board"));
+  // The store's own canvas switched off hides it without touching its state.
+  Canvas* own = panel->GetComponent<Canvas>();
+  ASSERT_NE(own, nullptr) << "a modal panel sorts on its own";
+  // Drawn a few times first: sizes that just stopped changing get their exact textures.
+  for (int i = 0; i < 6; ++i) _backend->Render(*_world);
   auto covered = Capture("seven_slots_store_over_effects.png");
-  panel->SetActive(false);
+  own->enabled(false);
   auto bare = Capture("seven_slots_effects.png");
   int live = 0;
   for (GameObject* root : _world->roots())
     for (ParticleSystem* ps : root->GetComponentsInChildren<ParticleSystem>()) {
+      bool inStore = false;  // the store's own effects stay
+      for (GameObject* g = ps->gameObject(); g; g = g->parent()) inStore = inStore || g == panel;
+      if (inStore) continue;
       live += ps->particleCount();
       ps->Clear();
     }
   ASSERT_GT(live, 0) << "the win effects were playing";
   auto clear = Capture("seven_slots_no_effects.png");
   ASSERT_GT(bare->differing(*clear, lo, hi, 4), 50) << "without the store the coins show there";
-  panel->SetActive(true);
+  own->enabled(true);
   auto shut = Capture("seven_slots_store_no_effects.png");
   EXPECT_EQ(covered->differing(*shut, lo, hi, 4), 0) << "no coin over the store's board";
 }
