@@ -209,7 +209,7 @@ PurchaseSheet* PurchaseSheet::Open(const std::string& product, const std::string
         ->raycastTarget = true;
     // A sheet risen from the bottom edge, as a phone's store shows it.
     GameObject* board = Node("Board", root, {0, -300}, {1100, 480});
-    Picture(board, "common/board", Color::Rgb(236, 236, 244));
+    Picture(board, nullptr, Color::Rgb(244, 244, 248));  // plain: the platform's, not the game's
     Words("Title", board, kTitle, {0, 170}, {1000, 60}, 40, Color::Rgb(40, 40, 60));
     Words("Product", board, product, {0, 85}, {1000, 60}, 44, Color::Rgb(20, 20, 30));
     Words("Price", board, price, {0, 10}, {1000, 60}, 48, Color::Rgb(20, 110, 40));
