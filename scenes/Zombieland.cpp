@@ -93,12 +93,13 @@ CSTopPanel* TopPanel(MachineScreen&, GameObject* top) {
 }
 
 // The gamble button stands beside the bet; it only becomes usable or not.
-CSBottomPanel* BottomPanel(MachineScreen&, GameObject* bottom) {
+CSBottomPanel* BottomPanel(MachineScreen& s, GameObject* bottom) {
   Button* gamble = MakeButton("Gamble", bottom, "common/gamble", {480, -8}, {220, 100});
   gamble->gameObject()->tag(CSBottomPanel::kGambleTag);
   gamble->interactable(false);
   auto* panel = bottom->AddComponent<CSZLBottomPanel>();
   panel->gambleButton = Ref<Button>(gamble);
+  panel->reels = Ref<CSReels>(s.reelsController);
   const Ref<CSZLBottomPanel> ref(panel);
   gamble->onClick.Add([ref] {
     if (ref) ref->OnGameble();
