@@ -42,17 +42,7 @@ void CSGameStore::Awake() {
 
 void CSGameStore::Start() {
   // Closed until Appear: nothing shows and nothing beneath is blocked.
-  if (_active) return;
-  if (_canvas) {
-    _canvas->blocksRaycasts = false;
-    _canvas->interactable = false;
-  }
-  if (_background) {
-    Color c = _background->color();
-    c.a = 0;
-    _background->color(c);
-  }
-  if (board) board->transform().localScale({0, 0, 0});
+  if (!_active) ModalTransition::ShowClosed(_canvas.get(), _background, board.get());
 }
 
 void CSGameStore::OnEnable() {
