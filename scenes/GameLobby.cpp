@@ -38,10 +38,17 @@ void BuildGameLobby() {
   GameObject* board = Picture("Board", canvas, "common/panel", {0, -40}, {1000, 620});
   Text("Title", board, "LOBBY", {0, 200}, {900, 90}, 70, kGold);
   Text("Text", board, "The lobby comes in a later update.", {0, 60}, {900, 60}, 40);
-  Button* back = MakeButton("SevenSlots", board, "common/play", {0, -140}, {320, 124});
-  back->onClick.Add([] {
+  Button* seven = MakeButton("SevenSlots", board, "common/play", {-200, -140}, {320, 124});
+  Text("Caption", seven->gameObject(), "CLASSIC SEVEN", {0, -90}, {360, 40}, 30, kGold);
+  seven->onClick.Add([] {
     CSLFLoading::state = CSLoadingState::In;
     World::Current().LoadScene("SevenSlotsLoading");
+  });
+  Button* farm = MakeButton("LuckyFarm", board, "common/play", {200, -140}, {320, 124});
+  Text("Caption", farm->gameObject(), "LUCKY FARM", {0, -90}, {360, 40}, 30, kGold);
+  farm->onClick.Add([] {
+    CSLFLoading::state = CSLoadingState::In;
+    World::Current().LoadScene("LuckyFarmLoading");
   });
 
   AlertParts a = AlertLayout("WelcomeAlert", canvas, "common/title_welcome");

@@ -9,6 +9,7 @@ void RegisterScenes(World& world) {
   RegisterGallery(world);
   RegisterGameLobby(world);
   RegisterSevenSlots(world);
+  RegisterLuckyFarm(world);
 }
 
 }  // namespace slots

@@ -19,6 +19,9 @@ void RegisterGameValues();
 // The Classic Seven machine ("SevenSlots") and its loading scene.
 void RegisterSevenSlots(World& world);
 
+// The Lucky Farm machine ("LuckyFarm") with its mill bonus, and its loading scene.
+void RegisterLuckyFarm(World& world);
+
 // Until the lobby is built, the placeholder "GameLobby" that leads to the machines.
 void RegisterGameLobby(World& world);
 
