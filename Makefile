@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: deps build play demo check test test-asan fuzz bench format clean
+.PHONY: deps build play check test test-asan fuzz bench format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,15 +18,27 @@ play: build
 check: deps
 	bash scripts/check.sh
 
+# One half of `make check` each: the Release suite, or the ASan+UBSan suite.
+test: build
+	cd $(BUILD) && ctest -j $(JOBS) --timeout 600 --output-on-failure
+
+test-asan: deps
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=ON -DSLOTS_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest -j $(JOBS) --timeout 600 --output-on-failure
+
 bench: build
 	bash scripts/bench.sh $(BUILD)
 
 fuzz: deps
 	bash scripts/fuzz.sh 60
 
+# Every code folder that exists; a subsystem folder not yet written is skipped.
+CODE_DIRS = $(wildcard platform engine core panels lobby machines store online ui scenes app tools tests bench fuzz)
+
 format:
-	find platform engine core panels lobby machines store online ui scenes app tools tests bench fuzz \
-	  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i
+	find $(CODE_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -2,8 +2,11 @@
 //
 // Opens the game in a window, or steps it without one (--headless: frames of
 // 1/60 s, the device clock moving with them). A script drives either one.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -135,9 +138,14 @@ class WindowHost final : public ScriptHost {
 int RunScript(ScriptHost& host, const std::string& file) {
   ScriptRunner runner(host, std::cout, std::cerr);
   if (file == "-") return runner.Run(std::cin, "stdin");
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    std::fprintf(stderr, "%s:1: cannot read the script: it is a folder\n", file.c_str());
+    return 2;
+  }
   std::ifstream in(file);
   if (!in) {
-    std::fprintf(stderr, "cannot read the script %s\n", file.c_str());
+    std::fprintf(stderr, "%s:1: cannot read the script: %s\n", file.c_str(), std::strerror(errno));
     return 2;
   }
   return runner.Run(in, file);

@@ -1,6 +1,7 @@
 #include "core/CSGameData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -315,6 +316,13 @@ class Extractor {
 }  // namespace
 
 CSGameData::CSGameData() : installDate(CSTime::Now()) {}
+
+std::string CSGameData::Problem() const {
+  for (const auto& [name, v] : {std::pair{"coins", coins}, std::pair{"xp", xp}})
+    if (!std::isfinite(v)) return std::string(name) + " is " + (std::isnan(v) ? "NaN" : "infinite");
+  if (level < 1) return "level is " + std::to_string(level) + ", below 1";
+  return {};
+}
 
 int32_t CSGameData::TotalInstallDays() const {
   const int64_t days = (CSTime::Now() - installDate).Days();

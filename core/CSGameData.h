@@ -41,6 +41,10 @@ class CSGameData {
 
   // Whole 24-hour days since installDate on the device clock, toward zero.
   int32_t TotalInstallDays() const;
+  // Why the game cannot play on this record (a balance or experience that is NaN
+  // or infinite, a level below 1), or empty. Any stream may carry such values; the
+  // game takes them as damage.
+  std::string Problem() const;
 
   // The save file's bytes, and back. Reading throws nrbf::FormatError when the
   // stream is damaged or its root is not this record.

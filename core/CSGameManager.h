@@ -1,13 +1,28 @@
 #pragma once
-// The game manager's process-wide state. For now it carries only the expanding-wild
-// switch that a bonus game turns on for its free spins; the scene flow it also runs
-// joins it later.
+// The game manager: settings shared by every scene, and the store rating link.
+#include <string>
+
+#include "platform/Singleton.h"
+
 namespace slots {
 
-class CSGameManager {
+class CSGameManager : public Singleton<CSGameManager> {
  public:
-  // On: every wild that lands grows over its reel. Cleared when free spins end.
+  // On: every wild that lands grows over its reel. Won by a bonus game for the
+  // coming free spins and cleared when they end; process-wide, so the reels
+  // read it without a manager in the scene.
   inline static bool expandWild = false;
+
+  // Build settings.
+  std::string androidAppLink = "market://details?id=YOUR_ID";
+  std::string iosAppLink;
+  std::string supportEmail;
+
+  // The rating button: the store page in the platform's URL opener.
+  void Rate();
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace slots

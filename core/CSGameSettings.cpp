@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 
 namespace slots {
 
@@ -20,9 +21,19 @@ std::string CSGameSettings::FilePath() const {
 
 void CSGameSettings::Load() {
   auto loaded = File().Load();
+  _savesHeld = false;
   if (loaded.data) {
     data = std::move(*loaded.data);
     AudioListener::volume(data.volume);
+    // A backup that could not be written back as the file is still only a backup.
+    if (loaded.source == CSSaveFile::Source::Backup && !File().Exists()) Save();
+  } else if (loaded.source == CSSaveFile::Source::Unreadable) {
+    // The player's game may still be in there: play on a new record in memory,
+    // never written over it.
+    data = CSGameData();
+    _savesHeld = true;
+    SaveProblem("Your saved game cannot be read (" + loaded.error +
+                "). It is left as it is, and this game is not saved.");
   } else {
     Reset();
   }
@@ -30,9 +41,30 @@ void CSGameSettings::Load() {
 }
 
 void CSGameSettings::Save() {
-  File().Save(data);
+  if (_savesHeld) return;
+  std::string error;
+  if (File().Save(data, &error)) {
+    if (!_saveProblem.empty()) Debug::Log("saving works again");
+    SaveProblem({});
+    return;
+  }
+  _sinceFailure = 0;
+  SaveProblem("Your progress cannot be saved (" + error + "). The game keeps trying.");
 }
 
+void CSGameSettings::SaveProblem(std::string why) {
+  if (why == _saveProblem) return;
+  _saveProblem = std::move(why);
+  SaveProblemChangedEvent.Invoke(_saveProblem);
+}
+
+void CSGameSettings::Update() {
+  if (_saveProblem.empty() || _savesHeld) return;
+  _sinceFailure += Time::unscaledDeltaTime();
+  if (_sinceFailure >= kRetrySeconds) Save();
+}
+
+// A reset never touches the backup: it may be all that is left of the game.
 void CSGameSettings::Reset() {
   Delete();
   data = CSGameData();
@@ -40,7 +72,7 @@ void CSGameSettings::Reset() {
 }
 
 void CSGameSettings::Delete() {
-  File().Delete();
+  File().RemoveFile();
 }
 
 void CSGameSettings::AddTimer(const CSTimer* timer) {

@@ -6,6 +6,7 @@
 
 #include "core/CSGameData.h"
 #include "core/CSSaveFile.h"
+#include "platform/Event.h"
 #include "platform/Singleton.h"
 
 namespace slots {
@@ -23,6 +24,8 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   CSGameData data;
 
   void Load();
+  // Writes `data`. When the disk refuses, saveProblem says why, and the save is
+  // tried again at the next change and every few seconds until it goes through.
   void Save();
   void Reset();
   void Delete();
@@ -73,12 +76,29 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   int32_t rewardAlertCount() const { return data.rewardAlertCount; }
   void rewardAlertCount(int32_t value);
 
+  // Why the player's progress is not being kept, for the player: a save the disk
+  // refused, or a file that may not be read (left untouched, never saved over).
+  // Empty while saves work.
+  const std::string& saveProblem() const { return _saveProblem; }
+  // The file could not be read; nothing is written until the game starts again.
+  bool savesHeld() const { return _savesHeld; }
+  // Raised with saveProblem whenever it changes.
+  Event<const std::string&> SaveProblemChangedEvent;
+
+  static constexpr float kRetrySeconds = 5.0f;
+
  protected:
   // Loads the file at once, before any other component reads game data.
   void Awake() override;
+  void Update() override;
 
  private:
   CSSaveFile File() const { return CSSaveFile(FilePath()); }
+  void SaveProblem(std::string why);
+
+  std::string _saveProblem;
+  bool _savesHeld = false;
+  float _sinceFailure = 0;
 };
 
 }  // namespace slots

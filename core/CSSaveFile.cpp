@@ -45,7 +45,15 @@ bool WriteFile(const std::string& file, const std::vector<uint8_t>& bytes, bool 
     error = "cannot create " + BaseName(file) + ": " + Errno();
     return false;
   }
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  bool ok;
+  if (CSSaveFile::stepHook) {
+    const size_t half = bytes.size() / 2;
+    ok = WriteAll(fd, bytes.data(), half);
+    if (ok) CSSaveFile::stepHook(CSSaveFile::Step::HalfWritten);
+    ok = ok && WriteAll(fd, bytes.data() + half, bytes.size() - half);
+  } else {
+    ok = WriteAll(fd, bytes.data(), bytes.size());
+  }
   if (!ok) error = "cannot write " + BaseName(file) + ": " + Errno();
   if (ok && sync && ::fsync(fd) != 0) {
     error = "cannot flush " + BaseName(file) + ": " + Errno();
@@ -58,12 +66,24 @@ bool WriteFile(const std::string& file, const std::vector<uint8_t>& bytes, bool 
   return ok;
 }
 
+// Failures to open or read are the system's answer, not damage; a file that is not
+// regular (a pipe would block for ever, a folder has no bytes) is not a save.
 std::vector<uint8_t> ReadBytes(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error(file + ": " + Errno());
+  using Unreadable = CSSaveFile::Unreadable;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw Unreadable(file + ": " + Errno());
   std::vector<uint8_t> bytes;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > CSSaveFile::kMaxFileSize) {
+  if (::fstat(fd, &st) != 0) {
+    const std::string why = Errno();
+    ::close(fd);
+    throw Unreadable(file + ": " + why);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw Unreadable(file + ": not a regular file");
+  }
+  if (static_cast<uint64_t>(st.st_size) > CSSaveFile::kMaxFileSize) {
     ::close(fd);
     throw std::runtime_error(file + ": " + std::to_string(st.st_size) +
                              " bytes is too large for a save file");
@@ -75,7 +95,7 @@ std::vector<uint8_t> ReadBytes(const std::string& file) {
       if (errno == EINTR) continue;
       const std::string why = Errno();
       ::close(fd);
-      throw std::runtime_error(file + ": " + why);
+      throw Unreadable(file + ": " + why);
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), buf, buf + n);
@@ -111,6 +131,21 @@ std::string Stamp() {
 
 }  // namespace
 
+CSGameData CSSaveFile::Check(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() > kMaxFileSize)
+    throw std::runtime_error(std::to_string(bytes.size()) + " bytes is too large for a save file");
+  CSGameData data = CSGameData::Deserialize(bytes);
+  if (std::string problem = data.Problem(); !problem.empty()) throw std::runtime_error(problem);
+  return data;
+}
+
+CSGameData CSSaveFile::ReadForGame(const std::string& file) {
+  CSGameData data = Read(file);
+  if (std::string problem = data.Problem(); !problem.empty())
+    throw std::runtime_error(file + ": " + problem);
+  return data;
+}
+
 CSGameData CSSaveFile::Read(const std::string& file) {
   const std::vector<uint8_t> bytes = ReadBytes(file);
   try {
@@ -136,45 +171,60 @@ std::string CSSaveFile::MoveAside(const std::string& file) {
 }
 
 CSSaveFile::LoadResult CSSaveFile::Load() {
-  if (!Exists()) {
-    Debug::Log("no save file: starting a new record");
-    return {std::nullopt, Source::Missing};
-  }
-  try {
-    return {Read(_path), Source::File};
-  } catch (const std::exception& e) {
-    const std::string aside = MoveAside(_path);
-    Debug::LogError(std::string("save file cannot be read: ") + e.what() + "; kept as " +
-                    BaseName(aside));
-  }
   const std::string backup = backupPath();
-  if (slots::Exists(backup)) {
+  if (!Exists()) {
+    if (!slots::Exists(backup)) {
+      Debug::Log("no save file: starting a new record");
+      return {std::nullopt, Source::Missing, {}};
+    }
+    // The last save was lost after its file was moved aside or removed; the
+    // backup still holds the game.
+    Debug::LogWarning("no save file, but a backup: restoring it");
+  } else {
     try {
-      CSGameData data = Read(backup);
-      Debug::LogWarning("save restored from the backup " + BaseName(backup));
-      Save(data);
-      return {std::move(data), Source::Backup};
+      return {ReadForGame(_path), Source::File, {}};
+    } catch (const Unreadable& e) {
+      Debug::LogError(std::string("save file cannot be read: ") + e.what() + "; left as it is");
+      return {std::nullopt, Source::Unreadable, e.what()};
     } catch (const std::exception& e) {
-      const std::string aside = MoveAside(backup);
-      Debug::LogError(std::string("backup cannot be read either: ") + e.what() + "; kept as " +
+      const std::string aside = MoveAside(_path);
+      Debug::LogError(std::string("save file cannot be read: ") + e.what() + "; kept as " +
                       BaseName(aside));
     }
-  } else {
-    Debug::LogError("no backup to restore");
+    if (!slots::Exists(backup)) {
+      Debug::LogError("no backup to restore");
+      Debug::LogError("starting a new record");
+      return {std::nullopt, Source::Damaged, "the saved game is damaged"};
+    }
+  }
+  try {
+    CSGameData data = ReadForGame(backup);
+    Debug::LogWarning("save restored from the backup " + BaseName(backup));
+    Save(data);
+    return {std::move(data), Source::Backup, {}};
+  } catch (const Unreadable& e) {
+    Debug::LogError(std::string("backup cannot be read: ") + e.what() + "; left as it is");
+    return {std::nullopt, Source::Unreadable, e.what()};
+  } catch (const std::exception& e) {
+    const std::string aside = MoveAside(backup);
+    Debug::LogError(std::string("backup cannot be read either: ") + e.what() + "; kept as " +
+                    BaseName(aside));
   }
   Debug::LogError("starting a new record");
-  return {std::nullopt, Source::Damaged};
+  return {std::nullopt, Source::Damaged, "the saved game is damaged"};
 }
 
-bool CSSaveFile::Save(const CSGameData& data) {
+bool CSSaveFile::Save(const CSGameData& data, std::string* failure) {
   const std::vector<uint8_t> bytes = data.Serialize();
   const std::string tmp = _path + ".tmp";
   std::string error;
   if (!WriteFile(tmp, bytes, sync, error)) {
     ::unlink(tmp.c_str());
     Debug::LogError("save failed: " + error);
+    if (failure) *failure = error;
     return false;
   }
+  if (stepHook) stepHook(Step::Written);
   // The file about to be replaced becomes the backup. A hard link leaves the
   // file in place throughout; where links are refused it is copied.
   if (Exists()) {
@@ -195,14 +245,22 @@ bool CSSaveFile::Save(const CSGameData& data) {
                         (error.empty() ? Errno() : error));
       ::unlink(backupTmp.c_str());
     }
+    if (stepHook) stepHook(Step::BackedUp);
   }
   if (::rename(tmp.c_str(), _path.c_str()) != 0) {
-    Debug::LogError("save failed: cannot replace " + BaseName(_path) + ": " + Errno());
+    error = "cannot replace " + BaseName(_path) + ": " + Errno();
+    Debug::LogError("save failed: " + error);
     ::unlink(tmp.c_str());
+    if (failure) *failure = error;
     return false;
   }
   if (sync) SyncFolder(_path);
+  if (stepHook) stepHook(Step::Replaced);
   return true;
+}
+
+void CSSaveFile::RemoveFile() {
+  ::unlink(_path.c_str());
 }
 
 void CSSaveFile::Delete() {

@@ -1,11 +1,13 @@
 #pragma once
 // The save file on disk. A save never leaves a damaged file: the record is
 // written to a temporary file in the same folder and renamed over the old one,
-// and the file it replaces is kept as a backup. A file that cannot be read is
-// moved aside, never deleted, and the backup is tried in its place.
+// and the file it replaces is kept as a backup. A damaged file is moved aside,
+// never deleted, and the backup is tried in its place. A file the game may not
+// read (permissions, not a regular file) is not damaged: it is left as it is.
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/CSGameData.h"
 
@@ -19,22 +21,31 @@ class CSSaveFile {
   std::string backupPath() const { return _path + ".bak"; }
 
   enum class Source {
-    File,     // the file read back
-    Backup,   // the file was damaged; the backup was read and written back as the file
-    Missing,  // there is no file: a new record starts
-    Damaged,  // neither the file nor its backup could be read: a new record starts
+    File,        // the file read back
+    Backup,      // the file was damaged; the backup was read and written back as the file
+    Missing,     // neither the file nor a backup: a new record starts
+    Damaged,     // neither the file nor its backup could be read: a new record starts
+    Unreadable,  // the file (or the backup standing in for it) may not be read; it is
+                 // left untouched and nothing must be saved over it
   };
   struct LoadResult {
-    std::optional<CSGameData> data;  // empty for Missing and Damaged
+    std::optional<CSGameData> data;  // empty for Missing, Damaged and Unreadable
     Source source = Source::Missing;
+    std::string error;  // why the file was not used, for the player
+  };
+  // A file that exists but may not be read: not a sign of damage.
+  struct Unreadable : std::runtime_error {
+    using std::runtime_error::runtime_error;
   };
   // Never throws; the log says what happened.
   LoadResult Load();
 
-  // Writes the whole record; false (and logged) when the disk refused it, in
-  // which case the previous file is untouched.
-  bool Save(const CSGameData& data);
+  // Writes the whole record; false (and logged, and in `error` if given) when the
+  // disk refused it, in which case the previous file is untouched.
+  bool Save(const CSGameData& data, std::string* error = nullptr);
 
+  // Removes the file only; the backup stays for a later recovery.
+  void RemoveFile();
   // Removes the file and its backup.
   void Delete();
   bool Exists() const;
@@ -44,9 +55,19 @@ class CSSaveFile {
   // power cut right after a save may leave an empty file behind.
   bool sync = true;
 
-  // One file, read without recovery. Throws std::runtime_error naming the file
-  // and the reason.
+  // One file, read without recovery. Throws Unreadable when the file may not be
+  // read, std::runtime_error naming the file and the reason when it is not a
+  // record. Only a regular file is read.
   static CSGameData Read(const std::string& file);
+  // Read, and refused as damaged when the game cannot play on it (Problem).
+  static CSGameData ReadForGame(const std::string& file);
+  // What ReadForGame would make of these bytes; throws std::runtime_error with the reason.
+  static CSGameData Check(const std::vector<uint8_t>& bytes);
+
+  // The moments of a save, for tests that stop a process at one of them: half the
+  // temporary file written, all of it, the backup linked, the file replaced.
+  enum class Step { HalfWritten, Written, BackedUp, Replaced };
+  static inline void (*stepHook)(Step) = nullptr;
 
   // Files larger than this are not save files.
   static constexpr size_t kMaxFileSize = 16 << 20;

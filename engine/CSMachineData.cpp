@@ -152,6 +152,10 @@ class Reader {
         return Fail(At(cellsPath, i), "cell " + cell.ToString() + " is off the " +
                                           std::to_string(kGridColumns) + "x" +
                                           std::to_string(kGridRows) + " grid");
+      for (size_t j = 0; j < i; ++j)
+        if (out.line[j] == cell)
+          return Fail(At(cellsPath, i), "cell " + cell.ToString() + " is already in the line at [" +
+                                            std::to_string(j) + "]");
       out.line.push_back(cell);
     }
     return true;
@@ -297,6 +301,14 @@ class Reader {
       if (value < 1) return Fail(key, "must be at least 1, got " + std::to_string(value));
       (std::string_view(key) == "minBet" ? m.minBet : m.maxStep) = value;
     }
+    // Every bet is a 32-bit number: the largest must not wrap.
+    if (const int64_t largest = int64_t{m.MinBet()} * m.MaxStep();
+        largest > std::numeric_limits<int32_t>::max())
+      return Fail(m.maxStep ? "maxStep" : "minBet",
+                  "the largest bet, minBet " + std::to_string(m.MinBet()) + " x maxStep " +
+                      std::to_string(m.MaxStep()) + " = " + std::to_string(largest) +
+                      ", is more than a bet can be (" +
+                      std::to_string(std::numeric_limits<int32_t>::max()) + ")");
 
     if (const json* machine = Get(root, "machine")) {
       if (!Object(*machine, "machine")) return false;
@@ -310,6 +322,35 @@ class Reader {
   std::string _error;
 };
 
+// The deepest nesting of lists and objects, outside texts and comments, and the
+// line where it first passes `limit` (0 when it never does). The parser and the
+// document's copies recurse once per level.
+size_t TooDeepAt(std::string_view text, int limit) {
+  int depth = 0;
+  size_t line = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+    } else if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+      --i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i)
+        line += text[i] == '\n';
+      ++i;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return line;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return 0;
+}
+
 std::string FileName(std::string_view path) {
   return std::filesystem::path(std::string(path)).filename().string();
 }
@@ -319,6 +360,11 @@ std::string FileName(std::string_view path) {
 CSMachineLoad CSMachineData::Parse(std::string_view text, std::string_view fileName) {
   CSMachineLoad result;
   const std::string file(fileName);
+  if (const size_t line = TooDeepAt(text, kMaxDepth)) {
+    result.error = file + ": malformed JSON: nested deeper than " + std::to_string(kMaxDepth) +
+                   " levels at line " + std::to_string(line);
+    return result;
+  }
   json root;
   try {
     root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);

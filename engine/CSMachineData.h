@@ -12,7 +12,9 @@
 //   "wildExpand", "wildExpandStay": optional, like a "data" entry ("type" may be left out)
 //   "percents": [{"type": "Symbol_3", "percent": 16}, ...]   the weight table
 //   "enabled":  one row of 5 flags (one per reel) for each weight-table entry
-//   "minBet", "maxStep": optional whole numbers from 1
+//   "minBet", "maxStep": optional whole numbers from 1 (100 and 10 when left out);
+//               the largest bet, minBet x maxStep, fits in 32 bits
+// Nesting deeper than kMaxDepth is refused before the document is built.
 //   "machine":  optional object of the machine's own values
 #include <cstdint>
 #include <optional>
@@ -42,6 +44,12 @@ struct CSMachineData {
   CS2DBoolArray enabled;  // (weight-table entry, reel column)
   std::optional<int32_t> minBet;
   std::optional<int32_t> maxStep;
+  static constexpr int32_t kDefaultMinBet = 100;
+  static constexpr int32_t kDefaultMaxStep = 10;
+  static constexpr int kMaxDepth = 64;
+  // The bet of one step and the highest step, defaults filled in.
+  int32_t MinBet() const { return minBet.value_or(kDefaultMinBet); }
+  int32_t MaxStep() const { return maxStep.value_or(kDefaultMaxStep); }
   nlohmann::json machine;  // the machine's own values, read by its code; null if absent
   CSSymbolDictionary dictionary;
 

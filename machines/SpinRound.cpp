@@ -3,6 +3,8 @@
 #include "engine/CSFindMatchManager.h"
 #include "machines/CSFreeGameMultiplier.h"
 #include "machines/classic_seven/CSCSRules.h"
+#include "machines/zombieland/CSZLBonusRule.h"
+#include "platform/Log.h"
 
 namespace slots {
 
@@ -21,6 +23,20 @@ BonusPrize ClassicSevenDoubledBonus(int32_t scatterCount) {
 BonusRule BonusRuleFor(std::string_view machine, bool doubled) {
   if (machine == "classic_seven") return doubled ? ClassicSevenDoubledBonus : ClassicSevenBonus;
   return [](int32_t) { return BonusPrize{}; };
+}
+
+BonusRule BonusRuleFor(const CSMachineData& machine, bool doubled, std::string* error) {
+  if (machine.name == "zombieland") {
+    const CSZLBonusDesignLoad load =
+        CSZLRules::ParseDesign(machine.machine, machine.lines.size(), machine.name + ".json");
+    if (!load) {
+      Debug::LogError(load.error);
+      if (error) *error = load.error;
+      return {};
+    }
+    return ZombielandBonusRule(*load.design, doubled);
+  }
+  return BonusRuleFor(machine.name, doubled);
 }
 
 SpinRound::SpinRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule)
@@ -48,7 +64,7 @@ RoundResult SpinRound::Play(RandomSource& source) {
   RoundResult round;
   round.lineWin = Spin(source, false, round.scatters);
   if (round.scatters == 0) return round;
-  round.prize = _rule(round.scatters);
+  round.prize = _rule(round.scatters, source);
   int32_t none = 0;
   for (int32_t left = round.prize.freeSpins; left > 0; --left) {
     round.freeGameWin += CSMultipliedWin(Spin(source, true, none), round.prize.multiplier);

@@ -6,7 +6,10 @@
 // computes exactly and the simulator plays.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/CSGrid.h"
@@ -23,13 +26,48 @@ struct BonusPrize {
   int32_t multiplier = 0;
 };
 
-// The machine's bonus for a scatter count (3 or more: fewer never start a bonus).
-using BonusRule = std::function<BonusPrize(int32_t scatterCount)>;
+// Each prize a bonus can end with and its chance; the chances add up to 1.
+using BonusOdds = std::vector<std::pair<double, BonusPrize>>;
+
+// The machine's bonus for a scatter count (3 or more: fewer never start a bonus):
+// a fixed prize, or a bonus game whose picks draw from the round's own source
+// (after the paid spin, before the free spins), given with the exact odds of its
+// prizes for the par sheet.
+class BonusRule {
+ public:
+  using Fixed = std::function<BonusPrize(int32_t scatterCount)>;
+  using Played = std::function<BonusPrize(int32_t scatterCount, RandomSource& source)>;
+  using Odds = std::function<BonusOdds(int32_t scatterCount)>;
+
+  BonusRule() = default;  // no bonus: the scatters win nothing
+  template <class F>
+  requires std::is_invocable_r_v<BonusPrize, const F&, int32_t> BonusRule(F fixed)
+      : _fixed(std::move(fixed)) {}
+  BonusRule(Played play, Odds odds) : _played(std::move(play)), _odds(std::move(odds)) {}
+
+  BonusPrize operator()(int32_t scatterCount, RandomSource& source) const {
+    if (_fixed) return _fixed(scatterCount);
+    return _played ? _played(scatterCount, source) : BonusPrize{};
+  }
+  BonusOdds OddsFor(int32_t scatterCount) const {
+    if (_fixed) return {{1.0, _fixed(scatterCount)}};
+    return _odds ? _odds(scatterCount) : BonusOdds{{1.0, BonusPrize{}}};
+  }
+
+ private:
+  Fixed _fixed;
+  Played _played;
+  Odds _odds;
+};
 
 // The bonus of a machine by its design data's name; machines whose bonus is not
 // played headless get none (their scatters pay nothing). With `doubled`, the prize
 // after the win alert's double effect; a machine without one gets none.
 BonusRule BonusRuleFor(std::string_view machine, bool doubled = false);
+// The same from the machine's design data, for machines whose bonus reads it. When
+// that part of the data is broken the rule is none and `error` (when given) says why.
+BonusRule BonusRuleFor(const CSMachineData& machine, bool doubled = false,
+                       std::string* error = nullptr);
 // Classic Seven's scatter prize, and the same after the double effect.
 BonusPrize ClassicSevenBonus(int32_t scatterCount);
 BonusPrize ClassicSevenDoubledBonus(int32_t scatterCount);

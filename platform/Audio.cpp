@@ -16,6 +16,8 @@ int RecordingAudio::Play(const std::string& clip, float volume, bool loop) {
     if (name == clip) length = secs;
   _voices.push_back({++_nextId, clip, volume, loop, false, length});
   _played.push_back({clip, _now});
+  if (_played.size() > kKeptPlays) _played.pop_front();
+  ++_counts[clip];
   return _nextId;
 }
 
@@ -61,8 +63,8 @@ void RecordingAudio::SetClipLength(const std::string& clip, double seconds) {
 }
 
 int RecordingAudio::count(const std::string& clip) const {
-  return static_cast<int>(std::count_if(_played.begin(), _played.end(),
-                                        [&](const Played& p) { return p.clip == clip; }));
+  const auto it = _counts.find(clip);
+  return it == _counts.end() ? 0 : it->second;
 }
 
 int RecordingAudio::playingCount(const std::string& clip) const {

@@ -2,6 +2,8 @@
 // Audio sources and the master volume over a swappable backend: the window
 // backend mixes real clips; the headless one records what played, so tests can
 // count sounds.
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +28,8 @@ class AudioBackend {
   virtual void Advance(double) {}
 };
 
-// Records every play; a one-shot voice lasts its clip's length in stepped time.
+// Counts every play and keeps the latest kKeptPlays of them, so a long headless run
+// stays the same size; a one-shot voice lasts its clip's length in stepped time.
 class RecordingAudio final : public AudioBackend {
  public:
   struct Played {
@@ -44,12 +47,18 @@ class RecordingAudio final : public AudioBackend {
   void Advance(double seconds) override;
 
   void SetClipLength(const std::string& clip, double seconds);
-  const std::vector<Played>& played() const { return _played; }
+  static constexpr size_t kKeptPlays = 256;
+  // The latest plays, oldest first.
+  const std::deque<Played>& played() const { return _played; }
+  // Every play of the clip since the last Clear.
   int count(const std::string& clip) const;
   // Voices of the clip playing now (not paused, not ended).
   int playingCount(const std::string& clip) const;
   float masterVolume() const { return _master; }
-  void Clear() { _played.clear(); }
+  void Clear() {
+    _played.clear();
+    _counts.clear();
+  }
 
  private:
   struct Voice {
@@ -62,7 +71,8 @@ class RecordingAudio final : public AudioBackend {
   };
   const Voice* find(int id) const;
   std::vector<Voice> _voices;
-  std::vector<Played> _played;
+  std::deque<Played> _played;
+  std::map<std::string, int, std::less<>> _counts;
   std::vector<std::pair<std::string, double>> _lengths;
   double _now = 0;
   int _nextId = 0;

@@ -312,7 +312,20 @@ GameObject* World::FindPath(std::string_view path) const {
 // --- scenes
 
 void World::RegisterScene(const std::string& name, SceneDefinition def) {
+  if (!_scenes.count(name)) _sceneOrder.push_back(name);
   _scenes[name] = std::move(def);
+}
+
+std::string World::SceneNameAt(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= _sceneOrder.size()) return {};
+  return _sceneOrder[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<AsyncOperation> World::UnloadUnusedAssetsAsync() {
+  auto op = std::make_shared<AsyncOperation>();
+  op->_release = true;
+  _asyncLoads.push_back(op);
+  return op;
 }
 
 bool World::HasScene(const std::string& name) const {
@@ -351,12 +364,22 @@ void World::PollAsyncLoads() {
   constexpr int kAssetsPerFrame = 4;
   for (size_t i = 0; i < _asyncLoads.size();) {
     auto op = _asyncLoads[i];
+    if (op->_release) {
+      Assets::UnloadUnusedAssets();
+      op->_progress = 1;
+      op->_done = true;
+      _asyncLoads.erase(_asyncLoads.begin() + static_cast<long>(i));
+      continue;
+    }
     for (int k = 0; k < kAssetsPerFrame && !op->_pending.empty(); ++k) {
       op->_preloaded.push_back(Assets::LoadSprite(op->_pending.back()));
       op->_pending.pop_back();
     }
     const size_t loaded = op->_total - op->_pending.size();
-    op->_progress = op->_total ? 0.9f * static_cast<float>(loaded) / op->_total : 0.9f;
+    // Exactly 0.9 once everything is in: callers wait for that value.
+    op->_progress = op->_pending.empty()
+                        ? 0.9f
+                        : 0.9f * static_cast<float>(loaded) / static_cast<float>(op->_total);
     if (op->_pending.empty() && op->_allow) {
       ApplySceneLoad(op->_scene);
       op->_progress = 1;

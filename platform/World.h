@@ -50,6 +50,7 @@ class AsyncOperation {
   std::string _scene;
   std::vector<std::string> _pending;  // assets still to preload
   std::vector<std::shared_ptr<const SpriteAsset>> _preloaded;
+  bool _release = false;  // releases unused assets instead of loading a scene
   size_t _total = 0;
   float _progress = 0;
   bool _allow = true;
@@ -102,6 +103,11 @@ class World {
   void LoadScene(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   const std::string& activeScene() const { return _activeScene; }
+  // Scenes by build index: the order they were first registered in; empty
+  // text for an index out of range.
+  std::string SceneNameAt(int index) const;
+  // Drops cached assets nothing holds, at the next frame's poll.
+  std::shared_ptr<AsyncOperation> UnloadUnusedAssetsAsync();
 
   // --- systems
   template <class S>
@@ -149,6 +155,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> _graveyard;
   std::vector<std::unique_ptr<Component>> _componentGraveyard;
   std::map<std::string, SceneDefinition> _scenes;
+  std::vector<std::string> _sceneOrder;
   std::string _activeScene;
   std::string _pendingScene;
   std::vector<std::shared_ptr<AsyncOperation>> _asyncLoads;

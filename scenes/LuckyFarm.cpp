@@ -292,7 +292,8 @@ void BuildLuckyFarm() {
 }
 
 void BuildLuckyFarmLoading() {
-  BuildMachineLoading("lucky_farm", [](GameObject* go) { return go->AddComponent<CSLFLoading>(); });
+  BuildMachineLoading(
+      "lucky_farm", [](GameObject* go) { return go->AddComponent<CSLFLoading>(); }, "Lucky Farm");
 }
 
 }  // namespace

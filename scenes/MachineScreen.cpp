@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/CSGameManager.h"
 #include "core/CSGameSettings.h"
+#include "core/CSSceneManager.h"
 #include "core/CSSoundManager.h"
 #include "core/CSTimerManager.h"
 #include "core/SoundClips.h"
@@ -22,6 +24,7 @@
 #include "machines/lucky_farm/CSLFLoading.h"
 #include "machines/lucky_farm/CSLFProgressBar.h"
 #include "online/CSAdMobManager.h"
+#include "online/CSFirebaseManager.h"
 #include "online/CSFirebaseRemoteConfig.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSBottomPanel.h"
@@ -54,9 +57,12 @@ void BuildServices() {
   auto* sound = services->AddComponent<CSSoundManager>();
   for (const std::string& name : SoundClips::Names())
     sound->sounds.push_back({name, name == "reel_spin", 1.0f, {}});
-  services->AddComponent<CSTimerManager>();
-  // The double effect's switch and its advertisements.
+  services->AddComponent<CSTimerManager>();  // rebuilds the stored timers from the save
+  // A scene change lasts as long as a loading screen's fill, so the fill is seen.
+  services->AddComponent<CSSceneManager>()->minsec(CSLFLoading::kFill);
+  services->AddComponent<CSGameManager>();
   services->AddComponent<CSFirebaseRemoteConfig>();
+  services->AddComponent<CSFirebaseManager>();
   services->AddComponent<CSAdMobManager>();
 }
 
@@ -184,16 +190,8 @@ BonusWinAlertParts BonusWinAlertLayout(const std::string& name, GameObject* pare
   return {a, board};
 }
 
-void BuildMachineLoading(std::string_view art,
-                         const std::function<CSLFLoading*(GameObject*)>& add) {
-  const std::string folder(art);
-  GameObject* canvas = BuildCanvas();
-  GameObject* background =
-      Picture("Background", canvas, folder + "/background", {0, 0}, {1920, 1080});
-  canvas->GetComponent<ScreenFit>()->cover = {Ref<GameObject>(background)};
-  Picture("Logo", canvas, folder + "/logo", {0, 120}, {696, 255});
-  GameObject* progress =
-      Picture("Progress", canvas, "common/progress_bar_back", {0, -200}, {900, 60});
+CSLFProgressBar* BuildProgressBar(GameObject* parent, float y) {
+  GameObject* progress = Picture("Progress", parent, "common/progress_bar_back", {0, y}, {900, 60});
   progress->AddComponent<RectMask>();
   GameObject* fill = Picture("Bar", progress, "common/progress_bar_fill", {0, 0}, {900, 60});
   Label* percent = Text("Text", progress, "0.0%", {0, 1}, {400, 50}, 34);
@@ -201,9 +199,37 @@ void BuildMachineLoading(std::string_view art,
   bar->bar = Ref<GameObject>(fill);
   bar->text = Ref<Label>(percent);
   bar->value(0);
+  return bar;
+}
+
+void BuildMachineLoading(std::string_view art, const std::function<CSLFLoading*(GameObject*)>& add,
+                         const std::string& title) {
+  const std::string folder(art);
+  GameObject* canvas = BuildCanvas();
+  GameObject* background =
+      Picture("Background", canvas, folder + "/background", {0, 0}, {1920, 1080});
+  canvas->GetComponent<ScreenFit>()->cover = {Ref<GameObject>(background)};
+  Picture("Logo", canvas, folder + "/logo", {0, 120}, {696, 255});
+  CSLFProgressBar* bar = BuildProgressBar(canvas, -200);
   Text("Caption", canvas, "LOADING", {0, -120}, {600, 60}, 44, kGold);
-  GameObject* loading = GameObject::Create("Loading", canvas);
-  add(loading)->progressBar = Ref<CSLFProgressBar>(bar);
+
+  GameObject* soon = Make("ComingSoon", canvas, {0, 0}, {4000, 4000});
+  AddImage(soon, "", kShade, true);  // nothing beneath takes a tap
+  GameObject* board = Picture("Board", soon, "common/panel", {0, -20}, {960, 500});
+  Text("Title", board, "COMING SOON", {0, 150}, {860, 90}, 70, kGold);
+  Text("Text", board, title + " is on its way.", {0, 50}, {860, 56}, 38);
+  Text("More", board, "It opens here in a coming update.", {0, -5}, {860, 56}, 34, kDim);
+  // OK leads back to the lobby.
+  Button* lobby = MakeButton("Lobby", board, "common/ok", {0, -140}, {264, 115});
+
+  GameObject* go = GameObject::Create("Loading", canvas);
+  CSLFLoading* loading = add(go);
+  loading->progressBar = Ref<CSLFProgressBar>(bar);
+  loading->comingSoon = Ref<GameObject>(soon);
+  const Ref<CSLFLoading> ref(loading);
+  lobby->onClick.Add([ref] {
+    if (ref) ref->OnBack();
+  });
 }
 
 namespace {
@@ -396,8 +422,8 @@ void BuildBottomPanel(MachineScreen& s, const MachineScreenDesign& d) {
   panel->spinButton = Ref<Button>(spin);
   panel->betLabel = Ref<Label>(bet);
   panel->winLabel = Ref<Label>(win);
-  panel->minBet = m.minBet.value_or(100);
-  panel->maxStep = m.maxStep.value_or(10);
+  panel->minBet = m.MinBet();
+  panel->maxStep = m.MaxStep();
   const Ref<CSBottomPanel> ref(panel);
   minus->onClick.Add([ref] {
     if (ref) ref->OnChangeMultipiler(-1);

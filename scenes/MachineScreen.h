@@ -97,6 +97,7 @@ class CSGameStore;
 class CSLFBGAlertBoard;
 class CSLevelUpAlert;
 class CSLFLoading;
+class CSLFProgressBar;
 class CSReels;
 class CSTopPanel;
 class CSZLFreeGamePanel;
@@ -234,8 +235,14 @@ struct BonusWinAlertParts {
 };
 BonusWinAlertParts BonusWinAlertLayout(const std::string& name, GameObject* parent);
 
-// A machine's loading scene: Canvas/Background, Canvas/Logo, Canvas/Progress
-// (CSLFProgressBar): Bar, Text; Canvas/Loading with the component `add` makes.
-void BuildMachineLoading(std::string_view art, const std::function<CSLFLoading*(GameObject*)>& add);
+// A loading bar "Progress" on `parent` at height `y`: Bar (the sliding fill), Text.
+CSLFProgressBar* BuildProgressBar(GameObject* parent, float y);
+
+// A machine's loading scene: Canvas/Background, Canvas/Logo, Canvas/Caption,
+// Canvas/Progress (CSLFProgressBar): Bar, Text; Canvas/Loading with the
+// component `add` makes; Canvas/ComingSoon (Board/Title, Board/Text,
+// Board/More, Board/Lobby), shown when the machine `title` is not in the game.
+void BuildMachineLoading(std::string_view art, const std::function<CSLFLoading*(GameObject*)>& add,
+                         const std::string& title = "This machine");
 
 }  // namespace slots

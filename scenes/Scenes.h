@@ -5,8 +5,8 @@ namespace slots {
 
 class World;
 
-// The scene `slots` opens when none is named.
-inline constexpr const char* kFirstScene = "GameLobby";
+// The scene `slots` opens when none is named: start-up, which leads to the lobby.
+inline constexpr const char* kFirstScene = "GameLoading";
 
 void RegisterScenes(World& world);
 
@@ -24,5 +24,13 @@ void RegisterLuckyFarm(World& world);
 
 // Until the lobby is built, the placeholder "GameLobby" that leads to the machines.
 void RegisterGameLobby(World& world);
+
+// The start-up scene (kFirstScene).
+void RegisterGameLoading(World& world);
+
+// The loading scenes of the machines whose own registration made none
+// ("LuckyFarmLoading", "ZombielandLoading" until those machines come): they
+// say the machine is coming and lead back to the lobby.
+void RegisterMachineLoadings(World& world);
 
 }  // namespace slots

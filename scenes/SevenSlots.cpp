@@ -112,8 +112,9 @@ void BuildSevenSlots() {
 }
 
 void BuildSevenSlotsLoading() {
-  BuildMachineLoading("classic_seven",
-                      [](GameObject* go) { return go->AddComponent<CSCSLoading>(); });
+  BuildMachineLoading(
+      "classic_seven", [](GameObject* go) { return go->AddComponent<CSCSLoading>(); },
+      "Classic Seven");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #pragma once
 // The loading screen between the lobby and a machine: a second after it opens
-// it loads the machine (direction In) or the lobby (Out) in the background and
-// fills its bar in 0.9 s, whatever the real progress.
+// it asks the scene manager to load the machine (direction In) or the lobby
+// (Out) and fills its bar in 0.9 s, whatever the real progress.
 //
-// The scene sets: progressBar. Each loading scene holds one loading screen of
-// its machine's class.
+// A machine that is not in the game yet is not loaded: the screen shows
+// `comingSoon` (which says so and leads back to the lobby) and stays.
+//
+// The scene sets: progressBar, comingSoon (may be unset). Each loading scene
+// holds one loading screen of its machine's class.
 #include <memory>
 #include <string>
 
@@ -16,6 +19,7 @@ namespace slots {
 
 class AsyncOperation;
 class CSLFProgressBar;
+class GameObject;
 
 class CSLFLoading : public Component {
  public:
@@ -27,21 +31,25 @@ class CSLFLoading : public Component {
   inline static CSLoadingState& state = CSLoadingDirection::state;
 
   Ref<CSLFProgressBar> progressBar;
+  Ref<GameObject> comingSoon;
 
   // Picks the scene by `state`.
   virtual void Load();
   void Load(const std::string& sceneName);
+  // Back to the lobby from a machine that is not there (the coming-soon button).
+  void OnBack();
 
   // The scene a load was started for; empty until one was.
   const std::string& loading() const { return _loading; }
 
  protected:
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
  private:
   std::string _loading;
-  std::shared_ptr<AsyncOperation> _operation;
+  std::shared_ptr<AsyncOperation> _operation;  // only without a scene manager
 };
 
 }  // namespace slots

@@ -52,8 +52,10 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
       _table(machine),
       _reels(_reference.reels()),
       _lineBet(_reference.lineBet()) {
-  if (machine.lines.size() > kMaxLines || !_table.ok())
+  if (machine.lines.size() > kMaxLines)
     _error = "more lines than the simulator tabulates (" + std::to_string(kMaxLines) + ")";
+  else if (!_table.ok())
+    _error = "the lines' runs have more states than the simulator's table can hold";
 
   // Each reel's draw, asked for the raw values where its answer changes.
   for (size_t column = 0; column < _reels.size() && column < _draws.size(); ++column) {

@@ -33,7 +33,7 @@ class CSFastRound {
     round.scatters = _scatterRecord[static_cast<size_t>(scatters)];
     if (round.scatters == 0) [[likely]]
       return round;
-    round.prize = _reference.rule()(round.scatters);
+    round.prize = _reference.rule()(round.scatters, source);
     for (int32_t left = round.prize.freeSpins; left > 0; --left) {
       // Free spins are evaluated without scatters: their count is not looked at.
       round.freeGameWin += MultipliedWin(Spin(source, scatters), round.prize.multiplier);

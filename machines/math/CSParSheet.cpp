@@ -669,17 +669,20 @@ ParStep ComputeStep(const ParSheet& sheet, int32_t step, int32_t totalBet, const
     double cross = 0, bonusSquare = 0;
     for (size_t n = 0; n < sheet.scatterCounts.size(); ++n) {
       if (sheet.scatterRecord[n] == 0) continue;
-      const BonusPrize prize = r(sheet.scatterRecord[n]);
-      const double p = sheet.scatterCounts[n];
-      const double c = prize.coins;
-      const double f = prize.freeSpins;
-      const double g = CSMultipliedWin(1.0, prize.multiplier);  // a free spin's win counts g times
-      const double bonusMean = c + g * f * mean;
-      coins += p * c;
-      spins += p * g * f * mean;
-      cross += lb * sheet.linePaysByScatters[n] * bonusMean;
-      bonusSquare +=
-          p * (c * c + 2 * c * g * f * mean + g * g * (f * variance + f * f * mean * mean));
+      // A bonus game's prizes are random: its figures are taken over their joint odds.
+      for (const auto& [chance, prize] : r.OddsFor(sheet.scatterRecord[n])) {
+        const double p = sheet.scatterCounts[n] * chance;
+        const double c = prize.coins;
+        const double f = prize.freeSpins;
+        const double g =
+            CSMultipliedWin(1.0, prize.multiplier);  // a free spin's win counts g times
+        const double bonusMean = c + g * f * mean;
+        coins += p * c;
+        spins += p * g * f * mean;
+        cross += lb * sheet.linePaysByScatters[n] * chance * bonusMean;
+        bonusSquare +=
+            p * (c * c + 2 * c * g * f * mean + g * g * (f * variance + f * f * mean * mean));
+      }
     }
     all = mean + coins + spins;
     second = square + 2 * cross + bonusSquare;
@@ -772,8 +775,8 @@ ParResult ComputeParSheet(const CSMachineData& machine, const BonusRule& rule,
   LargestWin(model, KnownPay(model), sheet.largestPays, sheet.largestChance);
   sheet.gambleDeal = GambleDealExpectation();
 
-  const int32_t minBet = machine.minBet.value_or(sheet.lines);
-  const int32_t maxStep = machine.maxStep.value_or(1);
+  const int32_t minBet = machine.MinBet();
+  const int32_t maxStep = machine.MaxStep();
   for (int32_t step = 1; step <= maxStep; ++step)
     sheet.steps.push_back(ComputeStep(sheet, step, minBet * step, rule, doubledRule));
   return result;

@@ -54,7 +54,7 @@ struct ParResult {
   explicit operator bool() const { return error.empty(); }
 };
 
-// Every bet step 1..maxStep of minBet (step 1 of the line count when they are not set).
+// Every bet step 1..MaxStep() of MinBet() (the design data's defaults when they are not set).
 ParResult ComputeParSheet(const CSMachineData& machine, const BonusRule& rule,
                           const BonusRule& doubledRule);
 

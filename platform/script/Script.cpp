@@ -95,7 +95,15 @@ bool ParseNumber(std::string_view s, double& out) {
   const std::string text(s);
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
-  return end && *end == '\0';
+  return end && *end == '\0' && std::isfinite(out);  // "inf" and "nan" are no amounts
+}
+
+bool LeapYear(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+int DaysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && LeapYear(y) ? 29 : kDays[m - 1];
 }
 
 // "1,2.5" against "1,2.50001": numbers compare with a small tolerance.
@@ -239,6 +247,12 @@ int ScriptRunner::Run(std::istream& in, const std::string& sourceName) {
       return 1;
     }
   }
+  if (in.bad()) {
+    // A script that stops being readable half way has not run.
+    _err << sourceName << ":" << number + 1 << ": cannot read the script\n";
+    _err.flush();
+    return 1;
+  }
   return 0;
 }
 
@@ -310,10 +324,17 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
     return go;
   };
   auto seconds = [&](std::string_view text, double& out) {
-    if (ParseNumber(text, out) && out >= 0) return true;
-    error = Quoted(text);
-    error += " is not a number of seconds";
-    return false;
+    if (!ParseNumber(text, out) || out < 0) {
+      error = Quoted(text);
+      error += " is not a number of seconds";
+      return false;
+    }
+    if (out > kMaxWaitSeconds) {
+      error = std::string(Trim(text)) + " seconds is longer than the longest wait (" +
+              std::to_string(static_cast<int>(kMaxWaitSeconds)) + " s)";
+      return false;
+    }
+    return true;
   };
 
   if (command == "tap" || command == "press") {
@@ -417,11 +438,19 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
         if (unit == 0) unit = 1;
       }
       double v;
-      if (!ParseNumber(amount, v)) {
-        error = "clock +SECONDS (or +Nm, +Nh, +Nd)";
+      if (!ParseNumber(amount, v) || v < 0) {
+        error = "clock +SECONDS (or +Nm, +Nh, +Nd): \"" + std::string(rest) + "\" is not one";
         return false;
       }
-      DeviceClock::Advance(TimeSpan::FromSeconds((rest.front() == '-' ? -v : v) * unit));
+      // Checked in ticks before anything is converted: the clock stays in years 1 to 9999.
+      const double move =
+          (rest.front() == '-' ? -v : v) * unit * static_cast<double>(TimeSpan::kTicksPerSecond);
+      const double to = static_cast<double>(DeviceClock::Now().ticks) + move;
+      if (!(to >= 0 && to <= static_cast<double>(DateTime::kMaxTicks))) {
+        error = "clock " + std::string(rest) + " moves the clock out of the years 1 to 9999";
+        return false;
+      }
+      DeviceClock::Advance(TimeSpan{static_cast<int64_t>(move)});
       return true;
     }
     int y, mo, d, h, mi, s;
@@ -431,6 +460,11 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
         mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
         s > 59 || y < 1 || y > 9999) {
       error = "clock YYYY-MM-DD HH:MM:SS or clock +SECONDS";
+      return false;
+    }
+    if (d > DaysInMonth(y, mo)) {
+      error = "clock " + text + ": there is no day " + std::to_string(d) + " in " +
+              std::to_string(y) + "-" + (mo < 10 ? "0" : "") + std::to_string(mo);
       return false;
     }
     DeviceClock::Set(DateTime::FromCivil(y, mo, d, h, mi, s));

@@ -63,6 +63,10 @@ class ScriptRunner {
   ScriptRunner(ScriptHost& host, std::ostream& out, std::ostream& err)
       : _host(host), _out(out), _err(err) {}
 
+  // The longest `wait` or press: an hour of frames. Longer is a slip of the pen
+  // (1e12), and would run for ever.
+  static constexpr double kMaxWaitSeconds = 3600;
+
   // Runs the lines in order; 0 when every line ran and held, 1 at the first that
   // did not (reported on `err` with its line number).
   int Run(std::istream& in, const std::string& sourceName);

@@ -335,10 +335,17 @@ class Reader {
       case BinaryType::SystemClass:
         m.className = String();
         break;
-      case BinaryType::Class:
+      case BinaryType::Class: {
         m.className = String();
+        const size_t at = pos_;
         m.libraryId = I32();
+        // .NET writes a library before any record that names it.
+        if (!doc_.libraries.count(m.libraryId))
+          Fail("type " + m.className + " names library id " + std::to_string(m.libraryId) +
+                   " before it is defined",
+               at);
         break;
+      }
       default:
         break;
     }
@@ -464,17 +471,38 @@ class Reader {
     }
   }
 
+  // A value type that .NET declares as a system class but writes as a bare primitive:
+  // Nullable<T> of a primitive T, which mono declares by T's own name instead.
+  static std::optional<PrimitiveType> BoxedPrimitive(const MemberType& t) {
+    if (t.binaryType != BinaryType::SystemClass) return std::nullopt;
+    std::string_view name = t.className;
+    constexpr std::string_view kNullable = "System.Nullable`1[[";
+    if (name.starts_with(kNullable)) {
+      name.remove_prefix(kNullable.size());
+      const size_t end = name.find_first_of(",]");
+      if (end == std::string_view::npos) return std::nullopt;
+      name = name.substr(0, end);
+    }
+    if (!name.starts_with("System.")) return std::nullopt;
+    name.remove_prefix(7);
+    for (uint8_t b = 1; b <= 16; ++b)
+      if (ValidPrimitive(b) && name == Name(static_cast<PrimitiveType>(b)))
+        return static_cast<PrimitiveType>(b);
+    return std::nullopt;
+  }
+
   // A member or element value of the declared type.
   Value ReadValue(const MemberType& type, int depth, const std::string& what) {
     if (type.binaryType == BinaryType::Primitive) return Primitive(type.primitive);
     size_t nulls = 0;
-    Value v = ReadRecordValue(ExpectFor(type), depth, what, false, nulls);
+    Value v = ReadRecordValue(ExpectFor(type), BoxedPrimitive(type), depth, what, false, nulls);
     return v;
   }
 
-  // Reads a value written as a record. In arrays a null run sets `nulls`.
-  Value ReadRecordValue(Expect expect, int depth, const std::string& what, bool inArray,
-                        size_t& nulls) {
+  // Reads a value written as a record. In arrays a null run sets `nulls`. A
+  // primitive is taken where an object is declared only as `boxed`.
+  Value ReadRecordValue(Expect expect, std::optional<PrimitiveType> boxed, int depth,
+                        const std::string& what, bool inArray, size_t& nulls) {
     for (;;) {
       const size_t at = pos_;
       const uint8_t type = U8();
@@ -500,9 +528,10 @@ class Reader {
           return Value::Reference(id);
         }
         case RecordType::MemberPrimitiveTyped: {
-          if (expect != Expect::Any)
+          const PrimitiveType t = PrimitiveTypeByte();
+          if (expect != Expect::Any && boxed != t)
             Fail("primitive value where an object is declared: " + what, at);
-          return Primitive(PrimitiveTypeByte());
+          return Primitive(t);
         }
         case RecordType::BinaryObjectString:
           if (expect != Expect::Any && expect != Expect::String)
@@ -584,7 +613,8 @@ class Reader {
       const std::string what = "array " + std::to_string(id);
       while (arr.items.size() < n) {
         size_t nulls = 0;
-        Value v = ReadRecordValue(ExpectFor(arr.elementType), depth, what, true, nulls);
+        Value v = ReadRecordValue(ExpectFor(arr.elementType), BoxedPrimitive(arr.elementType),
+                                  depth, what, true, nulls);
         if (nulls > 0) {
           if (nulls > n - arr.items.size())
             Fail("null run of " + std::to_string(nulls) + " overflows " + what, at);

@@ -57,6 +57,7 @@ class Writer {
           if (cls->typed && m.type.binaryType == BinaryType::Class) checkLib(m.type.libraryId);
         }
       } else if (const auto* arr = obj.AsArray()) {
+        if (arr->elementType.binaryType == BinaryType::Class) checkLib(arr->elementType.libraryId);
         for (const auto& v : arr->items) checkRef(v, id);
       }
     }
@@ -221,6 +222,9 @@ class Writer {
     if (arr.record == RecordType::BinaryArray &&
         arr.lowerBounds.size() != (offsets ? arr.lengths.size() : 0))
       Fail("array " + std::to_string(id) + " has lower bounds that do not match its shape");
+    // As for class members: a reader must know the library before the type that names it.
+    if (arr.record == RecordType::BinaryArray && arr.elementType.binaryType == BinaryType::Class)
+      Library(arr.elementType.libraryId);
     U8(static_cast<uint8_t>(arr.record));
     I32(id);
     if (arr.record == RecordType::BinaryArray) {

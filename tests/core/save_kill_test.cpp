@@ -1,12 +1,14 @@
 // A process killed at any moment of a save leaves a file that reads back,
-// holding a record no older than the last save that returned.
+// holding a record no older than the last save that returned. The moments come
+// from a printed seed: SLOTS_KILL_SEED=<seed> replays a run, round for round.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <random>
 
 #include "core/CSSaveFile.h"
@@ -18,13 +20,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kSteps = 4;  // CSSaveFile::Step values
+
+// Where the child dies: during its `save`-th save, at `step`.
+struct Moment {
+  uint32_t save;
+  int step;
+};
+Moment g_moment;
+uint32_t g_save = 0;
+
+void KillAtTheMoment(CSSaveFile::Step step) {
+  if (g_save == g_moment.save && static_cast<int>(step) == g_moment.step) ::raise(SIGKILL);
+}
+
 // The child: continues from what is on disk and saves in a loop, a record of
 // changing size each time, reporting every save that returned.
-[[noreturn]] void SaveForever(const std::string& path, int report) {
+[[noreturn]] void SaveUntilKilled(const std::string& path, int report, Moment moment) {
   CSSaveFile file(path);
   auto loaded = file.Load();
   CSGameData d = loaded.data ? *loaded.data : CSGameData();
-  for (;;) {
+  g_moment = moment;
+  CSSaveFile::stepHook = KillAtTheMoment;
+  for (g_save = 0;; ++g_save) {
     ++d.playcount;
     d.coins = static_cast<float>(d.playcount % 100000);
     d.timers.clear();
@@ -33,13 +51,13 @@ namespace fs = std::filesystem;
     if (!file.Save(d)) _exit(3);
     const uint32_t n = d.playcount;
     if (::write(report, &n, sizeof n) != sizeof n) _exit(4);
+    if (g_save > moment.save) _exit(5);  // the moment never came
   }
 }
 
-void BusyWait(std::chrono::microseconds d) {
-  const auto until = std::chrono::steady_clock::now() + d;
-  while (std::chrono::steady_clock::now() < until) {
-  }
+uint64_t Seed() {
+  if (const char* s = std::getenv("SLOTS_KILL_SEED")) return std::strtoull(s, nullptr, 10);
+  return std::random_device{}();
 }
 
 TEST(SaveKill, TwoHundredKillsNeverLoseOrDamageTheFile) {
@@ -47,42 +65,46 @@ TEST(SaveKill, TwoHundredKillsNeverLoseOrDamageTheFile) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string path = (dir / "settings.dat").string();
-  std::mt19937 rng(20261223);
+  const uint64_t seed = Seed();
+  std::cout << "save kill seed " << seed << " (SLOTS_KILL_SEED=" << seed << " replays it)\n";
+  RecordProperty("seed", std::to_string(seed));
+  std::mt19937_64 rng(seed);
+  ASSERT_TRUE(CSSaveFile(path).Save(CSGameData()));  // every save of a child replaces a file
   uint32_t lastReturned = 0;
-  int killedMidway = 0;
+  int stepsSeen[kSteps] = {};
 
   for (int round = 0; round < 200; ++round) {
+    const Moment moment{static_cast<uint32_t>(rng() % 3), static_cast<int>(rng() % kSteps)};
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(fds[0]);
-      SaveForever(path, fds[1]);
+      SaveUntilKilled(path, fds[1], moment);
     }
     ::close(fds[1]);
-    // Wait for the first save, then kill at a random moment of the next ones.
-    uint32_t n = 0;
-    ASSERT_EQ(::read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n)) << "round " << round;
-    lastReturned = std::max(lastReturned, n);
-    BusyWait(std::chrono::microseconds(rng() % 3000));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "round " << round << " of seed " << seed << ": the child stopped by itself, status "
+        << status;
+    uint32_t n = 0;
     while (::read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
       lastReturned = std::max(lastReturned, n);
     ::close(fds[0]);
+    ++stepsSeen[moment.step];
 
     CSSaveFile file(path);
     const auto r = file.Load();
-    ASSERT_EQ(r.source, CSSaveFile::Source::File) << "round " << round;
-    ASSERT_GE(r.data->playcount, lastReturned) << "round " << round;
-    // One more than reported: killed after the rename, before the report.
-    killedMidway += r.data->playcount != lastReturned;
+    ASSERT_EQ(r.source, CSSaveFile::Source::File) << "round " << round << " of seed " << seed;
+    ASSERT_GE(r.data->playcount, lastReturned) << "round " << round << " of seed " << seed;
+    // Killed once the new file was in place but before the report: one more.
+    ASSERT_LE(r.data->playcount, lastReturned + 1) << "round " << round << " of seed " << seed;
     lastReturned = r.data->playcount;
   }
-  RecordProperty("killed_between_save_and_report", killedMidway);
+  for (int step = 0; step < kSteps; ++step)
+    EXPECT_GT(stepsSeen[step], 0) << "no kill at step " << step << " in 200 rounds";
 }
 
 }  // namespace

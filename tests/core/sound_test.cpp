@@ -15,8 +15,10 @@ namespace {
 class SoundService : public testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::remove(std::filesystem::path(Application::persistentDataPath()) /
-                            CSGameSettings::kFileName);
+    CSSaveFile(
+        (std::filesystem::path(Application::persistentDataPath()) / CSGameSettings::kFileName)
+            .string())
+        .Delete();
     rec = Audio::recorder();
     ASSERT_NE(rec, nullptr);
     rec->Clear();

@@ -180,7 +180,22 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"NotAnObject", [](json& d) { d = json::array(); },
                "m.json: expected a JSON object at the top"},
         Broken{"MinBetZero", [](json& d) { d["minBet"] = 0; },
-               "m.json: minBet: must be at least 1, got 0"}),
+               "m.json: minBet: must be at least 1, got 0"},
+        Broken{"LineVisitsACellTwice",
+               [](json& d) {
+                 d["lines"][1]["line"][3] = {1, 0};
+               },
+               "m.json: lines[1].line[3]: cell 1, 0 is already in the line at [1]"},
+        Broken{"LargestBetOverflows",
+               [](json& d) {
+                 d["minBet"] = 1 << 30;
+                 d["maxStep"] = 2;
+               },
+               "m.json: maxStep: the largest bet, minBet 1073741824 x maxStep 2 = 2147483648, "
+               "is more than a bet can be (2147483647)"},
+        Broken{"LargestBetOverflowsAtTheDefaultStep", [](json& d) { d["minBet"] = 300000000; },
+               "m.json: minBet: the largest bet, minBet 300000000 x maxStep 10 = 3000000000, "
+               "is more than a bet can be (2147483647)"}),
     [](const testing::TestParamInfo<Broken>& info) { return std::string(info.param.name); });
 
 TEST(CSMachineData, MalformedFileIsRefused) {
@@ -191,6 +206,55 @@ TEST(CSMachineData, MalformedFileIsRefused) {
   }
   const CSMachineLoad load = CSMachineData::Parse("{\n  \"lines\": ]\n}", "broken.json");
   EXPECT_NE(load.error.find("line 2"), std::string::npos) << load.error;
+}
+
+TEST(CSMachineData, TheLargestBetThatFitsLoads) {
+  json doc = Valid();
+  doc["minBet"] = 1 << 30;
+  doc["maxStep"] = 1;
+  const CSMachineLoad load = CSMachineData::Parse(doc.dump(), "m.json");
+  ASSERT_TRUE(load) << load.error;
+  EXPECT_EQ(int64_t{load.data->MinBet()} * load.data->MaxStep(), 1 << 30);
+}
+
+// Nesting past the limit is refused before anything recurses over it; brackets in
+// texts and comments do not count.
+TEST(CSMachineData, DeepNestingIsRefusedWithItsLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool refused;
+  };
+  const auto nested = [](int depth, char open, char close, const std::string& inner) {
+    std::string s = "{\"lines\": [], \"deep\":\n";
+    for (int i = 0; i < depth; ++i) s += open == '{' ? "{\"a\":" : "[";
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s + "}";
+  };
+  std::string text = "\"";  // a text holding brackets and an escaped quote
+  text.append(500, '[').append("\\\"[\"");
+  std::string comments = "/* ";
+  comments.append(500, '{').append(" */ 1 // ").append(99, '[');
+  const Case cases[] = {
+      {"200,000 lists", nested(200000, '[', ']', "1"), true},
+      {"200,000 objects", nested(200000, '{', '}', "1"), true},
+      {"unclosed", "{\"lines\": [],\n" + std::string(200000, '['), true},
+      {"at the limit", nested(CSMachineData::kMaxDepth - 1, '[', ']', "1"), false},
+      {"brackets in a text", nested(1, '[', ']', text), false},
+      {"brackets in comments", nested(1, '[', ']', comments + "\n"), false},
+  };
+  for (const Case& c : cases) {
+    const CSMachineLoad load = CSMachineData::Parse(c.text, "deep.json");
+    ASSERT_FALSE(load) << c.name;
+    const bool refused =
+        load.error.find("nested deeper than 64 levels at line 2") != std::string::npos;
+    EXPECT_EQ(refused, c.refused) << c.name << ": " << load.error;
+    // Otherwise it is read, and refused for what it lacks.
+    if (!c.refused) {
+      EXPECT_EQ(load.error, "deep.json: lines: a machine needs at least one line") << c.name;
+    }
+  }
 }
 
 TEST(CSMachineData, MissingFileIsRefused) {

@@ -105,8 +105,9 @@ void TestReels::UpdateFreeGamePanel(bool value) {
 
 Machine::Machine(MachineOptions options) {
   CSGameManager::expandWild = false;
-  std::filesystem::remove(std::filesystem::path(Application::persistentDataPath()) /
-                          CSGameSettings::kFileName);
+  CSSaveFile((std::filesystem::path(Application::persistentDataPath()) / CSGameSettings::kFileName)
+                 .string())
+      .Delete();  // a fresh start: no backup to restore either
   CSMachineLoad load = CSMachineData::LoadMachine("example");
   if (!load) {
     std::fprintf(stderr, "%s\n", load.error.c_str());

@@ -18,7 +18,7 @@ constexpr const char* kCollect = "Canvas/WelcomeAlert/Board/Panel/Layout/Collect
 
 class LobbyWelcome : public ::testing::Test {
  protected:
-  void SetUp() override { std::filesystem::remove(SavePath()); }
+  void SetUp() override { CSSaveFile(SavePath()).Delete(); }
   void Launch() {
     game.reset();
     game = HeadlessGame::Open("GameLobby");

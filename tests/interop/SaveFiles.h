@@ -25,9 +25,11 @@ inline std::string Quote(const std::string& s) {
   return out + "'";
 }
 
-// Runs the .NET program; its standard output, and whether it succeeded.
-inline bool RunDotNet(const std::string& args, std::string& out) {
-  const std::string mono = SLOTS_MONO, exe = SLOTS_INTEROP_EXE;
+// Runs a .NET program (by default the save record's); its standard output, and
+// whether it succeeded.
+inline bool RunDotNet(const std::string& args, std::string& out,
+                      const std::string& exe = SLOTS_INTEROP_EXE) {
+  const std::string mono = SLOTS_MONO;
   if (mono.empty() || !fs::exists(exe)) {
     ADD_FAILURE() << "mono is not installed (scripts/install-deps.sh installs mono-devel); "
                      "the save file cannot be checked against .NET";

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +58,12 @@ class LocalHttpServer {
     return "http://127.0.0.1:" + std::to_string(_port) + path;
   }
   int requests() const { return _requests; }
+  // Blocks until `n` requests have arrived; false if the server stopped first.
+  bool WaitForRequests(int n) {
+    std::unique_lock lock(_mutex);
+    _arrived.wait(lock, [&] { return _requests >= n || _ended; });
+    return _requests >= n;
+  }
 
  private:
   void Run() {
@@ -67,7 +75,11 @@ class LocalHttpServer {
       const int fd = accept(_listen, nullptr, nullptr);
       if (fd < 0) continue;
       ReadRequest(fd);
-      ++_requests;
+      {
+        std::lock_guard lock(_mutex);
+        ++_requests;
+      }
+      _arrived.notify_all();
       if (_reply.silent) {
         held.push_back(fd);
         continue;
@@ -83,6 +95,11 @@ class LocalHttpServer {
       close(fd);
     }
     for (int fd : held) close(fd);
+    {
+      std::lock_guard lock(_mutex);
+      _ended = true;
+    }
+    _arrived.notify_all();
   }
 
   // Reads up to the blank line ending the headers; at most 16 KiB or 2 s.
@@ -105,6 +122,9 @@ class LocalHttpServer {
   int _port = 0;
   std::atomic<bool> _stop{false};
   std::atomic<int> _requests{0};
+  bool _ended = false;  // under _mutex
+  std::mutex _mutex;
+  std::condition_variable _arrived;
   std::thread _thread;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "HeadlessGame.h"
 #include "LocalHttpServer.h"
 #include "online/CSFirebaseRemoteConfig.h"
+#include "online/HttpGet.h"
 #include "online/RemoteConfigService.h"
 #include "platform/Application.h"
 #include "platform/DeviceClock.h"
@@ -175,14 +177,12 @@ TEST_F(RemoteConfigFetch, AServerThatNeverAnswersTimesOut) {
   LocalHttpServer server({200, "{}", "", /*silent=*/true});
   RemoteConfigService service(Settings(server.url()));
   service.SetDefaults(kDefaults);
-  const auto start = std::chrono::steady_clock::now();
   const FetchTask task = FetchAndDeliver(service);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_TRUE(task.isFaulted());
   EXPECT_EQ(service.info().lastFetchFailureReason, FetchFailureReason::Error);
-  EXPECT_GE(seconds, 0.9);
-  EXPECT_LT(seconds, 3.0);
+  // The transfer's own limit ended it, not the server giving up.
+  EXPECT_TRUE(Debug::Contains("remote configuration: Timeout was reached"));
+  EXPECT_EQ(server.requests(), 1);
   EXPECT_EQ(service.GetValue("config_auth_reward").longValue(), 2000);
 }
 
@@ -231,12 +231,25 @@ TEST_F(RemoteConfigFetch, StoppingTheServiceEndsARunningDownloadWithoutItsComple
   int calls = 0;
   auto service = std::make_unique<RemoteConfigService>(settings);
   const FetchTask task = service->Fetch({}, [&](const FetchTask&) { ++calls; });
-  EXPECT_FALSE(service->WaitForDownloads(200ms));
-  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(server.WaitForRequests(1));
   service.reset();
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(task.isDone());
+}
+
+// What the service's stop relies on: a transfer stuck on a silent server ends
+// as cancelled when its flag turns, long before its own limit.
+TEST(HttpGet, ACancelledTransferEndsAsCancelled) {
+  LocalHttpServer server({200, "{}", "", /*silent=*/true});
+  std::atomic<bool> cancel{false};
+  HttpResponse response;
+  std::thread transfer([&] { response = HttpGet(server.url(), {3600, 1000, 0}, &cancel); });
+  ASSERT_TRUE(server.WaitForRequests(1));
+  cancel = true;
+  transfer.join();
+  EXPECT_FALSE(response.ok);
+  // Had the flag been missed, the server's own end would close the connection instead.
+  EXPECT_EQ(response.error, "cancelled");
 }
 
 TEST(RemoteConfigSettings, FromTheDataFolderAndTheEnvironment) {

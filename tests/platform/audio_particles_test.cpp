@@ -34,6 +34,27 @@ TEST(AudioSource, PlayRestartsPauseHoldsAndOneShotsEndInSteppedTime) {
   EXPECT_FALSE(src->isPlaying()) << "disabling a source stops it";
 }
 
+// A long headless run plays hundreds of thousands of sounds: they are counted,
+// and only the latest are kept.
+TEST(RecordingAudio, KeepsTheLatestPlaysAndCountsThemAll) {
+  RecordingAudio rec;
+  for (int i = 0; i < 100000; ++i) {
+    rec.Play(i % 2 ? "reel_stop" : "Win_1", 1, false);
+    rec.Advance(0.01);
+  }
+  rec.Play("levelup", 1, false);
+  EXPECT_EQ(rec.played().size(), RecordingAudio::kKeptPlays);
+  EXPECT_EQ(rec.played().back().clip, "levelup");
+  EXPECT_EQ(rec.count("reel_stop"), 50000);
+  EXPECT_EQ(rec.count("Win_1"), 50000);
+  EXPECT_EQ(rec.count("levelup"), 1);
+  rec.Advance(1);
+  EXPECT_EQ(rec.playingCount("Win_1"), 0) << "ended voices are let go";
+  rec.Clear();
+  EXPECT_EQ(rec.count("reel_stop"), 0);
+  EXPECT_TRUE(rec.played().empty());
+}
+
 TEST(AudioListener, MasterVolumeIsClampedAndReachesTheBackend) {
   AudioListener::volume(1.5f);
   EXPECT_EQ(AudioListener::volume(), 1.0f);

@@ -224,6 +224,26 @@ std::vector<Hostile> HostileStreams() {
   add("boxed primitive in a class member",
       Bytes{}.header(1).u8(4).i32(1).str("C").i32(1).str("o").u8(3).str("T").u8(8).u8(8).i32(1),
       "primitive value where an object is declared");
+  add("boxed primitive of another type than the declared Nullable",
+      Bytes{}
+          .header(1)
+          .u8(4)
+          .i32(1)
+          .str("C")
+          .i32(1)
+          .str("o")
+          .u8(3)
+          .str("System.Nullable`1[[System.Double, mscorlib]]")
+          .u8(8)
+          .u8(8)
+          .i32(1),
+      "primitive value where an object is declared");
+  add("member type naming a library defined after it",
+      Bytes{}.header(1).u8(5).i32(1).str("C").i32(1).str("m").u8(4).str("D").i32(2).i32(2).u8(10),
+      "type D names library id 2 before it is defined");
+  add("array element type naming a library defined after it",
+      Bytes{}.header(1).u8(7).i32(1).u8(0).i32(1).i32(1).u8(4).str("D").i32(2).u8(10),
+      "type D names library id 2 before it is defined");
   add("string primitive type", Bytes{}.header(1).u8(15).i32(1).i32(1).u8(18), "invalid primitive");
   add("null run in a member", Bytes{}.header(1).u8(2).i32(1).str("C").i32(1).str("a").u8(13).u8(3),
       "null run outside");

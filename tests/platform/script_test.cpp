@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sstream>
 
 #include "HeadlessGame.h"
@@ -85,6 +87,45 @@ TEST_F(Script, RunsLinesInOrderAndStopsAtTheFirstFailureWithItsLine) {
     EXPECT_EQ(Run(bad), 1) << bad;
     EXPECT_EQ(_err.str().rfind("t.script:1: ", 0), 0u) << bad << ": " << _err.str();
   }
+}
+
+// Amounts no run can play, and dates that do not exist, are refused at their
+// line; the clock and the frame count stay where they were.
+TEST_F(Script, RefusesWaitsAndClocksThatCannotBe) {
+  struct Case {
+    const char* line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"wait inf", "t.script:1: \"inf\" is not a number of seconds"},
+      {"wait nan", "t.script:1: \"nan\" is not a number of seconds"},
+      {"wait 1e20", "t.script:1: 1e20 seconds is longer than the longest wait (3600 s)"},
+      {"wait 1e12", "t.script:1: 1e12 seconds is longer than the longest wait (3600 s)"},
+      {"press Canvas/Spin 1e9", "t.script:1: 1e9 seconds is longer than the longest wait"},
+      {"clock +1e30", "t.script:1: clock +1e30 moves the clock out of the years 1 to 9999"},
+      {"clock +inf", "t.script:1: clock +SECONDS (or +Nm, +Nh, +Nd): \"+inf\" is not one"},
+      {"clock +nan", "t.script:1: clock +SECONDS (or +Nm, +Nh, +Nd): \"+nan\" is not one"},
+      {"clock -1e6d", "t.script:1: clock -1e6d moves the clock out of the years 1 to 9999"},
+      {"clock 2026-02-30 10:00:00",
+       "t.script:1: clock 2026-02-30 10:00:00: there is no day 30 in 2026-02"},
+      {"clock 2025-02-29 10:00:00",
+       "t.script:1: clock 2025-02-29 10:00:00: there is no day 29 in 2025-02"},
+      {"clock 2026-04-31 00:00:00",
+       "t.script:1: clock 2026-04-31 00:00:00: there is no day 31 in 2026-04"},
+  };
+  for (const Case& c : cases) {
+    const DateTime clock = DeviceClock::Now();
+    const int64_t frame = _game.world().time().frameCount;
+    EXPECT_EQ(Run(c.line), 1) << c.line;
+    EXPECT_EQ(_err.str().rfind(c.says, 0), 0u) << c.line << ": " << _err.str();
+    EXPECT_EQ(DeviceClock::Now(), clock) << c.line;
+    EXPECT_EQ(_game.world().time().frameCount, frame) << c.line;
+  }
+  // What is possible still runs.
+  EXPECT_EQ(Run("clock 2028-02-29 10:00:00\nclock +1d\nwait 0.5"), 0) << _err.str();
+  const TimeSpan off =
+      DeviceClock::Now() - (DateTime::FromCivil(2028, 3, 1, 10, 0, 0) + TimeSpan::FromSeconds(0.5));
+  EXPECT_LT(std::abs(off.ticks), TimeSpan::kTicksPerSecond / 1000) << "frames of 1/60 s";
 }
 
 TEST_F(Script, ReadsObjectPropertiesAndGameValues) {

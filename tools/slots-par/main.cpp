@@ -112,8 +112,15 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--json") {
       json = true;
-    } else if (arg.starts_with("-") || names++ > 0) {
+    } else if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    } else if (arg.starts_with("-")) {
+      std::cerr << "slots-par: unknown option '" << arg << "'\n";
       return Usage();
+    } else if (names++ > 0) {
+      std::cerr << "slots-par: one machine at a time: '" << name << "' and '" << arg << "'\n";
+      return 2;
     } else {
       name = arg;
     }
@@ -127,8 +134,14 @@ int main(int argc, char** argv) {
     std::cerr << "slots-par: " << load.error << "\n";
     return 1;
   }
+  std::string error;
+  const BonusRule rule = BonusRuleFor(*load.data, false, &error);
+  if (!error.empty()) {
+    std::cerr << "slots-par: " << error << "\n";
+    return 1;
+  }
   const auto start = std::chrono::steady_clock::now();
-  const ParResult par = ComputeParSheet(*load.data, BonusRuleFor(name), BonusRuleFor(name, true));
+  const ParResult par = ComputeParSheet(*load.data, rule, BonusRuleFor(*load.data, true));
   const double millis =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!par) {

@@ -10,6 +10,7 @@ namespace slots {
 namespace {
 
 using json = nlohmann::ordered_json;
+using InJson = nlohmann::json;  // what is read: keys found in a map
 
 [[noreturn]] void Bad(const std::string& why) {
   throw std::invalid_argument(why);
@@ -25,7 +26,7 @@ json Float(float f) {
   return std::strtod(buf, nullptr);
 }
 
-float ToFloat(const json& v, const std::string& field) {
+float ToFloat(const InJson& v, const std::string& field) {
   if (v.is_string()) {
     const std::string s = v.get<std::string>();
     if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
@@ -43,7 +44,7 @@ float ToFloat(const json& v, const std::string& field) {
   return static_cast<float>(d);
 }
 
-int64_t ToInteger(const json& v, const std::string& field, int64_t lo, int64_t hi) {
+int64_t ToInteger(const InJson& v, const std::string& field, int64_t lo, int64_t hi) {
   if (!v.is_number_integer()) Bad("field '" + field + "' must be a whole number");
   if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(hi))
     Bad("field '" + field + "' is out of range");
@@ -52,22 +53,22 @@ int64_t ToInteger(const json& v, const std::string& field, int64_t lo, int64_t h
   return n;
 }
 
-int32_t ToInt32(const json& v, const std::string& field) {
+int32_t ToInt32(const InJson& v, const std::string& field) {
   return static_cast<int32_t>(ToInteger(v, field, std::numeric_limits<int32_t>::min(),
                                         std::numeric_limits<int32_t>::max()));
 }
 
-bool ToBool(const json& v, const std::string& field) {
+bool ToBool(const InJson& v, const std::string& field) {
   if (!v.is_boolean()) Bad("field '" + field + "' must be true or false");
   return v.get<bool>();
 }
 
-std::string ToText(const json& v, const std::string& field) {
+std::string ToText(const InJson& v, const std::string& field) {
   if (!v.is_string()) Bad("field '" + field + "' must be text");
   return v.get<std::string>();
 }
 
-DateTime ToDate(const json& v, const std::string& field) {
+DateTime ToDate(const InJson& v, const std::string& field) {
   try {
     return ParseDate(ToText(v, field));
   } catch (const std::invalid_argument& e) {
@@ -75,7 +76,7 @@ DateTime ToDate(const json& v, const std::string& field) {
   }
 }
 
-TimeSpan ToSpan(const json& v, const std::string& field) {
+TimeSpan ToSpan(const InJson& v, const std::string& field) {
   try {
     return ParseSpan(ToText(v, field));
   } catch (const std::invalid_argument& e) {
@@ -237,7 +238,7 @@ json ToJson(const CSGameData& d) {
   return j;
 }
 
-CSGameData FromJson(const json& j) {
+CSGameData FromJson(const InJson& j) {
   if (!j.is_object()) Bad("the record must be a JSON object");
   CSGameData d;
   for (const auto& [name, v] : j.items()) {

@@ -16,7 +16,7 @@ nlohmann::ordered_json ToJson(const CSGameData& data);
 
 // Fields left out take the values of a new record. Throws std::invalid_argument
 // naming the field for anything else that is not a record.
-CSGameData FromJson(const nlohmann::ordered_json& json);
+CSGameData FromJson(const nlohmann::json& json);
 
 std::string FormatDate(DateTime t);
 DateTime ParseDate(const std::string& text);  // throws std::invalid_argument

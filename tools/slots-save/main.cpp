@@ -24,6 +24,8 @@ int Usage() {
   return 2;
 }
 
+constexpr size_t kMaxInput = 2 * slots::CSSaveFile::kMaxFileSize;
+
 int Fail(const std::string& why) {
   std::cerr << "slots-save: " << why << "\n";
   return 1;
@@ -42,30 +44,55 @@ int main(int argc, char** argv) {
             : (std::filesystem::path(Application::persistentDataPath()) / CSGameSettings::kFileName)
                   .string();
     try {
-      std::cout << ToJson(CSSaveFile::Read(file))
-                       .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+      const CSGameData data = CSSaveFile::Read(file);
+      std::cout << ToJson(data).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                 << "\n";
+      if (const std::string problem = data.Problem(); !problem.empty())
+        std::cerr << "slots-save: note: the game takes this record as damaged: " << problem << "\n";
     } catch (const std::exception& e) {
       return Fail(e.what());
     }
     return 0;
   }
   if (command == "write" && argc == 3) {
-    const std::string text{std::istreambuf_iterator<char>(std::cin), {}};
+    // Read no more than a save file could ever hold as JSON.
+    std::string text;
+    {
+      char buf[1 << 16];
+      while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
+        text.append(buf, static_cast<size_t>(std::cin.gcount()));
+        if (text.size() > kMaxInput)
+          return Fail("the input is larger than " + std::to_string(kMaxInput >> 20) +
+                      " MB; no save file is that large");
+      }
+    }
     CSGameData data;
     try {
-      data = FromJson(nlohmann::ordered_json::parse(text));
+      // A map-backed document: an ordered one looks keys up one by one, which
+      // makes thousands of timers quadratic.
+      data = FromJson(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {
       return Fail(std::string("the input is not JSON: ") + e.what());
     } catch (const std::exception& e) {
       return Fail(std::string("the input is not a save record: ") + e.what());
     }
-    CSSaveFile file(argv[2]);
-    if (!file.Save(data)) {
-      for (const auto& line : Debug::Captured()) std::cerr << line.text << "\n";
-      return Fail("cannot write " + file.path());
+    // Refuse what the game could not read back.
+    try {
+      CSSaveFile::Check(data.Serialize());
+    } catch (const std::exception& e) {
+      return Fail(std::string("the game would refuse this record: ") + e.what());
     }
+    CSSaveFile file(argv[2]);
+    std::string error;
+    if (!file.Save(data, &error)) return Fail("cannot write " + file.path() + ": " + error);
     return 0;
   }
+  if (command == "show" || command == "write")
+    std::cerr << "slots-save: " << command
+              << (command == "show" ? " takes at most one FILE\n" : " takes exactly one FILE\n");
+  else if (command.empty())
+    std::cerr << "slots-save: a command is needed: show or write\n";
+  else
+    std::cerr << "slots-save: unknown command '" << command << "'\n";
   return Usage();
 }

@@ -4,6 +4,7 @@
 // bonus rules, free spins and scatter prizes included, and prints each figure with
 // its 99% interval beside the par sheet's exact value.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -32,12 +33,32 @@ int Usage() {
   return 2;
 }
 
-template <class T>
-bool Number(const char* text, T& out) {
-  const std::string_view s(text);
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
+// Each bad argument is named with what is wrong with it.
+int Bad(const std::string& why) {
+  std::cerr << "slots-sim: " << why << " (slots-sim --help shows every option)\n";
+  return 2;
 }
+
+// A whole number from `lo` to `hi`; otherwise an error naming the option.
+template <class T>
+std::string Number(const std::string& option, const char* text, T lo, T hi, const char* what,
+                   T& out) {
+  const std::string_view s(text);
+  T value{};
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+  if (ec == std::errc::result_out_of_range ||
+      (ec == std::errc() && end == s.data() + s.size() && (value < lo || value > hi)))
+    return option + ": " + std::string(s) + " is out of range: " + what + " from " + range;
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty())
+    return option + ": '" + std::string(s) + "' is not a whole number (" + what + " from " + range +
+           ")";
+  out = value;
+  return {};
+}
+
+// More than a run can play in reasonable time, and far below where counts wrap.
+constexpr uint64_t kMaxSpins = 1'000'000'000'000;
 
 void Row(const char* name, const Estimate& e, double exact, double scale, const char* unit) {
   std::printf("  %-22s %10.4f%s  [%10.4f, %10.4f]  %10.4f%s  %s\n", name, e.value * scale, unit,
@@ -57,27 +78,36 @@ int main(int argc, char** argv) {
   bool speedup = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
+    if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    }
     if (arg == "--speedup") {
       speedup = true;
-    } else if (arg == "--machine" && hasValue) {
-      name = argv[++i];
-    } else if (arg == "--spins" && hasValue) {
-      if (!Number(argv[++i], options.spins)) return Usage();
-    } else if (arg == "--threads" && hasValue) {
-      if (!Number(argv[++i], options.threads) || options.threads < 1 || options.threads > 1024)
-        return Usage();
-    } else if (arg == "--seed" && hasValue) {
-      if (!Number(argv[++i], options.seed)) return Usage();
-    } else if (arg == "--bet-step" && hasValue) {
-      if (!Number(argv[++i], step)) return Usage();
-    } else if (arg == "--check-every" && hasValue) {
-      if (!Number(argv[++i], options.checkEvery)) return Usage();
-    } else {
-      return Usage();
+      continue;
     }
+    const bool takesValue = arg == "--machine" || arg == "--spins" || arg == "--threads" ||
+                            arg == "--seed" || arg == "--bet-step" || arg == "--check-every";
+    if (!takesValue) return Bad("unknown argument '" + arg + "'");
+    if (i + 1 >= argc) return Bad(arg + " needs a value");
+    const char* value = argv[++i];
+    std::string error;
+    if (arg == "--machine")
+      name = value;
+    else if (arg == "--spins")
+      error = Number<uint64_t>(arg, value, 1, kMaxSpins, "paid spins", options.spins);
+    else if (arg == "--threads")
+      error = Number<int>(arg, value, 1, 1024, "threads", options.threads);
+    else if (arg == "--seed")
+      error = Number<uint64_t>(arg, value, 0, UINT64_MAX, "a seed", options.seed);
+    else if (arg == "--bet-step")
+      error = Number<int32_t>(arg, value, 1, INT32_MAX, "a bet step", step);
+    else
+      error = Number<uint64_t>(arg, value, 0, kMaxSpins, "rounds between checks (0: none)",
+                               options.checkEvery);
+    if (!error.empty()) return Bad(error);
   }
-  if (options.spins == 0) return Usage();
+  if (options.spins == 0) return Bad("--spins is required: how many paid spins to play");
   if (!IsMachineName(name)) {
     std::cerr << "slots-sim: a machine is named by letters, digits, '_' and '-': " << name << "\n";
     return 2;
@@ -88,8 +118,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const CSMachineData& machine = *load.data;
-  const BonusRule rule = BonusRuleFor(name);
-  const ParResult par = ComputeParSheet(machine, rule, BonusRuleFor(name, true));
+  std::string error;
+  const BonusRule rule = BonusRuleFor(machine, false, &error);
+  if (!error.empty()) {
+    std::cerr << "slots-sim: " << error << "\n";
+    return 1;
+  }
+  const ParResult par = ComputeParSheet(machine, rule, BonusRuleFor(machine, true));
   if (!par) {
     std::cerr << "slots-sim: " << par.error << "\n";
     return 1;

@@ -150,7 +150,27 @@ def wheel_button():
     save(s, G, "timer_plate")
 
 
+def logo():
+    # 900x330: the game's name on a gold-rimmed purple plate, coins and a crown of stars
+    s = SVG(900, 330)
+    s.rect(40, 90, 820, 200, rx=100, fill="#000000", opacity=0.35)
+    s.rect(40, 78, 820, 200, rx=100, fill=OL)
+    s.rect(48, 86, 804, 184, rx=92, fill=s.lin([(0, "#fff3a0"), (0.5, "#f5b301"), (1, "#8a5200")]))
+    s.rect(62, 100, 776, 156, rx=78, fill=s.lin([(0, "#c27bff"), (0.5, "#7a1fc8"), (1, "#2e0862")]))
+    rays(s, 450, 178, 380, n=18, color="#ffe6ff", opacity=0.2, clip=(62, 100, 838, 256))
+    gloss_rect(s, 62, 100, 776, 156, 78, 0.35)
+    s.text("SLOTS", 450, 180, 104, fill=s.lin([(0, "#ffffff"), (0.5, "#fff6c0"), (1, "#ffc400")]), outline=OL, weight=0.28)
+    for x, y, r in ((100, 250, 34), (800, 250, 34), (150, 286, 24), (750, 286, 24)):
+        coin(s, x, y, r)
+    for x, y, r in ((450, 40, 34), (360, 58, 22), (540, 58, 22)):
+        star(s, x, y, r, r * 0.45, color="gold", ow=4)
+    for x, y, r in ((210, 70, 14), (700, 84, 12), (860, 150, 10), (40, 160, 10)):
+        sparkle(s, x, y, r)
+    save(s, G, "logo")
+
+
 def main():
+    logo()
     background()
     coming_soon()
     daily_cards()
