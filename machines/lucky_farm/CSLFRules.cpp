@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
 
 #include "engine/CSMachineData.h"
+#include "platform/Random.h"
 
 namespace slots {
 namespace {
@@ -113,6 +116,129 @@ int32_t CSLFRules::ExtraArrows(int32_t value) {
 
 int32_t CSLFRules::MillCount(int32_t extra, int32_t total) {
   return std::clamp(extra, 0, std::max(0, total - 1));
+}
+
+void CSLFRules::Turn(CSLFBonusCounters& counters, const CSLFMillDesign& mill, int32_t stop) {
+  counters.millSpins -= 1;
+  const int32_t shown = MillCount(counters.millArrows, mill.arrows) + 1;
+  for (int32_t slot : PaidSlots(mill.slots, stop, shown, mill.arrows))
+    Apply(counters, mill.slots[static_cast<size_t>(slot)]);
+}
+
+CSLFBonusCounters CSLFRules::Play(const CSLFMillDesign& mill, const CSLFBonusGameSettings& settings,
+                                  RandomSource& source) {
+  CSLFBonusCounters counters;
+  Open(counters, settings);
+  const auto n = static_cast<int>(mill.slots.size());
+  while (counters.millSpins > 0 && n > 0) Turn(counters, mill, source.Range(0, n));
+  return counters;
+}
+
+CSLFMillOdds CSLFRules::Odds(const CSLFMillDesign& mill, const CSLFBonusGameSettings& settings,
+                             double tail, int32_t maxTurns) {
+  CSLFMillOdds out;
+  CSLFBonusCounters start;
+  Open(start, settings);
+  std::map<CSLFBonusCounters, double> turning, ended;
+  (start.millSpins > 0 && !mill.slots.empty() ? turning : ended)[start] = 1.0;
+  const double each = mill.slots.empty() ? 0.0 : 1.0 / static_cast<double>(mill.slots.size());
+  for (int32_t turn = 0; !turning.empty() && turn < maxTurns; ++turn) {
+    std::map<CSLFBonusCounters, double> next;
+    double left = 0;
+    for (const auto& [counters, chance] : turning)
+      for (int32_t stop = 0; stop < static_cast<int32_t>(mill.slots.size()); ++stop) {
+        CSLFBonusCounters c = counters;
+        Turn(c, mill, stop);
+        if (c.millSpins > 0) {
+          next[c] += chance * each;
+          left += chance * each;
+        } else {
+          ended[c] += chance * each;
+        }
+      }
+    turning.swap(next);
+    if (left < tail) break;
+  }
+  for (const auto& [counters, chance] : turning) out.unfinished += chance;
+  for (const auto& [counters, chance] : ended) out.ends.emplace_back(chance, counters);
+  return out;
+}
+
+CSLFMillMoments CSLFRules::Moments(const CSLFMillDesign& mill,
+                                   const CSLFBonusGameSettings& settings, double tail,
+                                   int32_t maxTurns) {
+  using Powers = std::array<double, 27>;
+  struct Key {
+    int32_t millSpins, millArrows;
+    bool expandWild;
+    auto operator<=>(const Key&) const = default;
+  };
+  constexpr double kBinomial[3][3] = {{1, 0, 0}, {1, 1, 0}, {1, 2, 1}};
+  const auto at = [](int a, int b, int d) { return static_cast<size_t>(a * 9 + b * 3 + d); };
+  CSLFMillMoments out;
+  CSLFBonusCounters start;
+  Open(start, settings);
+  Powers first{};
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b)
+      for (int d = 0; d < 3; ++d)
+        first[at(a, b, d)] =
+            std::pow(start.coins, a) * std::pow(start.freeSpins, b) * std::pow(start.multiplier, d);
+  const auto end = [&](bool wild, const Powers& p) {
+    Powers& into = out.byWild[wild ? 1 : 0];
+    for (size_t i = 0; i < p.size(); ++i) into[i] += p[i];
+  };
+  std::map<Key, Powers> turning;
+  if (start.millSpins > 0 && !mill.slots.empty())
+    turning[{start.millSpins, start.millArrows, start.expandWild}] = first;
+  else
+    end(start.expandWild, first);
+  const double each = mill.slots.empty() ? 0.0 : 1.0 / static_cast<double>(mill.slots.size());
+  for (int32_t turn = 0; !turning.empty() && turn < maxTurns; ++turn) {
+    std::map<Key, Powers> next;
+    double left = 0;
+    for (const auto& [key, m] : turning)
+      for (int32_t stop = 0; stop < static_cast<int32_t>(mill.slots.size()); ++stop) {
+        // What this turn adds, from counters that hold nothing to add to.
+        CSLFBonusCounters c;
+        c.multiplier = 0;
+        c.millSpins = key.millSpins;
+        c.millArrows = key.millArrows;
+        c.expandWild = key.expandWild;
+        Turn(c, mill, stop);
+        const double add[3] = {static_cast<double>(c.coins), static_cast<double>(c.freeSpins),
+                               static_cast<double>(c.multiplier)};
+        double power[3][3];
+        for (int v = 0; v < 3; ++v) {
+          power[v][0] = 1;
+          power[v][1] = add[v];
+          power[v][2] = add[v] * add[v];
+        }
+        Powers moved{};
+        for (int a = 0; a < 3; ++a)
+          for (int b = 0; b < 3; ++b)
+            for (int d = 0; d < 3; ++d) {
+              double sum = 0;
+              for (int i = 0; i <= a; ++i)
+                for (int j = 0; j <= b; ++j)
+                  for (int k = 0; k <= d; ++k)
+                    sum += kBinomial[a][i] * kBinomial[b][j] * kBinomial[d][k] * power[0][a - i] *
+                           power[1][b - j] * power[2][d - k] * m[at(i, j, k)];
+              moved[at(a, b, d)] = sum * each;
+            }
+        if (c.millSpins > 0) {
+          Powers& into = next[{c.millSpins, c.millArrows, c.expandWild}];
+          for (size_t i = 0; i < moved.size(); ++i) into[i] += moved[i];
+          left += moved[0];
+        } else {
+          end(c.expandWild, moved);
+        }
+      }
+    turning.swap(next);
+    if (left < tail) break;
+  }
+  for (const auto& [key, m] : turning) out.unfinished += m[0];
+  return out;
 }
 
 void CSLFRules::DoubleEffect(CSLFBonusCounters& counters) {

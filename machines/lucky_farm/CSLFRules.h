@@ -3,9 +3,11 @@
 // slots (design data), which slots a turn of the mill pays and what each reward
 // adds to the bonus game. The bonus game's components, the par sheet and the
 // simulator all ask here.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 namespace slots {
 
 struct CSMachineData;
+class RandomSource;
 
 // The kinds of reward on the mill's slots, by the number a slot stores.
 enum class CSLFBGRewardTypes : int32_t {
@@ -79,6 +82,24 @@ struct CSLFBonusCounters {
   int32_t millSpins = 0;
   int32_t millArrows = 0;  // extra arrows, at most kMaxExtraArrows
   bool expandWild = false;
+  auto operator<=>(const CSLFBonusCounters&) const = default;
+};
+
+// Every way a mill game can end, with its chance.
+struct CSLFMillOdds {
+  std::vector<std::pair<double, CSLFBonusCounters>> ends;
+  double unfinished = 0;  // the chance of games still turning when the count stopped
+};
+
+// The moments of a mill game's end, E[c^a f^b m^d] for the coins c, the free
+// spins f and the multiplier m, each power 0 to 2, apart by the expanding wild.
+struct CSLFMillMoments {
+  std::array<std::array<double, 27>, 2> byWild{};  // [expandWild][a * 9 + b * 3 + d]
+  double unfinished = 0;
+
+  double Get(bool wild, int a, int b, int d) const {
+    return byWild[wild ? 1 : 0][static_cast<size_t>(a * 9 + b * 3 + d)];
+  }
 };
 
 struct CSLFRules {
@@ -106,6 +127,25 @@ struct CSLFRules {
   static int32_t ExtraArrows(int32_t value);  // capped at kMaxExtraArrows
   // The mill's visible arrow index for `extra` arrows on a mill of `total`.
   static int32_t MillCount(int32_t extra, int32_t total);
+
+  // One turn from the drawn slot: a mill spin used, the slots under the shown
+  // arrows paid in order.
+  static void Turn(CSLFBonusCounters& counters, const CSLFMillDesign& mill, int32_t stop);
+  // A whole mill game from its opening, each turn's slot drawn from `source` as
+  // the mill draws it.
+  static CSLFBonusCounters Play(const CSLFMillDesign& mill, const CSLFBonusGameSettings& settings,
+                                RandomSource& source);
+  // The exact chance of every end of a mill game opened with `settings`, turn by
+  // turn over every slot. Mill spins won can make a game go on and on: the count
+  // stops once the games still turning weigh under `tail` (or after `maxTurns`).
+  static CSLFMillOdds Odds(const CSLFMillDesign& mill, const CSLFBonusGameSettings& settings,
+                           double tail = 1e-16, int32_t maxTurns = 100000);
+  // The same game's moments, without listing its ends: coins, free spins and
+  // multiplier only ever add what a turn pays, so a turn from (mill spins, extra
+  // arrows, expanding wild) moves every moment by the binomial expansion of what
+  // it adds, and the chain runs over those few states alone.
+  static CSLFMillMoments Moments(const CSLFMillDesign& mill, const CSLFBonusGameSettings& settings,
+                                 double tail = 1e-16, int32_t maxTurns = 100000);
 
   // The win alert's double effect on the counters: twice the free spins and
   // twice the multiplier; the expanding wild stays. The alert doubles its coins.

@@ -36,7 +36,8 @@ class CSFastRound {
     round.prize = _reference.rule()(round.scatters, source);
     for (int32_t left = round.prize.freeSpins; left > 0; --left) {
       // Free spins are evaluated without scatters: their count is not looked at.
-      round.freeGameWin += MultipliedWin(Spin(source, scatters), round.prize.multiplier);
+      round.freeGameWin +=
+          MultipliedWin(Spin(source, scatters, round.prize.expandWild), round.prize.multiplier);
       ++round.freeSpinsPlayed;
     }
     return round;
@@ -111,9 +112,13 @@ class CSFastRound {
     return s;
   }
 
-  // One spin's line win in coins; `scatters` is the number of scatter cells.
+  // A reel with a wild in view turns into three wilds (the expanding wild's rule).
+  void ExpandWilds();
+
+  // One spin's line win in coins; `scatters` is the number of scatter cells. With
+  // `expand`, the expanding wild grows before the lines are looked at.
   template <class Source>
-  float Spin(Source& source, int32_t& scatters) {
+  float Spin(Source& source, int32_t& scatters, bool expand = false) {
     size_t cell = 0;
     for (size_t column = 0; column < kGridColumns; ++column)
       for (int32_t row = 0; row < kGridRows; ++row, ++cell) {
@@ -122,6 +127,8 @@ class CSFastRound {
         if (k != CSSymbolType::SymbolNone) [[likely]]
           _kinds[cell] = static_cast<uint8_t>(k);
       }
+    if (expand) [[unlikely]]
+      ExpandWilds();
     scatters = 0;
     for (uint8_t k : _kinds) scatters += k == static_cast<uint8_t>(CSSymbolType::SymbolScatter);
     // Nearly every run ends within its first two cells; lines that pay nothing add

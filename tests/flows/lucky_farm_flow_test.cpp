@@ -292,14 +292,14 @@ TEST_F(LuckyFarmFlow, TheDoubleEffectLeavesTheExpandingWildAlone) {
   Open(100000);
   ASSERT_NO_FATAL_FAILURE(ToTheMill());
   ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(R::ExpandWild)));
-  ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(R::Coins_2000)));
+  ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(R::Coins_1000)));
   ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(R::Multiplier_1)));
   ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 2));
   game->RunFor(2.5);
   ASSERT_TRUE(game->Find(kDouble)->activeInHierarchy());
   ASSERT_TRUE(game->Tap(kDouble));
   game->RunFor(16);  // the rewarded video runs to its end and pays
-  EXPECT_FLOAT_EQ(alert->reward(), 4000);
+  EXPECT_FLOAT_EQ(alert->reward(), 2000);
   EXPECT_EQ(bonus->mulitplier(), 4);
   EXPECT_EQ(bonus->freeSpins(), 10);
   EXPECT_TRUE(bonus->expandWild());
@@ -317,11 +317,11 @@ TEST_F(LuckyFarmFlow, LeavingDuringTheMillPaysItsCoins) {
   Open(100000);
   ASSERT_NO_FATAL_FAILURE(ToTheMill());
   const float lineWin = bottom->win();
-  ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(R::Coins_2000)));
+  ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(R::Coins_3000)));
   ASSERT_TRUE(game->Tap("Canvas/TopPanel/Lobby"));
   game->Step();
   EXPECT_EQ(game->world().activeScene(), "LuckyFarmLoading");
-  EXPECT_FLOAT_EQ(Saved().coins, 100000 - 200 + lineWin + 2000);
+  EXPECT_FLOAT_EQ(Saved().coins, 100000 - 200 + lineWin + 3000);
   EXPECT_FALSE(CSGameManager::expandWild);
 }
 

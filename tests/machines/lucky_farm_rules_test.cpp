@@ -122,11 +122,15 @@ TEST(LuckyFarmRules, TheShippedMillIsSound) {
   const CSLFMillLoad mill = CSLFRules::ReadMill(*machine.data);
   ASSERT_TRUE(mill) << mill.error;
   EXPECT_EQ(mill.mill.arrows, 4);
-  // Every kind of reward is on the mill.
-  for (int32_t k = 0; k < kLFRewardTypeCount; ++k)
-    EXPECT_NE(std::find(mill.mill.slots.begin(), mill.mill.slots.end(), static_cast<R>(k)),
-              mill.mill.slots.end())
-        << ToString(static_cast<R>(k));
+  // A game comes to its end: even with all four arrows a turn wins less than one
+  // more mill spin on average.
+  const auto spins = std::count(mill.mill.slots.begin(), mill.mill.slots.end(), R::MillSpins_1);
+  EXPECT_LT(4.0 * static_cast<double>(spins) / static_cast<double>(mill.mill.slots.size()), 1.0);
+  // The screen's flow tests turn the mill to these.
+  for (R r : {R::Coins_500, R::Coins_1000, R::Coins_3000, R::Multiplier_1, R::Multiplier_2,
+              R::MillArrow_1, R::ExpandWild})
+    EXPECT_NE(std::find(mill.mill.slots.begin(), mill.mill.slots.end(), r), mill.mill.slots.end())
+        << ToString(r);
 }
 
 }  // namespace
