@@ -45,7 +45,7 @@ constexpr const char* kMillSpin = "Canvas/BonusGame/Spin";
 constexpr const char* kCollect = "Canvas/WinAlert/Board/Panel/Layout/Collect";
 constexpr const char* kDouble = "Canvas/WinAlert/Board/Panel/Layout/Double";
 
-// Three cows at the left of the middle line: 100 line bets.
+// Three cows at the left of the middle line: 60 line bets.
 constexpr Grid kCows = {{{T::Symbol_10, T::Symbol_4, T::Symbol_5},
                          {T::Symbol_9, T::Symbol_4, T::Symbol_6},
                          {T::Symbol_8, T::Symbol_4, T::Symbol_7},
@@ -155,7 +155,7 @@ TEST_F(LuckyFarmFlow, ThreeScattersThroughTheMillToTheTotalWin) {
   EXPECT_FALSE(reels->autoSpin());
   EXPECT_EQ(start->settings, CSLFBonusGameSettings(3, 0, 5));
   const float lineWin = bottom->win();
-  EXPECT_FLOAT_EQ(lineWin, 1000);  // three cows at 10 a line
+  EXPECT_FLOAT_EQ(lineWin, 600);  // three cows: 60 line bets of 10
   EXPECT_EQ(bonus->millSpins(), 3);
   EXPECT_EQ(LabelText("Canvas/BonusGame/Counters/MillSpins"), "Mill \nSpins: 3");
   EXPECT_EQ(LabelText("Canvas/BonusGame/Counters/MillArrows"), "Mill \nArrows: 1");

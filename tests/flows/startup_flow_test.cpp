@@ -165,7 +165,7 @@ TEST_F(StartUp, ServicesThatNeverFinishAreGivenUpOn) {
 TEST_F(StartUp, AMachineNotInTheGameSaysItIsComingAndLeadsBackToTheLobby) {
   Open();
   ASSERT_TRUE(RunToLobby(5));
-  for (const char* loading : {"LuckyFarmLoading", "ZombielandLoading"}) {
+  for (const char* loading : {"ZombielandLoading"}) {
     CSLFLoading::state = CSLoadingState::In;
     game->world().LoadScene(loading);
     game->RunFor(1.5);
@@ -176,7 +176,6 @@ TEST_F(StartUp, AMachineNotInTheGameSaysItIsComingAndLeadsBackToTheLobby) {
         << loading;
   }
   // Once the machine is in the game its loading screen simply opens it.
-  game->world().RegisterScene("LuckyFarm", {[] { GameObject::Create("Farm"); }, {}});
   CSLFLoading::state = CSLoadingState::In;
   game->world().LoadScene("LuckyFarmLoading");
   EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "LuckyFarm"; }, 3));
