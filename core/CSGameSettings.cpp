@@ -1,5 +1,6 @@
 #include "core/CSGameSettings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/CSTimer.h"
@@ -105,7 +106,9 @@ int32_t CSGameSettings::RewardDay(int32_t rewardDayCount) const {
                     std::to_string(rewardDayCount));
     return 0;
   }
-  return data.TotalInstallDays() % rewardDayCount;
+  // A clock set before the install date counts as install day 0, so the day
+  // never leaves the range of the cards.
+  return std::max(data.TotalInstallDays(), 0) % rewardDayCount;
 }
 
 bool CSGameSettings::EnableGamble() const {

@@ -3,6 +3,8 @@
 // the simulator's threads never share state; tests seed it or script it.
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace slots {
@@ -47,6 +49,25 @@ class SeededRandom final : public RandomSource {
     return result;
   }
 
+  // The next out.size() values, as that many NextU32 calls give them, with the
+  // four words kept apart in registers for the whole run.
+  void Fill(std::span<uint32_t> out) {
+    uint32_t s0 = static_cast<uint32_t>(_lo), s1 = static_cast<uint32_t>(_lo >> 32);
+    uint32_t s2 = static_cast<uint32_t>(_hi), s3 = static_cast<uint32_t>(_hi >> 32);
+    for (uint32_t& v : out) {
+      v = Rotl(s1 * 5, 7) * 9;
+      const uint32_t t = s1 << 9;
+      s2 ^= s0;
+      s3 ^= s1;
+      s1 ^= s2;
+      s0 ^= s3;
+      s2 ^= t;
+      s3 = Rotl(s3, 11);
+    }
+    _lo = s0 | static_cast<uint64_t>(s1) << 32;
+    _hi = s2 | static_cast<uint64_t>(s3) << 32;
+  }
+
  private:
   static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
@@ -65,6 +86,31 @@ class ScriptedRandom final : public RandomSource {
   std::vector<uint32_t> _values;
   size_t _next = 0;
 };
+
+// The runs of raw values over which `outcome(raw)` stays the same, in order, each
+// with its share of all 2^32 raw values: the exact odds of a draw that takes one raw
+// value and whose answer only changes at the ends of its runs (a weighted draw,
+// Range). Each run's end is found by bisection.
+template <class F>
+auto RawValueRuns(F outcome) {
+  using Outcome = decltype(outcome(uint32_t{0}));
+  std::vector<std::pair<Outcome, double>> runs;
+  uint64_t from = 0;
+  while (from <= 0xFFFFFFFFull) {
+    const Outcome value = outcome(static_cast<uint32_t>(from));
+    uint64_t lo = from, hi = 0xFFFFFFFFull;
+    while (lo < hi) {
+      const uint64_t mid = lo + (hi - lo + 1) / 2;
+      if (outcome(static_cast<uint32_t>(mid)) == value)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    runs.emplace_back(value, static_cast<double>(lo - from + 1) / 4294967296.0);
+    from = lo + 1;
+  }
+  return runs;
+}
 
 class Random {
  public:

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "platform/World.h"
+#include "ui/CSInterfaceHelpers.h"
 
 namespace slots {
 
@@ -11,7 +12,12 @@ void RegisterScenes(World& world) {
   RegisterGameLobby(world);
   RegisterSevenSlots(world);
   RegisterLuckyFarm(world);
+  RegisterZombieland(world);
   RegisterMachineLoadings(world);  // after the machines: only those still to come
+  // Every button and switch of every screen clicks when tapped.
+  world.afterSceneBuild = [&world] {
+    for (GameObject* root : world.roots()) AddTapSounds(root);
+  };
 }
 
 }  // namespace slots

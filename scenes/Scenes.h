@@ -18,6 +18,8 @@ void RegisterGameValues();
 
 // The Classic Seven machine ("SevenSlots") and its loading scene.
 void RegisterSevenSlots(World& world);
+// The Zombieland machine ("Zombieland") and its loading scene.
+void RegisterZombieland(World& world);
 
 // The Lucky Farm machine ("LuckyFarm") with its mill bonus, and its loading scene.
 void RegisterLuckyFarm(World& world);

@@ -44,9 +44,9 @@ std::string Describe(const RoundResult& r) {
 
 }  // namespace
 
-void CSFastRound::ExpandWilds() {
+void CSFastRound::ExpandWilds(Kinds& kinds) {
   for (size_t column = 0; column < kGridColumns; ++column) {
-    uint8_t* cells = &_kinds[column * kGridRows];
+    uint8_t* cells = &kinds[column * kGridRows];
     const int32_t row = CSExpandWild::TopWildRow(
         [cells](int32_t r) { return static_cast<CSSymbolType>(cells[r]); });
     if (row >= 0)
@@ -105,7 +105,6 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
       from = lo + 1;
     }
     if (t.top.size() >= ReelTable::kMixed) continue;
-    t.bucket.resize(size_t{1} << ReelTable::kBits);
     constexpr int shift = 32 - ReelTable::kBits;
     size_t k = 0;
     for (size_t b = 0; b < t.bucket.size(); ++b) {
@@ -117,6 +116,9 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
     }
     t.tabulated = true;
   }
+  _allTabulated =
+      _reels.size() == _draws.size() &&
+      std::all_of(_draws.begin(), _draws.end(), [](const ReelTable& t) { return t.tabulated; });
 
   for (const CSLine& line : machine.lines) {
     Line cells;
@@ -189,7 +191,10 @@ std::string CSFastRound::Check(RandomSource& source, RoundResult* played) {
   const RoundResult fast = Play(recording);
   if (played) *played = fast;
   ScriptedRandom replay(recording.values);
-  const RoundResult screen = _reference.Play(replay);
+  return Compare(fast, _reference.Play(replay));
+}
+
+std::string CSFastRound::Compare(const RoundResult& fast, const RoundResult& screen) {
   if (fast == screen) return {};
   return "tabulated round: " + Describe(fast) + "; machine screen's round: " + Describe(screen);
 }

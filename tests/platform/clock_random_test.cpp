@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/DeviceClock.h"
 #include "platform/Random.h"
 
@@ -47,6 +49,42 @@ TEST(Random, SeededSourceRepeatsAndCoversRange) {
     ++seen[x];
   }
   for (int n : seen) EXPECT_NEAR(n, 1000, 150);
+}
+
+// The exact odds of a draw: each outcome's run of raw values, found at its ends.
+TEST(Random, RawValueRunsGiveTheExactOddsOfADraw) {
+  const auto thirds = RawValueRuns([](uint32_t raw) {
+    ScriptedRandom one({raw});
+    return one.Range(0, 3);
+  });
+  ASSERT_EQ(thirds.size(), 3u);
+  double total = 0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(thirds[static_cast<size_t>(i)].first, i);
+    EXPECT_NEAR(thirds[static_cast<size_t>(i)].second, 1.0 / 3, 1e-9);
+    total += thirds[static_cast<size_t>(i)].second;
+  }
+  EXPECT_DOUBLE_EQ(total, 1.0);
+  // A draw with one answer is one run of every raw value.
+  const auto one = RawValueRuns([](uint32_t raw) {
+    ScriptedRandom source({raw});
+    return source.Range(4, 5);
+  });
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].first, 4);
+  EXPECT_EQ(one[0].second, 1.0);
+}
+
+// The simulator takes a spin's values at once; they must be the ones NextU32 gives,
+// and the source must go on from where they end.
+TEST(Random, FillGivesTheValuesNextWouldInTurn) {
+  SeededRandom one(9), many(9);
+  for (size_t n : {0u, 1u, 15u, 64u}) {
+    std::vector<uint32_t> values(n);
+    many.Fill(values);
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(values[i], one.NextU32()) << n << " " << i;
+  }
+  EXPECT_EQ(many.NextU32(), one.NextU32());
 }
 
 }  // namespace
