@@ -8,9 +8,8 @@
 //                             (CSLFBGReward: Icon, Text)
 //     Arrow 0 .. Arrow 3      the fixed arrows (CSLFBGArrow): Glow
 //     Counters                Coins/Text, Multiplier/Text, FreeSpins/Text, MillSpins,
-//                             MillArrows, ExpandWild
+//                             MillArrows, ExpandWild, Tutorial (the hint)
 //     Spin                    one turn of the mill
-//     Tutorial                the hint
 //     Help                    opens MillInfo
 //   Canvas/WinAlert           the mill's result: Board/Panel: Reward, Prize/FreeSpins/Text,
 //                             Prize/Multiplier/Text, Prize/ExpandWild, Layout/Collect,
@@ -50,10 +49,11 @@ namespace {
 using namespace kit;
 
 constexpr const char* kLoadingScene = "LuckyFarmLoading";
-constexpr Vec2 kMillAt{-300, -40};
-constexpr float kWheel = 700;        // the wheel's diameter
-constexpr float kSlotRadius = 316;   // the bumps of the wheel's ring
-constexpr float kArrowRadius = 430;  // the arrows stand outside the ring
+// Between the top and bottom bars, which stay over the bonus game.
+constexpr Vec2 kMillAt{-330, 10};
+constexpr float kWheel = 640;        // the wheel's diameter
+constexpr float kSlotRadius = 289;   // the bumps of the wheel's ring
+constexpr float kArrowRadius = 385;  // the arrows stand outside the ring
 
 // What a slot shows: its picture and its amount.
 struct SlotLook {
@@ -98,7 +98,7 @@ Vec2 OnCircle(float degrees, float radius) {
 }
 
 CSLFBGMill* BuildMill(GameObject* game, const CSLFMillDesign& design) {
-  Picture("MillBody", game, "lucky_farm/mill_body", kMillAt + Vec2{0, -120}, {480, 620});
+  Picture("MillBody", game, "lucky_farm/mill_body", kMillAt + Vec2{0, -110}, {440, 568});
   GameObject* millObject = Make("Mill", game, kMillAt, {kWheel, kWheel});
   Picture("Wheel", millObject, "lucky_farm/mill_wheel", {0, 0}, {kWheel, kWheel});
   auto* mill = millObject->AddComponent<CSLFBGMill>();
@@ -106,22 +106,22 @@ CSLFBGMill* BuildMill(GameObject* game, const CSLFMillDesign& design) {
   for (size_t k = 0; k < design.slots.size(); ++k) {
     const float degrees = 90.0f - static_cast<float>(k) * 360.0f / n;
     GameObject* slot = Picture("Slot " + std::to_string(k), millObject, "lucky_farm/mill_slot",
-                               OnCircle(degrees, kSlotRadius), {100, 100});
+                               OnCircle(degrees, kSlotRadius), {92, 92});
     // Upright at the top: the slot turns with its place on the ring.
     slot->transform().localRotation(degrees - 90.0f);
     const SlotLook look = LookOf(design.slots[k]);
-    Picture("Icon", slot, look.sprite, {0, 12}, {58, 58});
-    Text("Text", slot, look.text, {0, -28}, {96, 30}, 26, Color::Rgb(90, 40, 0));
+    Picture("Icon", slot, look.sprite, {0, 11}, {54, 54});
+    Text("Text", slot, look.text, {0, -26}, {90, 28}, 24, Color::Rgb(90, 40, 0));
     slot->AddComponent<CSLFBGReward>()->type = design.slots[k];
     mill->rewards.emplace_back(slot);
   }
   for (int32_t i = 0; i < design.arrows; ++i) {
     const float degrees = 90.0f - static_cast<float>(3 * i) * 360.0f / n;
     GameObject* arrow = Make("Arrow " + std::to_string(i), game,
-                             kMillAt + OnCircle(degrees, kArrowRadius), {90, 117});
+                             kMillAt + OnCircle(degrees, kArrowRadius), {80, 104});
     // Pointing at the wheel's centre.
     arrow->transform().localRotation(degrees - 90.0f);
-    GameObject* glow = Picture("Glow", arrow, "lucky_farm/mill_arrow_glow", {0, 0}, {126, 153},
+    GameObject* glow = Picture("Glow", arrow, "lucky_farm/mill_arrow_glow", {0, 0}, {112, 136},
                                Color{1.0f, 0.9504018f, 0.0f, 0.0f});
     AddImage(arrow, "lucky_farm/mill_arrow");
     arrow->AddComponent<CSLFBGArrow>()->glow = Ref<GameObject>(glow);
@@ -144,32 +144,32 @@ CSLFBonusGame* BuildBonusGame(MachineScreen& s, const CSLFMillDesign& design) {
   GameObject* game = Make("BonusGame", s.canvas, {0, 0}, {1920, 1080});
   AddImage(game, "lucky_farm/bonus_background", Color::White(), true);
   game->AddComponent<CanvasGroup>();
-  Picture("Title", game, "common/title_bonus_game", {0, 440}, {560, 114});
+  Picture("Title", game, "common/title_bonus_game", {480, 355}, {500, 102});
   CSLFBGMill* mill = BuildMill(game, design);
 
-  GameObject* counters = Picture("Counters", game, "common/panel", {520, 60}, {640, 640});
+  GameObject* counters = Picture("Counters", game, "common/panel", {480, 40}, {640, 500});
   GameObject *coins, *mult, *spins, *wild;
   Label* coinText =
-      Counter("Coins", counters, "lucky_farm/reward_coins", "COINS", {-150, 180}, &coins);
+      Counter("Coins", counters, "lucky_farm/reward_coins", "COINS", {-210, 130}, &coins);
   Label* multText =
-      Counter("Multiplier", counters, "common/multiplier_badge", "MULTIPLIER", {150, 180}, &mult);
+      Counter("Multiplier", counters, "common/multiplier_badge", "MULTIPLIER", {0, 130}, &mult);
   Label* spinsText =
-      Counter("FreeSpins", counters, "common/free_spins_badge", "FREE SPINS", {-150, -40}, &spins);
-  wild = Picture("ExpandWild", counters, "common/expand_wild_badge", {150, -40}, {130, 130});
-  Text("Caption", wild, "EXPANDING WILD", {0, -86}, {280, 30}, 24, kDim);
+      Counter("FreeSpins", counters, "common/free_spins_badge", "FREE SPINS", {210, 130}, &spins);
+  wild = Picture("ExpandWild", counters, "common/expand_wild_badge", {0, -60}, {110, 110});
+  Text("Caption", wild, "EXPANDING WILD", {0, -74}, {280, 30}, 24, kDim);
   Label* millSpins =
-      Text("MillSpins", counters, "Mill \nSpins: 0", {-150, -220}, {280, 100}, 34, kGold);
+      Text("MillSpins", counters, "Mill \nSpins: 0", {-200, -60}, {220, 100}, 34, kGold);
   millSpins->wrap = true;
   Label* millArrows =
-      Text("MillArrows", counters, "Mill \nArrows: 1", {150, -220}, {280, 100}, 34, kGold);
+      Text("MillArrows", counters, "Mill \nArrows: 1", {200, -60}, {220, 100}, 34, kGold);
   millArrows->wrap = true;
   for (GameObject* go : {coins, mult, spins, wild}) go->SetActive(false);
 
-  Button* spin = MakeButton("Spin", game, "lucky_farm/mill_spin_button", {520, -370}, {200, 200});
-  GameObject* tutorial = Text("Tutorial", game, "Every arrow wins the reward it points at",
-                              {-300, -470}, {900, 50}, 32, kText)
+  Button* spin = MakeButton("Spin", game, "lucky_farm/mill_spin_button", {480, -305}, {170, 170});
+  GameObject* tutorial = Text("Tutorial", counters, "Every arrow wins the reward it points at",
+                              {0, -195}, {580, 40}, 24, kText)
                              ->gameObject();
-  Button* help = MakeButton("Help", game, "common/info", {880, 440}, {84, 84});
+  Button* help = MakeButton("Help", game, "common/info", {850, 355}, {84, 84});
 
   auto* bonus = game->AddComponent<CSLFBonusGame>();
   bonus->mill = Ref<CSLFBGMill>(mill);
@@ -255,8 +255,9 @@ void Own(MachineScreen& s, const CSLFMillDesign& design) {
   alert->reels = Ref<CSReels>(reels);
   alert->payOnLeaving = true;
   game->alert = Ref<CSLFBSWinAlert>(alert);
-  // The top bar stays over the mill: the balance in view, the way to the lobby open.
+  // Both bars stay over the mill: the balance in view, the way to the lobby open.
   game->gameObject()->SetSiblingIndex(s.top->siblingIndex());
+  s.bottom->SetSiblingIndex(game->gameObject()->siblingIndex());
 }
 
 void BuildLuckyFarm() {
