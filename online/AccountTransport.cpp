@@ -16,7 +16,7 @@
 namespace slots {
 namespace {
 
-accounts::Reply NetworkFailed() {
+[[maybe_unused]] accounts::Reply NetworkFailed() {
   return accounts::ErrorReply({"NetworkRequestFailed",
                                "A network error (such as timeout, interrupted connection or "
                                "unreachable host) has occurred.",
