@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CSGameSettings.h"
 #include "core/CSUtilities.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSExperiencePanel.h"
@@ -29,11 +30,7 @@ void CSBottomPanel::CreditPendingWin() {
   if (!(_win > 0)) return;
   const float pending = _win;
   _win = 0;  // first, so nothing can pay it a second time
-  if (!CSBankCoinPanel::PayOnLeave(coins.get(), pending)) {
-    Debug::LogError("pending win of " + GeneralNumber(pending) + " had nowhere to go");
-    return;
-  }
-  Debug::Log("pending win credited on leaving: " + GeneralNumber(pending));
+  CSBankCoinPanel::CreditOnLeaving(coins.get(), pending, "pending win");
 }
 
 float CSBottomPanel::CollectWin() {

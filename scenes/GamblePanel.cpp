@@ -60,6 +60,9 @@ CSZLGambleAlert* BuildAlert(GameObject* parent, CSBottomPanel* bottomPanel,
   auto* alert =
       WireAlert<CSZLGambleAlert>(AlertLayout("GambleAlert", parent, "common/title_you_win"), coins);
   alert->hudPanel = Ref<CSBottomPanel>(bottomPanel);
+  // The stake has left the machine's pending win by the time it opens: quitting
+  // before its collect must still pay it.
+  alert->payOnLeaving = true;
   return alert;
 }
 

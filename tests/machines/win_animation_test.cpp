@@ -33,7 +33,8 @@ TEST_P(WinAnimation, EverySymbolPlaysFramesOfItsOwnAndEndsStill) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, WinAnimation, ::testing::Values("classic_seven", "zombieland"));
+INSTANTIATE_TEST_SUITE_P(Machines, WinAnimation,
+                         ::testing::Values("classic_seven", "lucky_farm", "zombieland"));
 
 }  // namespace
 }  // namespace slots
