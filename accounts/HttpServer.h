@@ -46,7 +46,6 @@ class HttpServer {
   int port() const { return _port; }
 
  private:
-  AccountService& _service;
   Router _router;
   ServerOptions _options;
   std::unique_ptr<httplib::Server> _server;
