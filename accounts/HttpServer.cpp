@@ -8,7 +8,7 @@
 namespace accounts {
 
 HttpServer::HttpServer(AccountService& service, ServerOptions options)
-    : _router(service), _options(std::move(options)) {
+    : _service(service), _router(service), _options(std::move(options)) {
   if (!_options.certFile.empty())
     _server =
         std::make_unique<httplib::SSLServer>(_options.certFile.c_str(), _options.keyFile.c_str());
