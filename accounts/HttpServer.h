@@ -42,7 +42,7 @@ class HttpServer {
   int port() const { return _port; }
 
  private:
-  AccountService& _service;
+  [[maybe_unused]] AccountService& _service;  // the router serves it
   Router _router;
   ServerOptions _options;
   std::unique_ptr<httplib::Server> _server;
