@@ -17,6 +17,7 @@
 #include "engine/CSMachineData.h"
 #include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
+#include "machines/lucky_farm/CSLFBGArrow.h"
 #include "machines/lucky_farm/CSLFBGMill.h"
 #include "machines/lucky_farm/CSLFBGStartAlert.h"
 #include "machines/lucky_farm/CSLFBSWinAlert.h"
@@ -29,6 +30,7 @@
 #include "panels/CSBankCoinPanel.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RichLabel.h"
 
@@ -394,6 +396,33 @@ TEST_F(LuckyFarmFlow, TheMillRulesPanelFreezesTheGame) {
   EXPECT_EQ(Time::timeScale(), 1);
   game->RunFor(0.5);
   EXPECT_NE(mill->transform().localRotation(), angle);
+}
+
+TEST_F(LuckyFarmFlow, AnArrowPulsesWhileAnimatedAndRestsWhenStopped) {
+  Open(100000);
+  ASSERT_NO_FATAL_FAILURE(ToTheMill());
+  GameObject* go = game->Find("Canvas/BonusGame/Arrow 0");
+  auto* arrow = go->GetComponent<CSLFBGArrow>();
+  auto* glow = game->Find("Canvas/BonusGame/Arrow 0/Glow")->GetComponent<Image>();
+  EXPECT_FALSE(arrow->animate()) << "nothing in the bonus game starts the pulse";
+  arrow->animate(true);
+  EXPECT_TRUE(game->Logged("animate"));
+  game->RunFor(0.5);
+  EXPECT_LT(go->transform().localScale().x, 1.0f);
+  EXPECT_GT(go->transform().localScale().y, 1.0f);
+  EXPECT_GT(glow->color().a, 0.1f);
+  game->RunFor(1.0);  // back and forth: on its way back after a second
+  EXPECT_GT(go->transform().localScale().x, 0.9f);
+  arrow->animate(false);
+  EXPECT_EQ(go->transform().localScale().x, 1.0f);
+  EXPECT_EQ(glow->color().a, 0.0f);
+  EXPECT_FLOAT_EQ(glow->color().g, arrow->clean.g);
+  // Disabled while pulsing: it stops and rests.
+  arrow->animate(true);
+  game->RunFor(0.3);
+  go->SetActive(false);
+  EXPECT_FALSE(arrow->animate());
+  EXPECT_EQ(go->transform().localScale().x, 1.0f);
 }
 
 }  // namespace
