@@ -46,7 +46,7 @@ class CSSaveFile {
 
   // Removes the file only; the backup stays for a later recovery.
   void RemoveFile();
-  // Removes the file and its backup.
+  // Removes the file, its backup and the journal beside them.
   void Delete();
   bool Exists() const;
 

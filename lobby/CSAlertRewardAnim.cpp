@@ -1,5 +1,7 @@
 #include "lobby/CSAlertRewardAnim.h"
 
+#include <utility>
+
 #include <string>
 
 #include "core/CSGameSettings.h"
@@ -55,6 +57,7 @@ void CSAlertRewardAnim::AnimateRewardCoins(float from, float to) {
 }
 
 void CSAlertRewardAnim::AddCoins() {
+  if (paying) std::exchange(paying, nullptr)();
   if (coinPanel && _reward > 0) coinPanel->AddWithAnimation(_reward, 1);
 }
 

@@ -20,6 +20,9 @@ class CSAlertRewardAnim : public CSAlert {
 
   Ref<CSBankCoinPanel> coinPanel;
   Ref<RichLabel> rewardLabel;
+  // Run as the reward is paid, just before the coins reach the bank: whoever keeps
+  // it as owed (the journal) lets go of it in the same save.
+  std::function<void()> paying;
 
   float reward() const { return _reward; }
 

@@ -51,8 +51,15 @@ SpinRound::SpinRound(const CSMachineData& machine, int32_t totalBet, BonusRule r
     _reels.push_back(machine.ReelRandom(column));
 }
 
-float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters) {
+float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters,
+                      const std::array<std::vector<int32_t>, 5>* shown) {
   _grid.Spin(_reels, source);
+  if (shown)
+    for (int column = 0; column < kGridColumns; ++column) {
+      const auto& kinds = (*shown)[static_cast<size_t>(column)];
+      for (int row = 0; row < kGridRows && row < static_cast<int>(kinds.size()); ++row)
+        _grid.SetType({column, row}, static_cast<CSSymbolType>(kinds[static_cast<size_t>(row)]));
+    }
   const auto paylines = CSFindMatchManager::GetPayLines(_machine.lines, _grid.Lookup(), freeGame);
   scatters = 0;
   if (!paylines.empty() && paylines.front()->type == CSSymbolType::SymbolScatter)
@@ -63,14 +70,30 @@ float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters) {
 RoundResult SpinRound::Play(RandomSource& source) {
   RoundResult round;
   round.lineWin = Spin(source, false, round.scatters);
+  return Finish(round, source);
+}
+
+RoundResult SpinRound::Play(RandomSource& source,
+                            const std::array<std::vector<int32_t>, 5>& shown) {
+  RoundResult round;
+  round.lineWin = Spin(source, false, round.scatters, &shown);
+  return Finish(round, source);
+}
+
+RoundResult SpinRound::Finish(RoundResult round, RandomSource& source) {
   if (round.scatters == 0) return round;
   round.prize = _rule(round.scatters, source);
-  int32_t none = 0;
-  for (int32_t left = round.prize.freeSpins; left > 0; --left) {
-    round.freeGameWin += CSMultipliedWin(Spin(source, true, none), round.prize.multiplier);
-    ++round.freeSpinsPlayed;
-  }
+  round.freeGameWin = PlayFreeSpins(source, round.prize.freeSpins, round.prize.multiplier);
+  round.freeSpinsPlayed = round.prize.freeSpins;
   return round;
+}
+
+float SpinRound::PlayFreeSpins(RandomSource& source, int32_t spins, int32_t multiplier) {
+  float win = 0;
+  int32_t none = 0;
+  for (int32_t left = spins; left > 0; --left)
+    win += CSMultipliedWin(Spin(source, true, none), multiplier);
+  return win;
 }
 
 }  // namespace slots

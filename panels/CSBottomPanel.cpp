@@ -30,6 +30,7 @@ void CSBottomPanel::CreditPendingWin() {
   if (!(_win > 0)) return;
   const float pending = _win;
   _win = 0;  // first, so nothing can pay it a second time
+  Journal(0);
   if (coins) {
     coins->Add(pending, false);
   } else if (CSGameSettings::instance) {
@@ -45,8 +46,8 @@ void CSBottomPanel::CreditPendingWin() {
 float CSBottomPanel::CollectWin() {
   if (!(_win > 0) || !coins) return 0;
   const float pending = _win;
+  win(0);  // first: the save that credits it writes the journal without it
   coins->Add(pending, false);
-  win(0);
   return pending;
 }
 
@@ -66,8 +67,16 @@ void CSBottomPanel::BetLabelAnimate(int32_t from, int32_t to) {
       });
 }
 
+// The pending win is owed until credited: the journal keeps it across a kill.
+void CSBottomPanel::Journal(float value) {
+  if (!journaled || !CSGameSettings::instance) return;
+  CSGameSettings::instance->journal.pendingWin = value;
+  CSGameSettings::instance->JournalChanged();
+}
+
 void CSBottomPanel::win(float value) {
   _win = value;
+  Journal(value);
   WinAmount(value);
   if (winLabel) winLabel->text(GeneralNumber(value));
 }

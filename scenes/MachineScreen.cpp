@@ -305,6 +305,7 @@ void BuildReels(MachineScreen& s, const MachineScreenDesign& d) {
   CSReels* controller = d.reels(s, reels);
   controller->reel = reel;
   controller->lines = m.lines;
+  controller->machineName = m.name;  // journals its spins, to settle them after a kill
   reels->AddComponent<CSReelsAnimation>();
   reels->AddComponent<CSExpandWild>();
   auto* autoSpin = reels->AddComponent<CSReelAutoSpin>();
@@ -386,6 +387,7 @@ void BuildTopPanel(MachineScreen& s, const MachineScreenDesign& d) {
   experience->increasePercent = 0.3f;
   s.top = top;
   s.coins = bank;
+  experience->journaled = true;
   s.xp = experience;
 
   CSTopPanel* panel = d.topPanel(s, top);
@@ -435,6 +437,7 @@ void BuildBottomPanel(MachineScreen& s, const MachineScreenDesign& d) {
   spin->onClick.Add([reels] {
     if (reels) reels->Spin();
   });
+  panel->journaled = true;
   s.bottomPanel = panel;
 }
 

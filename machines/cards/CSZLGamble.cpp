@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/CSGameSettings.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "machines/cards/CSZLGambleContent.h"
 #include "panels/CSBottomPanel.h"
@@ -44,6 +45,12 @@ void CSZLGamble::OnDestroy() {
 void CSZLGamble::bet(float value) {
   _bet = value;
   if (betText) betText->text(AmountText(value));
+  // While the gamble is open its stake as it stands is owed in place of the pending
+  // win it came from; once collected, until its alert pays it.
+  if (bottomPanel && bottomPanel->journaled && CSGameSettings::instance) {
+    CSGameSettings::instance->journal.gamble = value;
+    CSGameSettings::instance->JournalChanged();
+  }
 }
 
 void CSZLGamble::bank(float value) {
@@ -157,7 +164,14 @@ void CSZLGamble::OnCollect() {
   interactable(false);
   Disappear(nullptr);
   RemoveContent();
-  if (alert) alert->AppearWithReward(stake, nullptr);
+  if (alert) {
+    alert->paying = [] {
+      if (CSGameSettings::instance) CSGameSettings::instance->journal.gamble = 0;
+    };
+    alert->AppearWithReward(stake, nullptr);
+  } else {
+    bet(0);
+  }
 }
 
 }  // namespace slots
