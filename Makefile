@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: deps build play check test test-asan fuzz bench format clean
+.PHONY: deps build play check test test-asan fuzz bench format clean web-deps web serve-web
 
 deps:
 	@bash scripts/install-deps.sh
@@ -40,5 +40,17 @@ CODE_DIRS = $(wildcard platform engine core panels lobby machines store online u
 format:
 	find $(CODE_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
 
+# The browser build: libraries from Debian's sources (cached outside the checkout), then the page.
+web-deps: deps
+	@bash scripts/install-deps.sh --web
+	bash scripts/web-deps.sh
+
+web: web-deps
+	bash scripts/web-build.sh $(BUILD)-web
+
+serve-web: web
+	@echo "serving http://127.0.0.1:8080/ (Ctrl+C stops)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)-web/web 8080
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

@@ -24,6 +24,9 @@
 #ifdef SLOTS_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace slots {
 namespace {
@@ -191,7 +194,16 @@ int Main(int argc, char** argv) {
   }
   WindowHost host(world, *backend);
   world.LoadScene(o.scene);
+#ifdef __EMSCRIPTEN__
+  if (!o.script.empty()) {
+    // The page stays open after main returns: tell whoever drives it how the script ended.
+    const int status = RunScript(host, o.script);
+    EM_ASM({ Module.slotsScriptStatus = $0; }, status);
+    return status;
+  }
+#else
   if (!o.script.empty()) return RunScript(host, o.script);
+#endif
   while (host.Frame()) {
   }
   return 0;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 
@@ -165,7 +166,9 @@ int32_t CSGameSettings::RewardDay(int32_t rewardDayCount) const {
                     std::to_string(rewardDayCount));
     return 0;
   }
-  return data.TotalInstallDays() % rewardDayCount;
+  // A clock set before the install date counts as install day 0, so the day
+  // never leaves the range of the cards.
+  return std::max(data.TotalInstallDays(), 0) % rewardDayCount;
 }
 
 bool CSGameSettings::EnableGamble() const {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/CSTime.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/serial/Nrbf.h"
 
@@ -114,6 +115,7 @@ void SyncFolder(const std::string& file) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+  Application::PersistentDataWritten();
 }
 
 bool Exists(const std::string& file) {

@@ -78,6 +78,9 @@ std::string TwoDigits(double whole) {
 
 CSNumberFormat CSNumberFormat::FromLocale(const char* name) {
   CSNumberFormat out;
+#ifdef __EMSCRIPTEN__
+  (void)name;  // the page has no locales: the built-in separators stay
+#else
   locale_t loc = newlocale(LC_MONETARY_MASK, name ? name : "", static_cast<locale_t>(0));
   if (!loc) return out;
   const std::string decimal = nl_langinfo_l(MON_DECIMAL_POINT, loc);
@@ -91,6 +94,7 @@ CSNumberFormat CSNumberFormat::FromLocale(const char* name) {
     if (out.groupSeparator.empty()) out.groupSizes.clear();
   }
   freelocale(loc);
+#endif
   return out;
 }
 

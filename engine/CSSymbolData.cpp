@@ -1,13 +1,11 @@
 #include "engine/CSSymbolData.h"
 
-#include <charconv>
+#include "platform/NumberText.h"
 
 namespace slots {
 
 std::string CSSymbolPercent::ToString() const {
-  char buf[32];
-  const auto end = std::to_chars(buf, buf + sizeof buf, percent).ptr;
-  return std::string(buf, end) + ", " + std::string(slots::ToString(type));
+  return ShortestText(percent) + ", " + std::string(slots::ToString(type));
 }
 
 }  // namespace slots

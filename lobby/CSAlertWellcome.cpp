@@ -1,6 +1,9 @@
 #include "lobby/CSAlertWellcome.h"
 
 #include "core/CSGameSettings.h"
+#include "lobby/CSAppear.h"
+#include "lobby/CSLobbyDailyReward.h"
+#include "lobby/ICSAuthButton.h"
 #include "platform/GameObject.h"
 
 namespace slots {
@@ -25,8 +28,17 @@ void CSAlertWellcome::OnCollect() {
 }
 
 void CSAlertWellcome::OnLunchRegisterPanel() {
-  // The sign-in panels are not in the game yet: no "AuthButton", no offer.
-  if (!GameObject::FindWithTag("AuthButton")) return;
+  GameObject* go = GameObject::FindWithTag(ICSAuthButton::kTag);
+  if (!go || !go->activeInHierarchy()) return;
+  auto* button = go->GetComponent<ICSAuthButton>();
+  CSAppear* panel = button ? button->LunchRegisterPanel() : nullptr;
+  auto* settings = CSGameSettings::instance;
+  if (!panel || !settings || settings->firstLunch() > 1) return;  // offered before
+  settings->firstLunch(settings->firstLunch() + 1);
+  const Ref<CSLobbyDailyReward> daily = dailyReward;
+  panel->SetCloseCallback([daily] {
+    if (daily) daily->OnCollect();
+  });
 }
 
 }  // namespace slots

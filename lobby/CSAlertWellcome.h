@@ -1,14 +1,20 @@
 #pragma once
-// The first launch's alert: pays the welcome bonus into the lobby's coin bank.
-// The sign-in offer that follows it comes with the sign-in panels; until then
-// OnLunchRegisterPanel finds no "AuthButton" and stops, as it does whenever
-// that button is not on screen.
+// The first launch's alert: pays the welcome bonus, then offers the sign-in
+// panel of the promoted method once; closing that panel collects the first
+// daily reward. With no "AuthButton" on screen there is no offer, and the
+// day's reward waits on its collect button.
+//
+// The scene sets, beside CSAlertRewardAnim's parts: dailyReward.
 #include "lobby/CSAlertRewardAnim.h"
 
 namespace slots {
 
+class CSLobbyDailyReward;
+
 class CSAlertWellcome : public CSAlertRewardAnim {
  public:
+  Ref<CSLobbyDailyReward> dailyReward;
+
   void Appear(std::function<void()> callback) override;
   void OnCollect() override;
   void OnLunchRegisterPanel();

@@ -40,13 +40,6 @@ void HttpGlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool IsHttpUrl(const std::string& url) {
-  std::string head = url.substr(0, 8);
-  std::transform(head.begin(), head.end(), head.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return head.starts_with("http://") || head.starts_with("https://");
-}
-
 HttpResponse HttpGet(const std::string& url, const HttpOptions& options,
                      const std::atomic<bool>* cancel) {
   HttpResponse out;

@@ -4,6 +4,7 @@
 // the caller hands the outcome to the main thread.
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace slots {
@@ -31,5 +32,12 @@ void HttpGlobalInit();
 
 // True for an http:// or https:// address (any letter case of the scheme).
 bool IsHttpUrl(const std::string& url);
+
+#ifdef __EMSCRIPTEN__
+// The page cannot block on a download: it starts one and answers `done` on the
+// main thread when it ends.
+void HttpGetAsync(const std::string& url, const HttpOptions& options,
+                  std::function<void(HttpResponse)> done);
+#endif
 
 }  // namespace slots

@@ -134,6 +134,15 @@ FetchTask RemoteConfigService::Fetch(TimeSpan cacheExpiration,
     HttpGlobalInit();
     const HttpOptions options{_settings.timeoutSeconds, _settings.maxBodyBytes, 3};
     Job* raw = job.get();
+#ifdef __EMSCRIPTEN__
+    // No threads in the page: the browser's fetch answers on the main thread.
+    HttpGetAsync(_settings.url, options,
+                 [alive = std::weak_ptr<bool>(_alive), raw](HttpResponse r) {
+                   if (alive.expired()) return;
+                   raw->response = std::move(r);
+                   raw->finished = true;
+                 });
+#else
     job->thread = std::thread([this, raw, url = _settings.url, options] {
       HttpResponse response = HttpGet(url, options, &_cancel);
       std::lock_guard lock(_mutex);
@@ -141,6 +150,7 @@ FetchTask RemoteConfigService::Fetch(TimeSpan cacheExpiration,
       raw->finished = true;
       _done.notify_all();
     });
+#endif
   }
   FetchTask task = job->task;
   std::lock_guard lock(_mutex);

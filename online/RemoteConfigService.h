@@ -131,6 +131,7 @@ class RemoteConfigService {
   std::mutex _mutex;
   std::condition_variable _done;
   std::atomic<bool> _cancel{false};
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // the page's fetches check it
 };
 
 }  // namespace slots

@@ -5,6 +5,10 @@
 
 #include "platform/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace slots {
 namespace {
 Application::Hooks g_hooks;
@@ -29,6 +33,39 @@ std::string Application::persistentDataPath() {
   std::filesystem::create_directories(dir, ec);
   if (ec) Debug::LogError("cannot create data folder " + dir.string() + ": " + ec.message());
   return dir.string();
+}
+
+#ifdef __EMSCRIPTEN__
+// One copy to IndexedDB at a time; a write during it asks for one more after.
+// (EM_JS goes through the C preprocessor, which splits "=>": plain functions here.)
+// clang-format off
+EM_JS(void, SyncPersistentFolder, (), {
+  if (Module.slotsSyncing) {
+    Module.slotsSyncAgain = true;
+    return;
+  }
+  Module.slotsSyncing = true;
+  function run() {
+    FS.syncfs(false, function(err) {
+      if (err) console.warn('slots: cannot keep the save in the browser storage: ' + err);
+      if (Module.slotsSyncAgain) {
+        Module.slotsSyncAgain = false;
+        run();
+        return;
+      }
+      Module.slotsSyncing = false;
+      Module.slotsSynced = (Module.slotsSynced || 0) + 1;
+    });
+  }
+  run();
+});
+// clang-format on
+#endif
+
+void Application::PersistentDataWritten() {
+#ifdef __EMSCRIPTEN__
+  SyncPersistentFolder();
+#endif
 }
 
 std::string Application::assetsPath() {

@@ -10,6 +10,9 @@ class Application {
   // A per-user writable folder: $SLOTS_DATA_DIR when set (tests always set it),
   // else $XDG_DATA_HOME/slots, else ~/.local/share/slots. Created on first use.
   static std::string persistentDataPath();
+  // After a file there is safely written: the page copies the folder to the
+  // browser's storage; on a device the file system already holds it.
+  static void PersistentDataWritten();
   // Where the design data and art live: $SLOTS_ASSETS_DIR, else the source tree's.
   static std::string assetsPath();
 

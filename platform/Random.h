@@ -3,6 +3,7 @@
 // the simulator's threads never share state; tests seed it or script it.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace slots {
@@ -45,6 +46,25 @@ class SeededRandom final : public RandomSource {
     _lo = s0 | static_cast<uint64_t>(s1) << 32;
     _hi = s2 | static_cast<uint64_t>(s3) << 32;
     return result;
+  }
+
+  // The next out.size() values, as that many NextU32 calls give them, with the
+  // four words kept apart in registers for the whole run.
+  void Fill(std::span<uint32_t> out) {
+    uint32_t s0 = static_cast<uint32_t>(_lo), s1 = static_cast<uint32_t>(_lo >> 32);
+    uint32_t s2 = static_cast<uint32_t>(_hi), s3 = static_cast<uint32_t>(_hi >> 32);
+    for (uint32_t& v : out) {
+      v = Rotl(s1 * 5, 7) * 9;
+      const uint32_t t = s1 << 9;
+      s2 ^= s0;
+      s3 ^= s1;
+      s1 ^= s2;
+      s0 ^= s3;
+      s2 ^= t;
+      s3 = Rotl(s3, 11);
+    }
+    _lo = s0 | static_cast<uint64_t>(s1) << 32;
+    _hi = s2 | static_cast<uint64_t>(s3) << 32;
   }
 
  private:

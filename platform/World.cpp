@@ -392,7 +392,9 @@ void World::PollAsyncLoads() {
   }
 }
 
-void World::ApplySceneLoad(const std::string& name) {
+void World::ApplySceneLoad(const std::string& sceneName) {
+  // A copy: the name may live in an object of the scene torn down below.
+  const std::string name = sceneName;
   auto it = _scenes.find(name);
   if (it == _scenes.end()) return;
   while (!_sceneRoots.empty()) {

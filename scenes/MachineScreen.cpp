@@ -459,8 +459,10 @@ void BuildPaytable(MachineScreen& s) {
   s.info = info;
 }
 
-void BuildStore(MachineScreen& s) {
-  GameObject* overlay = Overlay("Store", s.canvas, {1000, 620}, "common/panel");
+}  // namespace
+
+CSGameStore* BuildStorePanel(GameObject* canvas) {
+  GameObject* overlay = Overlay("Store", canvas, {1000, 620}, "common/panel");
   GameObject* b = overlay->Find("Board");
   Picture("Title", b, "common/title_store", {0, 250}, {560, 114});
   Label* message = Text("Message", b, "", {0, 20}, {900, 80}, 40);
@@ -471,8 +473,14 @@ void BuildStore(MachineScreen& s) {
   close->onClick.Add([ref] {
     if (ref) ref->OnClose();
   });
-  s.store = store;
-  s.topPanel->store = Ref<CSGameStore>(store);
+  return store;
+}
+
+namespace {
+
+void BuildStore(MachineScreen& s) {
+  s.store = BuildStorePanel(s.canvas);
+  s.topPanel->store = Ref<CSGameStore>(s.store);
 }
 
 void BuildAlerts(MachineScreen& s) {

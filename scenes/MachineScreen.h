@@ -235,6 +235,9 @@ struct BonusWinAlertParts {
 };
 BonusWinAlertParts BonusWinAlertLayout(const std::string& name, GameObject* parent);
 
+// The store overlay "Store": Board/Title, Board/Message, Board/Close.
+CSGameStore* BuildStorePanel(GameObject* canvas);
+
 // A loading bar "Progress" on `parent` at height `y`: Bar (the sliding fill), Text.
 CSLFProgressBar* BuildProgressBar(GameObject* parent, float y);
 

@@ -12,6 +12,7 @@ void RegisterScenes(World& world) {
   RegisterGameLoading(world);
   RegisterGameLobby(world);
   RegisterSevenSlots(world);
+  RegisterZombieland(world);
   RegisterMachineLoadings(world);
 }
 

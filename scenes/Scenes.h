@@ -18,6 +18,8 @@ void RegisterGameValues();
 
 // The Classic Seven machine ("SevenSlots") and its loading scene.
 void RegisterSevenSlots(World& world);
+// The Zombieland machine ("Zombieland") and its loading scene.
+void RegisterZombieland(World& world);
 
 // Until the lobby is built, the placeholder "GameLobby" that leads to the machines.
 void RegisterGameLobby(World& world);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: Release, then AddressSanitizer + UBSan; then the fuzzers.
+# Builds and runs every test twice: Release, then AddressSanitizer + UBSan; then the fuzzers;
+# then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -18,3 +19,10 @@ run_suite build -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=ON -DSLOTS_BUILD_BENCHMARKS=OFF
 bash scripts/fuzz.sh "${SLOTS_FUZZ_SECONDS:-60}"
+
+echo "=== build-web: the page in headless Chromium"
+bash scripts/install-deps.sh --web
+bash scripts/web-deps.sh
+bash scripts/web-build.sh build-web
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node tests/web/run.mjs build-web/web build-web/test

@@ -9,6 +9,13 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   mono-devel python3
 )
+# The browser build and its test: emscripten, the tools that unpack and build Debian's
+# source packages for it, and a headless browser.
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten dpkg-dev autoconf automake libtool tcl chromium)
+  # The machine's own node and npm serve when there are any; else Debian's.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

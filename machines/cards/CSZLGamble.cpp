@@ -1,7 +1,7 @@
 #include "machines/cards/CSZLGamble.h"
 
-#include <charconv>
 #include <cmath>
+#include "platform/NumberText.h"
 
 #include "core/CSGameSettings.h"
 #include "lobby/CSAlertRewardAnim.h"
@@ -25,9 +25,7 @@ constexpr float kScaleSeconds = 0.6f;
 std::string CSZLGamble::AmountText(float value) {
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f)
     return std::to_string(static_cast<long long>(value));
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
+  return ShortestText(value);
 }
 
 void CSZLGamble::Awake() {

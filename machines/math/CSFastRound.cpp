@@ -93,7 +93,6 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
       from = lo + 1;
     }
     if (t.top.size() >= ReelTable::kMixed) continue;
-    t.bucket.resize(size_t{1} << ReelTable::kBits);
     constexpr int shift = 32 - ReelTable::kBits;
     size_t k = 0;
     for (size_t b = 0; b < t.bucket.size(); ++b) {
@@ -105,6 +104,9 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
     }
     t.tabulated = true;
   }
+  _allTabulated =
+      _reels.size() == _draws.size() &&
+      std::all_of(_draws.begin(), _draws.end(), [](const ReelTable& t) { return t.tabulated; });
 
   for (const CSLine& line : machine.lines) {
     Line cells;
@@ -177,7 +179,10 @@ std::string CSFastRound::Check(RandomSource& source, RoundResult* played) {
   const RoundResult fast = Play(recording);
   if (played) *played = fast;
   ScriptedRandom replay(recording.values);
-  const RoundResult screen = _reference.Play(replay);
+  return Compare(fast, _reference.Play(replay));
+}
+
+std::string CSFastRound::Compare(const RoundResult& fast, const RoundResult& screen) {
   if (fast == screen) return {};
   return "tabulated round: " + Describe(fast) + "; machine screen's round: " + Describe(screen);
 }

@@ -7,8 +7,11 @@
 // same raw values, through the machine screen's own evaluation, and says whether
 // they agree to the last bit.
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,8 @@ class CSFastRound {
  public:
   static constexpr int kCells = kGridColumns * kGridRows;
   static constexpr size_t kMaxLines = 32;
+  // The kind in each cell (column * 3 + row), and one blank byte to fill a vector.
+  using Kinds = std::array<uint8_t, kCells + 1>;
 
   CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule);
 
@@ -44,6 +49,17 @@ class CSFastRound {
 
   // Plays one round from `source` both ways; empty when they agree, else what differed.
   std::string Check(RandomSource& source, RoundResult* played = nullptr);
+  // The same for a plain generator, replayed from a copy: the round is played here
+  // exactly as the simulator plays it.
+  template <class Source>
+  requires(std::derived_from<Source, RandomSource>&& std::is_final_v<Source>&&
+               std::is_copy_assignable_v<Source>) std::string
+      Check(Source& source, RoundResult* played = nullptr) {
+    Source replay = source;
+    const RoundResult fast = Play(source);
+    if (played) *played = fast;
+    return Compare(fast, _reference.Play(replay));
+  }
 
   // Why the machine cannot be tabulated (empty when it can): more than 32 lines, or
   // a line through one cell twice.
@@ -61,8 +77,8 @@ class CSFastRound {
     static constexpr int kBits = 11;  // five reels' buckets stay in the first-level cache
     static constexpr uint8_t kMixed = 0x80;
     bool tabulated = false;
-    std::vector<uint8_t> bucket;
-    std::vector<uint32_t> top;  // raw values up to top[k] give kind[k]
+    std::array<uint8_t, size_t{1} << kBits> bucket{};  // in place: no pointer to load per draw
+    std::vector<uint32_t> top;                         // raw values up to top[k] give kind[k]
     std::vector<CSSymbolType> kind;
   };
   // Lines that share their first two cells, settled together when those end the run.
@@ -86,13 +102,15 @@ class CSFastRound {
   };
 
   static float MultipliedWin(float win, int32_t multiplier);
+  // Empty when the two agree to the last bit, else both.
+  static std::string Compare(const RoundResult& fast, const RoundResult& screen);
 
-  template <class Source>
-  CSSymbolType Draw(size_t column, Source& source) const {
-    const ReelTable& t = _draws[column];
-    if (!t.tabulated) [[unlikely]]
-      return _reels[column].SmartRandomSymbol(source);
-    const uint32_t raw = source.NextU32();
+  // A blank draw leaves the cell as it was, as a symbol's SetType does.
+  static void Keep(uint8_t& cell, CSSymbolType k) {
+    cell = k != CSSymbolType::SymbolNone ? static_cast<uint8_t>(k) : cell;
+  }
+  // A tabulated reel's draw from one raw value.
+  static CSSymbolType Tabulated(const ReelTable& t, uint32_t raw) {
     const uint8_t b = t.bucket[raw >> (32 - ReelTable::kBits)];
     if (!(b & ReelTable::kMixed)) [[likely]]
       return static_cast<CSSymbolType>(b);
@@ -100,11 +118,17 @@ class CSFastRound {
     while (raw > t.top[k]) ++k;
     return t.kind[k];
   }
+  template <class Source>
+  CSSymbolType Draw(size_t column, Source& source) const {
+    if (!_draws[column].tabulated) return _reels[column].SmartRandomSymbol(source);
+    return Tabulated(_draws[column], source.NextU32());
+  }
 
   // The rest of a line's run from cell `from`.
-  CSLineTable::State Walk(const Line& line, CSLineTable::State s, uint8_t from) const {
+  CSLineTable::State Walk(const Kinds& kinds, const Line& line, CSLineTable::State s,
+                          uint8_t from) const {
     for (uint8_t i = from; i < line.length; ++i) {
-      const CSLineTable::State n = _table.Next(s, static_cast<CSSymbolType>(_kinds[line.cells[i]]));
+      const CSLineTable::State n = _table.Next(s, static_cast<CSSymbolType>(kinds[line.cells[i]]));
       if (n == CSLineTable::kEnd) break;
       s = n;
     }
@@ -114,16 +138,35 @@ class CSFastRound {
   // One spin's line win in coins; `scatters` is the number of scatter cells.
   template <class Source>
   float Spin(Source& source, int32_t& scatters) {
-    size_t cell = 0;
-    for (size_t column = 0; column < kGridColumns; ++column)
-      for (int32_t row = 0; row < kGridRows; ++row, ++cell) {
-        const CSSymbolType k = Draw(column, source);
-        // A blank draw leaves the cell as it was, as a symbol's SetType does.
-        if (k != CSSymbolType::SymbolNone) [[likely]]
-          _kinds[cell] = static_cast<uint8_t>(k);
+    // The cells are drawn into a local copy: stores to the members could alias the
+    // source's state (they are bytes) and would make every draw reload it from memory.
+    // With every reel tabulated the draws call nothing.
+    Kinds kinds = _kinds;
+    if (_allTabulated) [[likely]] {
+      if constexpr (requires(std::span<uint32_t> raw) { source.Fill(raw); }) {
+        // A generator that hands out a spin's raw values at once keeps its state
+        // in registers, and the look-ups no longer wait on each draw in turn.
+        std::array<uint32_t, kCells> raw;
+        source.Fill(raw);
+        for (size_t column = 0; column < kGridColumns; ++column)
+          for (size_t row = 0; row < kGridRows; ++row) {
+            const size_t cell = column * kGridRows + row;
+            Keep(kinds[cell], Tabulated(_draws[column], raw[cell]));
+          }
+      } else {
+        for (size_t column = 0; column < kGridColumns; ++column)
+          for (size_t row = 0; row < kGridRows; ++row)
+            Keep(kinds[column * kGridRows + row], Tabulated(_draws[column], source.NextU32()));
       }
-    scatters = 0;
-    for (uint8_t k : _kinds) scatters += k == static_cast<uint8_t>(CSSymbolType::SymbolScatter);
+    } else {
+      for (size_t cell = 0; cell < kCells; ++cell)
+        Keep(kinds[cell], Draw(cell / kGridRows, source));
+    }
+    _kinds = kinds;
+    // Over all 16 bytes, the last always blank: one vector compare.
+    int32_t n = 0;
+    for (uint8_t k : kinds) n += k == static_cast<uint8_t>(CSSymbolType::SymbolScatter);
+    scatters = n;
     // Nearly every run ends within its first two cells; lines that pay nothing add
     // nothing, so only the paying ones are summed, in line order as the match
     // finder sums them.
@@ -132,14 +175,14 @@ class CSFastRound {
     uint32_t busy = 0;
     for (size_t g = 0; g < _groupCount; ++g) {
       const auto [first, second] = _groupCells[g];
-      busy |= ((_busyAfter[_kinds[first]] >> _kinds[second]) & 1u) << g;
+      busy |= ((_busyAfter[kinds[first]] >> kinds[second]) & 1u) << g;
     }
     uint32_t paying = 0;
     for (; busy != 0; busy &= busy - 1) {
       const size_t g = static_cast<size_t>(__builtin_ctz(busy));
       const Group& group = _groups[g];
-      const Prefix p = _prefix[static_cast<size_t>(_kinds[group.first]) * CSLineTable::kKinds +
-                               static_cast<size_t>(_kinds[group.second])];
+      const Prefix p = _prefix[static_cast<size_t>(kinds[group.first]) * CSLineTable::kKinds +
+                               static_cast<size_t>(kinds[group.second])];
       if (!p.open) {
         for (uint8_t i = 0; i < group.count; ++i) _pays[group.lines[i]] = p.pay;
         paying |= group.mask;
@@ -147,13 +190,13 @@ class CSFastRound {
       }
       for (uint8_t i = 0; i < group.count; ++i) {
         const uint8_t l = group.lines[i];
-        const float pay = _table.Pay(Walk(_lines[l], p.state, 2));
+        const float pay = _table.Pay(Walk(kinds, _lines[l], p.state, 2));
         _pays[l] = pay;
         paying |= (pay > 0.0f ? 1u : 0u) << l;
       }
     }
     for (uint8_t l : _shortLines) {
-      const float pay = _table.Pay(Walk(_lines[l], CSLineTable::kStart, 0));
+      const float pay = _table.Pay(Walk(kinds, _lines[l], CSLineTable::kStart, 0));
       _pays[l] = pay;
       paying |= (pay > 0.0f ? 1u : 0u) << l;
     }
@@ -167,12 +210,13 @@ class CSFastRound {
   CSLineTable _table;
   std::vector<CSReelRandom> _reels;
   std::array<ReelTable, kGridColumns> _draws;
+  bool _allTabulated = false;
   std::vector<Line> _lines;
   std::vector<Group> _groups;
   std::vector<uint8_t> _shortLines;  // lines of fewer than two cells
   std::array<Prefix, CSLineTable::kKinds * CSLineTable::kKinds> _prefix{};
   std::array<int32_t, kCells + 1> _scatterRecord{};  // scatter count -> record's count, 0: none
-  std::array<uint8_t, kCells> _kinds{};              // the kind in each cell
+  Kinds _kinds{};                                    // the kind in each cell
   std::array<float, kMaxLines> _pays{};
   // Bit b of _busyAfter[a]: the prefix of kinds a, b is busy.
   std::array<uint32_t, CSLineTable::kKinds> _busyAfter{};

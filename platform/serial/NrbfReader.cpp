@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <set>
 
+#include "platform/NumberText.h"
 #include "platform/serial/Nrbf.h"
 
 namespace slots::nrbf {
@@ -46,16 +46,16 @@ const char* Name(PrimitiveType t) {
 }
 
 Value Value::Single(float v) {
-  return Raw(PrimitiveType::Single, std::bit_cast<uint32_t>(v));
+  return Raw(PrimitiveType::Single, BitCast<uint32_t>(v));
 }
 Value Value::Double(double v) {
-  return Raw(PrimitiveType::Double, std::bit_cast<uint64_t>(v));
+  return Raw(PrimitiveType::Double, BitCast<uint64_t>(v));
 }
 float Value::AsSingle() const {
-  return std::bit_cast<float>(static_cast<uint32_t>(bits));
+  return BitCast<float>(static_cast<uint32_t>(bits));
 }
 double Value::AsDouble() const {
-  return std::bit_cast<double>(bits);
+  return BitCast<double>(bits);
 }
 
 Value Value::Date(DateTime v) {

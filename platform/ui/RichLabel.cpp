@@ -1,8 +1,8 @@
 #include "platform/ui/RichLabel.h"
 
 #include <cctype>
-#include <charconv>
 #include <optional>
+#include "platform/NumberText.h"
 
 namespace slots {
 namespace {
@@ -62,9 +62,7 @@ std::optional<Color> ParseColor(std::string_view v) {
 std::optional<float> ParseNumber(std::string_view v) {
   v = Unquote(v);
   float out = 0;
-  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
-  if (ec != std::errc() || p != v.data() + v.size() || !(out >= 0) || out > 10000)
-    return std::nullopt;
+  if (!ParseFloat(v, out) || !(out >= 0) || out > 10000) return std::nullopt;
   return out;
 }
 

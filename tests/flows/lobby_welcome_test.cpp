@@ -42,7 +42,7 @@ TEST_F(LobbyWelcome, FirstLaunchPaysTheSceneAmountOnceAndNeverOffersItAgain) {
 
   Launch();
   EXPECT_FALSE(AlertOpen());
-  EXPECT_EQ(game->Find("Canvas/Coins")->GetComponent<CSBankCoinPanel>()->bank(), 20000.0f);
+  EXPECT_EQ(game->Find("Canvas/TopPanel/Coins")->GetComponent<CSBankCoinPanel>()->bank(), 20000.0f);
 }
 
 TEST_F(LobbyWelcome, LeavingBeforeCollectingOffersTheBonusAgain) {

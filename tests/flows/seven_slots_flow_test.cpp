@@ -253,13 +253,13 @@ TEST_F(SevenSlotsFlow, TheScreenFitsWideAndTallWindows) {
   EXPECT_FLOAT_EQ(bank->bank(), 9900);
 }
 
-TEST(SevenSlotsLobby, ThePlaceholderLobbyLeadsBackThroughTheLoadingScreen) {
+TEST(SevenSlotsLobby, ItsLobbyTileLeadsToTheMachineThroughTheLoadingScreen) {
   CSGameData data;
   data.firstLunch = 1;  // the welcome bonus was paid on an earlier launch
   ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
   auto game = HeadlessGame::Open("GameLobby");
   game->Step();
-  ASSERT_TRUE(game->Tap("Canvas/Board/SevenSlots"));
+  ASSERT_TRUE(game->Tap("Canvas/Themes/SevenSlots/Image"));
   game->Step();
   EXPECT_EQ(game->world().activeScene(), "SevenSlotsLoading");
   EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "SevenSlots"; }, 3));

@@ -165,7 +165,7 @@ TEST_F(StartUp, ServicesThatNeverFinishAreGivenUpOn) {
 TEST_F(StartUp, AMachineNotInTheGameSaysItIsComingAndLeadsBackToTheLobby) {
   Open();
   ASSERT_TRUE(RunToLobby(5));
-  for (const char* loading : {"LuckyFarmLoading", "ZombielandLoading"}) {
+  for (const char* loading : {"LuckyFarmLoading"}) {
     CSLFLoading::state = CSLoadingState::In;
     game->world().LoadScene(loading);
     game->RunFor(1.5);
@@ -181,6 +181,10 @@ TEST_F(StartUp, AMachineNotInTheGameSaysItIsComingAndLeadsBackToTheLobby) {
   game->world().LoadScene("LuckyFarmLoading");
   EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "LuckyFarm"; }, 3));
   EXPECT_TRUE(game->Logged("completed")) << "through the scene manager";
+  // Zombieland is in the game.
+  CSLFLoading::state = CSLoadingState::In;
+  game->world().LoadScene("ZombielandLoading");
+  EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "Zombieland"; }, 3));
 }
 
 }  // namespace

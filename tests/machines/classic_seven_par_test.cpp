@@ -88,14 +88,16 @@ TEST(ClassicSevenRules, FreeSpinWinTimesTheMultiplierFromTwoOn) {
 }
 
 // Rounds played through the tabulated path and the machine screen's evaluation from
-// the same draws agree to the last bit, bonus rounds included.
+// the same draws agree to the last bit, bonus rounds included; both the generator's
+// own path (a spin's values at once, as the simulator plays) and any source's.
 TEST(ClassicSevenRound, TabulatedRoundMatchesTheScreensEvaluation) {
   math::CSFastRound round(ClassicSeven(), 300, ClassicSevenBonus);
   SeededRandom source(77);
   int bonuses = 0, freeSpins = 0;
   for (int i = 0; i < 20000; ++i) {
     RoundResult played;
-    const std::string why = round.Check(source, &played);
+    const std::string why = i % 2 ? round.Check(source, &played)
+                                  : round.Check(static_cast<RandomSource&>(source), &played);
     ASSERT_EQ(why, "") << "round " << i;
     bonuses += played.bonus();
     freeSpins += played.freeSpinsPlayed;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/DeviceClock.h"
 #include "platform/Random.h"
 
@@ -47,6 +49,18 @@ TEST(Random, SeededSourceRepeatsAndCoversRange) {
     ++seen[x];
   }
   for (int n : seen) EXPECT_NEAR(n, 1000, 150);
+}
+
+// The simulator takes a spin's values at once; they must be the ones NextU32 gives,
+// and the source must go on from where they end.
+TEST(Random, FillGivesTheValuesNextWouldInTurn) {
+  SeededRandom one(9), many(9);
+  for (size_t n : {0u, 1u, 15u, 64u}) {
+    std::vector<uint32_t> values(n);
+    many.Fill(values);
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(values[i], one.NextU32()) << n << " " << i;
+  }
+  EXPECT_EQ(many.NextU32(), one.NextU32());
 }
 
 }  // namespace

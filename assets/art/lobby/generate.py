@@ -169,8 +169,20 @@ def logo():
     save(s, G, "logo")
 
 
+def tile_selected():
+    # the glow around the machine chosen last, drawn behind its 360x480 tile
+    s = SVG(420, 540)
+    s.rect(0, 0, 420, 540, rx=56, fill=s.rad([(0, "#fff6a0", 0.0), (0.8, "#ffd000", 0.55), (1, "#ffd000", 0)]))
+    s.rect(22, 22, 376, 496, rx=42, fill="none", stroke="#3a2200", stroke_width=14)
+    s.rect(22, 22, 376, 496, rx=42, fill="none", stroke=s.lin([(0, "#fff3a0"), (0.5, "#f5b301"), (1, "#b86e00")]), stroke_width=9)
+    for x, y in ((22, 22), (398, 22), (22, 518), (398, 518)):
+        star(s, x, y, 20, 9, color="gold", ow=3)
+    save(s, G, "tile_selected")
+
+
 def main():
     logo()
+    tile_selected()
     background()
     coming_soon()
     daily_cards()

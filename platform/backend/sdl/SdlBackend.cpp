@@ -18,6 +18,10 @@
 #include "platform/backend/sdl/SdlPainter.h"
 #include "platform/backend/sdl/SdlSceneRenderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace slots {
 namespace {
 
@@ -235,7 +239,30 @@ bool SdlBackend::SavePng(const std::string& path, std::string& error) {
   return ok;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page draws only when control goes back to the browser: wait for its next
+// animation frame, which also paces the loop to the display.
+// Each frame's own work (from the browser handing control back to the game until
+// the game hands it back) is kept for the page's frame-time figures.
+// clang-format off
+EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
+  var now = performance.now();
+  if (Module.slotsFrameStart !== undefined) {
+    var work = Module.slotsFrameWork || (Module.slotsFrameWork = []);
+    if (work.length < 20000) work.push([now, now - Module.slotsFrameStart]);
+  }
+  Module.slotsFirstFrame = true;
+  await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+  Module.slotsFrameStart = performance.now();
+});
+// clang-format on
+#endif
+
 void SdlBackend::WaitForNextFrame(int fps) {
+#ifdef __EMSCRIPTEN__
+  (void)fps;
+  WaitForAnimationFrame();
+#else
   if (fps <= 0) {
     if (_vsync) return;  // the display paces the frames
     fps = 60;
@@ -257,6 +284,7 @@ void SdlBackend::WaitForNextFrame(int fps) {
     SDL_Delay(static_cast<Uint32>((_nextDeadline - now) * 1000 / freq));
     now = SDL_GetPerformanceCounter();
   }
+#endif
 }
 
 bool SdlBackend::Frame(World& world) {

@@ -1,0 +1,61 @@
+#include "machines/zombieland/CSZLBGWinAlert.h"
+
+#include "engine/CSReels.h"
+#include "machines/lucky_farm/CSLFBGAlertBoard.h"
+#include "machines/zombieland/CSZLBonusGame.h"
+#include "machines/zombieland/CSZLRules.h"
+#include "online/CSAdMobManager.h"
+#include "panels/CSBottomPanel.h"
+
+namespace slots {
+
+void CSZLBGWinAlert::Appear(std::function<void()> callback) {
+  _reward = bonusGame ? static_cast<float>(bonusGame->coins) : 0.0f;
+  _collected = false;
+  ShowBoard();
+  CSAlertRewardAnim::Appear(std::move(callback));
+}
+
+void CSZLBGWinAlert::ShowBoard() {
+  if (!boardScript || !bonusGame) return;
+  // The extra multiplier: hidden while it is 0.
+  boardScript->multiplier(bonusGame->multiplier);
+  boardScript->freeSpins(bonusGame->freeSpins);
+}
+
+void CSZLBGWinAlert::OnCollect() {
+  // One collect per opening: the buttons still take taps while it fades out.
+  if (!_active || _collected) return;
+  _collected = true;
+  // The line win of the spin that brought the scatters: the free spins that
+  // follow no longer credit it, so it is paid here, once.
+  if (reels && reels->basePanel) reels->basePanel->CollectWin();
+  if (bonusGame) bonusGame->Paid();
+  if (reels) reels->freeGame(true);
+  AddCoins();
+  Ref<CSZLBGWinAlert> self(this);
+  Disappear([self] {
+    if (!self || !self->boardScript) return;
+    self->boardScript->multiplier(0);
+    self->boardScript->freeSpins(0);
+  });
+}
+
+void CSZLBGWinAlert::OnDouble() {
+  if (!CSAdMobManager::instance || _collected) return;  // nothing to watch, or too late
+  Ref<CSZLBGWinAlert> self(this);
+  CSAdMobManager::instance->ShowAds([self] {
+    if (!self || self->_collected || !self->bonusGame) return;
+    CSZLBonusResult r = self->bonusGame->result();
+    CSZLRules::DoubleEffect(r);
+    // The coins owed if the player leaves before collecting double too.
+    r.coins *= 2;
+    self->bonusGame->result(r);
+    self->ShowBoard();
+    self->AnimateRewardCoins(self->_reward, self->_reward * 2);
+    self->_reward *= 2;
+    self->EnableDoubleButton(false);
+  });
+}
+
+}  // namespace slots

@@ -1,0 +1,125 @@
+#include "machines/zombieland/CSZLBonusGame.h"
+
+#include <string>
+
+#include "core/CSGameSettings.h"
+#include "machines/zombieland/CSZLBGGrave.h"
+#include "machines/zombieland/CSZLBGWinAlert.h"
+#include "panels/CSGeneralNumber.h"
+#include "platform/Log.h"
+#include "platform/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RichLabel.h"
+
+namespace slots {
+
+void CSZLBonusGame::Awake() {
+  _canvas = gameObject()->GetComponent<CanvasGroup>();
+  enable(false);  // no input until a bonus has slid in
+}
+
+void CSZLBonusGame::OnEnable() {
+  Ref<CSZLBonusGame> self(this);
+  for (const Ref<CSZLBGGrave>& grave : graves) {
+    if (!grave) continue;
+    _subscriptions.push_back(grave->ValueChangedEvent.Add([self](CSZLBGRewardTypes type) {
+      if (self) self->OnValueChanged(type);
+    }));
+  }
+}
+
+void CSZLBonusGame::OnDisable() {
+  for (size_t i = 0; i < _subscriptions.size() && i < graves.size(); ++i)
+    if (graves[i]) graves[i]->ValueChangedEvent.Remove(_subscriptions[i]);
+  _subscriptions.clear();
+}
+
+void CSZLBonusGame::OnDestroy() {
+  // Leaving the screen before the win alert has paid: the coins the graves showed
+  // were won. (The free spins cannot be played any more.)
+  if (!_unpaid || coins <= 0) return;
+  _unpaid = false;
+  if (auto* settings = CSGameSettings::instance) {
+    settings->coins(settings->coins() + static_cast<float>(coins));
+    Debug::Log("graves bonus coins credited on leaving: " +
+               GeneralNumber(static_cast<float>(coins)));
+  }
+}
+
+void CSZLBonusGame::result(const CSZLBonusResult& r) {
+  multiplier = r.multiplier;
+  freeSpins = r.freeSpins;
+  coins = r.coins;
+}
+
+void CSZLBonusGame::Appear(int32_t count) {
+  result(CSZLRules::Start());
+  _unpaid = true;
+  select(count);
+  Move(true);
+}
+
+void CSZLBonusGame::Disappear() {
+  for (const Ref<CSZLBGGrave>& grave : graves)
+    if (grave) grave->Disappear();
+  Move(false);
+}
+
+void CSZLBonusGame::Move(bool in) {
+  if (game) {
+    const float height = game->transform().size().y;
+    Tween::KillAll(game.get());
+    Tween t = Tween::MoveLocalY(game.get(), in ? -height : 0.0f, kSlide).Ease(Ease::InOutSine);
+    if (in) {
+      Ref<CSZLBonusGame> self(this);
+      t.OnComplete([self] {
+        if (self) self->enable(true);
+      });
+    }
+  } else if (in) {
+    enable(true);
+  }
+  if (hud) {
+    // From where it stands, by half its height: aside while the board is in.
+    const float half = hud->transform().size().y / 2;
+    const float y = hud->transform().localPosition().y + (in ? -half : half);
+    Tween::KillAll(hud.get());
+    Tween::MoveLocalY(hud.get(), y, kSlide).Ease(Ease::InOutSine);
+  }
+}
+
+void CSZLBonusGame::select(int32_t value) {
+  if (value == _select) return;
+  _select = value;
+  if (selectCount) selectCount->text(kSelectText + std::to_string(value));
+  if (value == 0) EndGame();
+}
+
+void CSZLBonusGame::enable(bool value) {
+  if (value == _enable) return;
+  _enable = value;
+  if (_canvas) {
+    _canvas->interactable = value;
+    _canvas->blocksRaycasts = value;
+  }
+}
+
+void CSZLBonusGame::OnValueChanged(CSZLBGRewardTypes type) {
+  if (_select <= 0) return;  // a grave closing after the last pick
+  CSZLBonusResult r = result();
+  CSZLRules::AddReward(r, type);
+  result(r);
+  select(_select - 1);
+}
+
+void CSZLBonusGame::EndGame() {
+  enable(false);
+  Ref<CSZLBonusGame> self(this);
+  Tween::DelayedCall(gameObject(), kAlertDelay, [self] {
+    if (!self) return;
+    if (self->alert) self->alert->Appear(nullptr);
+    self->Disappear();
+  });
+}
+
+}  // namespace slots

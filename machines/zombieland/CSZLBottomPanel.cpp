@@ -1,0 +1,62 @@
+#include "machines/zombieland/CSZLBottomPanel.h"
+
+#include <algorithm>
+
+#include "core/CSGameSettings.h"
+#include "machines/cards/CSZLGamble.h"
+#include "online/CSFirebaseRemoteConfig.h"
+#include "platform/ui/Button.h"
+
+namespace slots {
+
+void CSZLBottomPanel::Loaded() {
+  // A damaged or hand-edited save may hold any number: keep the step in range.
+  if (CSGameSettings::instance)
+    step = std::clamp(CSGameSettings::instance->zombielandBetStep(), 1, std::max(1, maxStep));
+  CSBottomPanel::Loaded();
+}
+
+void CSZLBottomPanel::OnChangeMultipiler(int32_t val) {
+  CSBottomPanel::OnChangeMultipiler(val);
+  SaveStep();
+}
+
+void CSZLBottomPanel::OnBetMax() {
+  CSBottomPanel::OnBetMax();
+  SaveStep();
+}
+
+void CSZLBottomPanel::SaveStep() {
+  // The setter saves the game data when the step changed.
+  if (CSGameSettings::instance) CSGameSettings::instance->zombielandBetStep(step);
+}
+
+void CSZLBottomPanel::WinAmount(float value) {
+  const int64_t effect = CSFirebaseRemoteConfig::Read(kDoubleEffect).longValue();
+  if (effect != 0 || !(value > 0)) {
+    gamebleInteractable(effect != 0 && value > 0);
+    return;
+  }
+  // Without the double effect the gamble comes only every few wins; the count is
+  // saved, so it carries on after a restart.
+  auto* settings = CSGameSettings::instance;
+  if (!settings) return;
+  settings->winCount(settings->winCount() + 1);
+  gamebleInteractable(settings->EnableGamble());
+}
+
+void CSZLBottomPanel::gamebleInteractable(bool value) {
+  if (value == _gamebleInteractable) return;
+  _gamebleInteractable = value;
+  if (gambleButton) gambleButton->interactable(value);
+}
+
+void CSZLBottomPanel::OnGameble() {
+  if (!gamble || !(win() > 0)) return;  // nothing to stake
+  Ref<CSZLBottomPanel> self(this);
+  gamble->Appear(win(), [self] {
+    if (self) self->gamebleInteractable(false);
+  });
+}
+
+}  // namespace slots

@@ -1,0 +1,38 @@
+#pragma once
+// Zombieland's bottom bar: starts from the bet step saved for this machine and
+// saves every change of it; after a win the gamble button may become usable (it
+// never moves) and takes the pending win into the card gamble.
+//
+// The scene sets, beside CSBottomPanel's parts: gamble, gambleButton (tagged
+// "GambleButton", not interactable to start with).
+#include <cstdint>
+
+#include "panels/CSBottomPanel.h"
+
+namespace slots {
+
+class CSZLGamble;
+
+class CSZLBottomPanel : public CSBottomPanel {
+ public:
+  static constexpr const char* kDoubleEffect = "config_double_effect";
+
+  Ref<CSZLGamble> gamble;
+  Ref<Button> gambleButton;
+
+  void Loaded() override;
+  void OnChangeMultipiler(int32_t val) override;
+  void OnBetMax() override;
+  // The win stays pending; this only decides whether the gamble can be pressed.
+  void WinAmount(float value) override;
+
+  bool gamebleInteractable() const { return _gamebleInteractable; }
+  void gamebleInteractable(bool value);
+  void OnGameble();
+
+ private:
+  void SaveStep();
+  bool _gamebleInteractable = false;
+};
+
+}  // namespace slots

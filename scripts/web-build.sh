@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into BUILD_DIR/web (index.html, .js, .wasm, .data).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-web}
+# Debian's emscripten on the machine's node: its acorn, and no fetch of the .wasm by path.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+export NODE_OPTIONS=${NODE_OPTIONS:---no-experimental-fetch}
+emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$dir" -j "${JOBS:-$(nproc)}"
+ls -l "$dir/web"

@@ -1,0 +1,180 @@
+// The browser build in Debian's headless Chromium: serves the page on loopback, runs
+// the script driver's commands in it, checks the screenshots and the console, then
+// reloads and checks that the save came back from the browser's storage.
+//
+//   node tests/web/run.mjs BUILD_DIR/web OUT_DIR
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import {execFileSync} from 'node:child_process';
+import {fileURLToPath} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [site, out] = [path.resolve(process.argv[2] || 'build-web/web'), path.resolve(process.argv[3] || 'build-web/test')];
+fs.mkdirSync(out, {recursive: true});
+
+function fail(message) {
+  console.error(`web test: ${message}`);
+  process.exitCode = 1;
+  throw new Error(message);
+}
+
+// --- a static server on a free loopback port: the page, and this folder's scripts
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.script': 'text/plain'};
+const generated = new Map();  // scripts written by the test itself
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://localhost');
+  if (generated.has(url.pathname)) {
+    res.writeHead(200, {'Content-Type': 'text/plain'}).end(generated.get(url.pathname));
+    return;
+  }
+  const root = url.pathname.startsWith('/scripts/') ? here : site;
+  const rel = url.pathname.startsWith('/scripts/') ? url.pathname.slice('/scripts/'.length) : url.pathname.slice(1) || 'index.html';
+  const file = path.resolve(root, rel);
+  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise(r => server.listen(0, '127.0.0.1', r));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// --- the browser: Debian's, found on PATH or in SLOTS_CHROMIUM
+function findChromium() {
+  if (process.env.SLOTS_CHROMIUM) return process.env.SLOTS_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  }
+  fail('no chromium on PATH (set SLOTS_CHROMIUM)');
+}
+const args = ['--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required'];
+if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses to start as root otherwise
+const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args,
+  userDataDir: fs.mkdtempSync(path.join(out, 'profile-'))});
+
+// Runs one script in a fresh load of the page; returns its console and timings.
+async function runScript(page, script, shots) {
+  const consoleLines = [];
+  const errors = [];
+  const onConsole = m => {
+    consoleLines.push(`${m.type()}: ${m.text()}`);
+    if (m.type() === 'error') errors.push(m.text());
+  };
+  const onError = e => errors.push(String(e.message || e));
+  page.on('console', onConsole);
+  page.on('pageerror', onError);
+  const started = Date.now();
+  await page.goto(`${origin}/index.html?script=/scripts/${script}`, {waitUntil: 'load'});
+  const firstFrame = await page.waitForFunction(() => window.Module && Module.slotsFirstFrame, {timeout: 60000})
+    .then(() => Date.now() - started);
+  await page.waitForFunction(() => window.Module && Module.slotsScriptStatus !== undefined, {timeout: 240000});
+  const status = await page.evaluate(() => Module.slotsScriptStatus);
+  // The save reaches the browser's storage asynchronously: wait for the copy to end.
+  await page.waitForFunction(() => !Module.slotsSyncing, {timeout: 30000});
+  for (const shot of shots) {
+    const bytes = await page.evaluate(p => Array.from(FS.readFile(p)), `/shots/${shot}`)
+      .catch(() => fail(`${script}: no screenshot ${shot}`));
+    fs.writeFileSync(path.join(out, shot), Buffer.from(bytes));
+  }
+  const frames = await page.evaluate(() => Module.slotsFrameWork || []);
+  const printed = await page.evaluate(() => Module.slotsOut || []);
+  page.off('console', onConsole);
+  page.off('pageerror', onError);
+  fs.writeFileSync(path.join(out, script.replace(/\.script$/, '.console.txt')), consoleLines.join('\n') + '\n');
+  if (status !== 0) fail(`${script}: the script ended with status ${status} (see ${script}.console.txt)`);
+  if (errors.length) fail(`${script}: the console shows errors:\n  ${errors.join('\n  ')}`);
+  return {firstFrame, frames, printed};
+}
+
+// A minimal PNG reader (8-bit RGB/RGBA, no interlace): enough for the game's own screenshots.
+function readPng(file) {
+  const b = fs.readFileSync(file);
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < b.length) {
+    const len = b.readUInt32BE(pos), type = b.toString('ascii', pos + 4, pos + 8);
+    const data = b.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0); height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) fail(`${file}: unsupported PNG`);
+      channels = {2: 3, 6: 4}[data[9]] || fail(`${file}: unsupported PNG colour type`);
+    } else if (type === 'IDAT') idat.push(data);
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, px = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const f = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? px[y * stride + x - channels] : 0, up = y ? px[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y ? px[(y - 1) * stride + x - channels] : 0;
+      const p = a + up - c, pa = Math.abs(p - a), pb = Math.abs(p - up), pc = Math.abs(p - c);
+      const pred = [0, a, up, (a + up) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? up : c][f];
+      px[y * stride + x] = (row[x] + pred) & 255;
+    }
+  }
+  return {width, height, at: (x, y) => Array.from(px.subarray((y * width + x) * channels, (y * width + x) * channels + 3))};
+}
+
+// What a player must see: a picture, not a blank or one-colour canvas; gold somewhere.
+function checkShot(file, {minColours = 200, gold = true} = {}) {
+  const img = readPng(path.join(out, file));
+  const colours = new Set();
+  let goldPixels = 0;
+  for (let y = 0; y < img.height; y += 2) for (let x = 0; x < img.width; x += 2) {
+    const [r, g, b] = img.at(x, y);
+    colours.add((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+    if (r > 200 && g > 150 && g < 230 && b < 110) ++goldPixels;
+  }
+  if (colours.size < minColours) fail(`${file}: only ${colours.size} colours: the frame looks blank`);
+  if (gold && goldPixels < 200) fail(`${file}: no gold (coins, frames) in the frame`);
+  console.log(`${file}: ${img.width}x${img.height}, ${colours.size} colours, ${goldPixels} gold pixels`);
+}
+
+let status = 0;
+try {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 720});
+  const first = await runScript(page, 'first-visit.script', ['lobby.png', 'seven-slots.png', 'spinning.png']);
+  for (const s of ['lobby.png', 'seven-slots.png', 'spinning.png']) checkShot(s);
+  // The balance the first visit ended with must come back after a reload.
+  const numbers = first.printed.filter(([, text]) => /^-?\d+(\.\d+)?$/.test(text.trim()));
+  if (numbers.length < 3) fail('first-visit.script printed no frame marks and balance');
+  const [spinFrom, spinTo] = [numbers[0][0], numbers[1][0]];
+  const coins = numbers[numbers.length - 1][1].trim();
+  generated.set('/scripts/after-reload.script', [
+    '# Written by run.mjs: the reloaded page shows the balance the last visit saved.',
+    'wait 2.5', 'assert scene == GameLobby', `assert coins == ${coins}`,
+    'screenshot /shots/lobby-again.png', ''].join('\n'));
+  const again = await runScript(page, 'after-reload.script', ['lobby-again.png']);
+  checkShot('lobby-again.png');
+  console.log(`balance after the reload: ${coins}, as saved`);
+  first.frames = first.frames.filter(([t]) => t >= spinFrom && t <= spinTo).map(([, work]) => work);
+
+  const sizes = Object.fromEntries(['index.wasm', 'index.data', 'index.js', 'index.html']
+    .map(f => [f, fs.statSync(path.join(site, f)).size]));
+  const gz = f => zlib.gzipSync(fs.readFileSync(path.join(site, f))).length;
+  const work = first.frames.slice().sort((a, b) => a - b);
+  const q = p => work.length ? work[Math.min(work.length - 1, Math.floor(p * work.length))].toFixed(2) : 'n/a';
+  const figures = {
+    downloadBytes: sizes, gzipBytes: {wasm: gz('index.wasm'), data: gz('index.data')},
+    firstFrameMs: {firstLoad: first.firstFrame, reload: again.firstFrame},
+    spinningFrameWorkMs: {frames: work.length, median: q(0.5), p95: q(0.95), max: q(1)},
+  };
+  fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  console.log(JSON.stringify(figures, null, 2));
+  console.log('web test: passed');
+} catch (e) {
+  status = 1;
+  if (!process.exitCode) console.error(e);
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(status || process.exitCode || 0);
