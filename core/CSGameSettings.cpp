@@ -44,13 +44,12 @@ void CSGameSettings::Load() {
   data.playcount += 1;  // reaches the file with the next save
   // What was in flight when the game last stopped, if it goes with this record.
   journal = {};
-  _journalFile = {};
   _journalDirty = false;
+  _journalStore = std::make_unique<CSJournalStore>(JournalPath());
+  _journalFile = _journalStore->Read();
   if (loaded.data && !_savesHeld) {
-    if (auto file = CSJournalFile::Read(JournalPath())) {
-      _journalFile = *file;
-      if (auto state = file->Pick({data.coins, data.xp, data.level})) journal = std::move(*state);
-    }
+    if (auto state = _journalFile.Pick({data.coins, data.xp, data.level}))
+      journal = std::move(*state);
   }
   if (!journal.empty()) {
     Debug::Log("the last game was interrupted: settling what was in flight");
@@ -70,12 +69,14 @@ void CSGameSettings::WriteJournal() {
   // Once nothing is in flight, one more write lets go of the state before it.
   const bool stalePrevious = _journalFile.previous && !_journalFile.previous->state.empty();
   if (same && !(journal.empty() && stalePrevious)) return;
+  if (!_journalStore) _journalStore = std::make_unique<CSJournalStore>(JournalPath());
   CSJournalFile next{CSJournalEntry{witness, journal}, _journalFile.current};
-  if (!next.Write(JournalPath())) {
+  if (!_journalStore->Write(*next.current)) {
     Debug::LogError("cannot write the journal " + JournalPath());
     return;
   }
   _journalFile = std::move(next);
+  if (journalHook) journalHook(*this);
 }
 
 uint64_t CSGameSettings::JournalSeed() {
@@ -125,7 +126,9 @@ void CSGameSettings::Update() {
 // A reset never touches the backup: it may be all that is left of the game.
 void CSGameSettings::Reset() {
   Delete();
-  ::unlink(JournalPath().c_str());  // what was in flight went with the lost record
+  // What was in flight went with the lost record.
+  if (_journalStore) _journalStore->Remove();
+  ::unlink(JournalPath().c_str());
   _journalFile = {};
   journal = {};
   data = CSGameData();

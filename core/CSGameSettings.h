@@ -2,6 +2,7 @@
 // The settings service: holds the live game record and writes it to
 // "settings.dat" at every change, synchronously and whole.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/CSGameData.h"
@@ -37,6 +38,8 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   // Run once by Load when the loaded record has something in flight; the game's
   // machines set it (machines/CSSettle.h) to settle it before any screen reads coins.
   static inline void (*settleHook)(CSGameSettings&) = nullptr;
+  // After every journal write, for tests that stop a process right after one.
+  static inline void (*journalHook)(const CSGameSettings&) = nullptr;
 
   void Load();
   // Writes `data`. When the disk refuses, saveProblem says why, and the save is
@@ -110,6 +113,7 @@ class CSGameSettings : public Singleton<CSGameSettings> {
 
  private:
   void WriteJournal();
+  std::unique_ptr<CSJournalStore> _journalStore;
   CSJournalFile _journalFile;  // as on disk
   bool _journalDirty = false;
   uint64_t _seeds = 0;

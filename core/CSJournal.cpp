@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -122,77 +125,129 @@ bool CSJournalWitness::operator==(const CSJournalWitness& o) const {
   return Bits(coins) == Bits(o.coins) && Bits(xp) == Bits(o.xp) && level == o.level;
 }
 
-std::string CSJournalFile::Encode() const {
-  json out = json::object();
-  if (current) out["current"] = EntryJson(*current);
-  if (previous) out["previous"] = EntryJson(*previous);
-  return out.dump();
-}
-
-std::optional<CSJournalFile> CSJournalFile::Decode(const std::string& text) {
-  try {
-    const json in = json::parse(text);
-    CSJournalFile file;
-    if (const auto it = in.find("current"); it != in.end()) file.current = EntryFrom(*it);
-    if (const auto it = in.find("previous"); it != in.end()) file.previous = EntryFrom(*it);
-    return file;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
 std::optional<CSJournal> CSJournalFile::Pick(const CSJournalWitness& save) const {
   if (current && current->witness == save) return current->state;
   if (previous && previous->witness == save) return previous->state;
   return std::nullopt;
 }
 
-bool CSJournalFile::Write(const std::string& path) const {
-  const std::string text = Encode();
-  const std::string tmp = path + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const char* p = text.data();
-  size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
+namespace {
+
+constexpr char kMagic[4] = {'S', 'J', '0', '1'};
+constexpr size_t kHeader = 4 + 8 + 4 + 8;  // magic, sequence, length, checksum
+
+uint64_t Checksum(uint64_t seq, uint32_t length, const char* payload) {
+  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+  auto mix = [&h](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      h ^= static_cast<const unsigned char*>(p)[i];
+      h *= 0x100000001b3ull;
     }
-    p += n;
-    left -= static_cast<size_t>(n);
+  };
+  mix(&seq, sizeof seq);
+  mix(&length, sizeof length);
+  mix(payload, length);
+  return h;
+}
+
+struct Slot {
+  uint64_t seq = 0;
+  CSJournalEntry entry;
+};
+
+std::optional<Slot> ParseSlot(const char* p, size_t size) {
+  if (size < kHeader || std::memcmp(p, kMagic, 4) != 0) return std::nullopt;
+  Slot slot;
+  uint32_t length = 0;
+  uint64_t sum = 0;
+  std::memcpy(&slot.seq, p + 4, 8);
+  std::memcpy(&length, p + 12, 4);
+  std::memcpy(&sum, p + 16, 8);
+  if (length > size - kHeader || Checksum(slot.seq, length, p + kHeader) != sum)
+    return std::nullopt;
+  try {
+    slot.entry = EntryFrom(json::parse(std::string_view(p + kHeader, length)));
+  } catch (const std::exception&) {
+    return std::nullopt;
   }
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
+  return slot;
+}
+
+}  // namespace
+
+CSJournalStore::~CSJournalStore() {
+  if (_fd >= 0) ::close(_fd);
+}
+
+CSJournalFile CSJournalStore::Read() {
+  CSJournalFile file;
+  const int fd = ::open(_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return file;
+  struct stat st {};
+  std::string bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    bytes.resize(2 * kSlot);
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
   }
+  ::close(fd);
+  std::optional<Slot> slots[2];
+  for (size_t i = 0; i < 2 && i * kSlot < bytes.size(); ++i)
+    slots[i] = ParseSlot(bytes.data() + i * kSlot, std::min(kSlot, bytes.size() - i * kSlot));
+  if (slots[0] && slots[1] && slots[1]->seq > slots[0]->seq) std::swap(slots[0], slots[1]);
+  if (!slots[0]) std::swap(slots[0], slots[1]);
+  if (slots[0]) {
+    file.current = slots[0]->entry;
+    _seq = slots[0]->seq;
+  }
+  if (slots[1]) file.previous = slots[1]->entry;
+  return file;
+}
+
+bool CSJournalStore::Write(const CSJournalEntry& entry) {
+  const std::string payload = EntryJson(entry).dump();
+  if (payload.size() > kSlot - kHeader) return false;
+  if (_fd < 0) {
+    _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (_fd < 0) return false;
+    struct stat st {};
+    if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(_fd);
+      _fd = -1;
+      return false;
+    }
+  }
+  const uint64_t seq = _seq + 1;
+  const auto length = static_cast<uint32_t>(payload.size());
+  const uint64_t sum = Checksum(seq, length, payload.data());
+  char slot[kSlot] = {};
+  std::memcpy(slot, kMagic, 4);
+  std::memcpy(slot + 4, &seq, 8);
+  std::memcpy(slot + 12, &length, 4);
+  std::memcpy(slot + 16, &sum, 8);
+  std::memcpy(slot + kHeader, payload.data(), payload.size());
+  const size_t size = kHeader + payload.size();
+  const off_t at = static_cast<off_t>((seq % 2) * kSlot);
+  ssize_t n;
+  do {
+    n = ::pwrite(_fd, slot, size, at);
+  } while (n < 0 && errno == EINTR);
+  if (n != static_cast<ssize_t>(size)) return false;
+  _seq = seq;
   return true;
 }
 
-std::optional<CSJournalFile> CSJournalFile::Read(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<size_t>(st.st_size) > kMaxFileSize) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::string text(static_cast<size_t>(st.st_size), '\0');
-  size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  text.resize(got);
-  return Decode(text);
+void CSJournalStore::Remove() {
+  if (_fd >= 0) ::close(_fd);
+  _fd = -1;
+  _seq = 0;
+  ::unlink(_path.c_str());
 }
 
 }  // namespace slots

@@ -88,22 +88,41 @@ struct CSJournalEntry {
   CSJournal state;
 };
 
-// The file: the state written last and the one before it.
+// The states on disk: the one written last and the one before it.
 struct CSJournalFile {
   std::optional<CSJournalEntry> current;
   std::optional<CSJournalEntry> previous;
 
-  std::string Encode() const;
-  // An unreadable journal is as good as none: nothing in flight can be trusted.
-  static std::optional<CSJournalFile> Decode(const std::string& text);
   // The state that goes with a save: current if it matches, else previous, else none.
   std::optional<CSJournal> Pick(const CSJournalWitness& save) const;
+};
 
-  // Writes the file whole (temporary file and rename; no flush to disk: a kill of
-  // the process is safe, a power cut may lose what is in flight). False when the
-  // disk refused it.
-  bool Write(const std::string& path) const;
-  static std::optional<CSJournalFile> Read(const std::string& path);
+// The journal's file: two slots, each one whole entry with its sequence number and
+// a checksum. A write replaces the older slot in place with one write call (no
+// temporary file, no rename, no flush to disk): a kill during it tears only that
+// slot, and the other still holds the state before. A power cut may lose what is
+// in flight; the save itself is flushed.
+class CSJournalStore {
+ public:
+  static constexpr size_t kSlot = 4096;
+
+  explicit CSJournalStore(std::string path) : _path(std::move(path)) {}
+  ~CSJournalStore();
+  CSJournalStore(const CSJournalStore&) = delete;
+  CSJournalStore& operator=(const CSJournalStore&) = delete;
+
+  // Whatever whole slots the file holds; empty when there is none (or it is not
+  // a regular file). Continues the sequence from what it found.
+  CSJournalFile Read();
+  // `entry` becomes the current state, the current one the previous. False when
+  // the disk refused it or the entry does not fit a slot.
+  bool Write(const CSJournalEntry& entry);
+  void Remove();
+
+ private:
+  std::string _path;
+  int _fd = -1;
+  uint64_t _seq = 0;
 };
 
 }  // namespace slots

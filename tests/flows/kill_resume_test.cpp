@@ -15,6 +15,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "HeadlessGame.h"
 #include "SavedGame.h"
@@ -51,7 +52,10 @@ const char* const kAlerts[] = {"Canvas/WinAlert", "Canvas/LevelUpAlert", "Canvas
 
 // What the child tells after every frame.
 struct Report {
-  double coins;      // the balance on the save
+  float coins;  // the balance on the save, and the rest of the record's witness
+  float xp;
+  int32_t level;
+  uint8_t kind;      // 0 the end of a frame, 1 a journal write, 2 a completed save
   double owed;       // what is owed on top, as it stands
   uint8_t inFlight;  // something still to be played out (its win is not yet known)
   uint8_t reached;   // bit 0 spin, 1 level-up, 2 bonus alert, 3 free spins, 4 gamble
@@ -85,18 +89,40 @@ void Check(const Screen& s, const CSJournal& j) {
   if (!s.reels->enable() && !s.reels->freeGame() && !j.spin) _exit(14);
 }
 
-Report Tell(const Screen& s, const CSGameSettings& settings) {
+// A kill inside a save: at the `save`-th step of the saves from frame killAt on.
+struct InSave {
+  bool armed = false;
+  int steps = -1;  // -1: at the end of frame killAt
+  int report = -1;
+  const CSGameSettings* settings = nullptr;
+  uint8_t reached = 0;
+};
+InSave g_inSave;
+
+Report Committed(const CSGameSettings& settings, uint8_t kind) {
   const CSJournal& j = settings.journal;
-  Report r{settings.coins(), j.Owed(), 0, 0};
+  Report r{settings.data.coins, settings.data.xp, settings.data.level, kind, j.Owed(), 0,
+           g_inSave.reached};
   r.inFlight = j.spin || (j.bonus && (j.bonus->scatters > 0 || j.bonus->freeSpins > 0)) ||
                (j.freeGame && j.freeGame->spinsLeft > 0);
-  (void)s;
   return r;
 }
 
+// Every save that completes is a state the player may come back to: it is told,
+// and at the chosen step the child dies (after telling, if the save had completed).
+void AtSaveStep(CSSaveFile::Step step) {
+  InSave& k = g_inSave;
+  if (step == CSSaveFile::Step::Replaced && k.settings) {
+    const Report r = Committed(*k.settings, 2);
+    if (::write(k.report, &r, sizeof r) != sizeof r) _exit(21);
+  }
+  if (k.armed && k.steps-- == 0) ::raise(SIGKILL);
+}
+
 // The child: opens the machine on the save, plays by a seeded policy and is killed
-// at frame `killAt`, right after telling the frame's state.
-[[noreturn]] void Play(uint64_t seed, int killAt, int report) {
+// at frame `killAt`, right after telling the frame's state, or inside a save from
+// then on (`stepsOn`, when not -1).
+[[noreturn]] void Play(uint64_t seed, int killAt, int stepsOn, int report) {
   auto game = HeadlessGame::Open("SevenSlots", seed);
   std::mt19937_64 rng(seed);
   Screen s{*game, game->Find("Canvas/ReelsFrame/Reels")->GetComponent<CSCSReels>(),
@@ -106,6 +132,13 @@ Report Tell(const Screen& s, const CSGameSettings& settings) {
                                        : nullptr};
   if (!s.reels || !s.bottom || !s.freePanel || !CSGameSettings::instance) _exit(20);
   CSGameSettings& settings = *CSGameSettings::instance;
+  g_inSave = {false, stepsOn, report, &settings, 0};
+  CSSaveFile::stepHook = AtSaveStep;
+  // A journal write commits what goes with the save on disk: told as well.
+  CSGameSettings::journalHook = [](const CSGameSettings& s) {
+    const Report r = Committed(s, 1);
+    if (::write(g_inSave.report, &r, sizeof r) != sizeof r) _exit(21);
+  };
   uint8_t reached = 0;
   int scatterAt = -1;  // the frame at which a spin's fourth reel shows three scatters
   for (int frame = 0;; ++frame) {
@@ -143,10 +176,15 @@ Report Tell(const Screen& s, const CSGameSettings& settings) {
     if (s.Active("Canvas/WinAlert")) reached |= 4;
     if (s.reels->freeGame()) reached |= 8;
     Check(s, settings.journal);
-    Report r = Tell(s, settings);
-    r.reached = reached;
+    g_inSave.reached = reached;
+    settings.FlushJournal();  // as the frame's end does: what it shows is kept
+    const Report r = Committed(settings, 0);
     if (::write(report, &r, sizeof r) != sizeof r) _exit(21);
-    if (frame == killAt) ::raise(SIGKILL);
+    if (frame == killAt) {
+      if (stepsOn < 0) ::raise(SIGKILL);
+      g_inSave.armed = true;
+    }
+    if (frame > killAt + 1200) ::raise(SIGKILL);  // no save came: the frame's end will do
   }
 }
 
@@ -172,38 +210,39 @@ TEST(KillResume, EveryRestartPaysWhatWasShownAndOwedOnce) {
   RecordProperty("seed", std::to_string(seed));
   std::mt19937_64 rng(seed);
   uint8_t reached = 0;
-  int playedOut = 0;
+  int playedOut = 0, insideSaves = 0;
   double totalPlayedOut = 0;
 
   for (int round = 0; round < Rounds(); ++round) {
     const uint64_t roundSeed = rng();
     const int killAt = static_cast<int>(30 + rng() % 1200);
+    // Half the rounds die inside a save: one of its four steps, in one of the next few.
+    const int stepsOn = rng() % 2 ? static_cast<int>(rng() % 12) : -1;
     const std::string where = "round " + std::to_string(round) + " of seed " +
                               std::to_string(seed) + " (kill at frame " + std::to_string(killAt) +
-                              ")";
+                              (stepsOn < 0 ? "" : ", save step " + std::to_string(stepsOn)) + ")";
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(fds[0]);
-      Play(roundSeed, killAt, fds[1]);
+      Play(roundSeed, killAt, stepsOn, fds[1]);
     }
     ::close(fds[1]);
-    Report last{}, r{};
-    int frames = 0;
-    while (::read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r)) {
-      last = r;
-      ++frames;
-    }
+    std::vector<Report> reports;
+    Report r{};
+    while (::read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r)) reports.push_back(r);
     ::close(fds[0]);
+    const int frames = static_cast<int>(reports.size());
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << where << ": the child stopped with status "
         << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << " after " << frames << " frames";
-    ASSERT_EQ(frames, killAt + 1) << where;
-    reached |= last.reached;
+    ASSERT_FALSE(reports.empty()) << where;
+    reached |= reports.back().reached;
+    insideSaves += stepsOn >= 0;
 
     // The next start: it settles what was in flight as it loads.
     const uint64_t before = LastSettlement().serial;
@@ -213,12 +252,25 @@ TEST(KillResume, EveryRestartPaysWhatWasShownAndOwedOnce) {
         LastSettlement().serial != before ? LastSettlement() : CSSettlement{};
     const CSJournal& j = CSGameSettings::instance->journal;
     const double still = j.levelReward ? j.levelReward->coins : 0.0;
-    const double have = CSGameSettings::instance->coins() + still;
-    const double want = last.coins + last.owed + settled.playedOut;
-    EXPECT_NEAR(have, want, 0.5 + 1e-6 * want)
-        << where << ": had " << last.coins << " and " << last.owed << " owed, " << settled.playedOut
-        << " played out; now " << CSGameSettings::instance->coins() << " with " << still
-        << " still owed";
+    // The record as the kill left it (before the settlement's credit) is one the
+    // child told of: the last one whose balance, experience and level it has, and
+    // no older than the last state both files held.
+    const CSGameData& d = CSGameSettings::instance->data;
+    const float disk = d.coins - settled.paid;
+    int match = -1, committed = -1;
+    for (int i = 0; i < frames; ++i) {
+      const Report& x = reports[static_cast<size_t>(i)];
+      if (x.kind != 1) committed = i;
+      if (std::abs(x.coins - disk) <= 0.5f && x.xp == d.xp && x.level == d.level) match = i;
+    }
+    ASSERT_GE(match, 0) << where << ": the balance " << disk << " is none the player had";
+    EXPECT_GE(match, committed) << where << ": an older state came back";
+    const Report& last = reports[static_cast<size_t>(match)];
+    // What was owed is paid (the level reward is offered again), and only what was
+    // still in flight is played out.
+    EXPECT_NEAR(settled.paid - settled.playedOut + still, last.owed, 0.5 + 1e-6 * last.owed)
+        << where << ": had " << last.coins << " and " << last.owed << " owed; paid " << settled.paid
+        << " of which " << settled.playedOut << " played out, " << still << " still owed";
     EXPECT_GE(settled.playedOut, 0) << where;
     if (!last.inFlight) {
       EXPECT_EQ(settled.playedOut, 0) << where << ": nothing was in flight";
@@ -235,8 +287,9 @@ TEST(KillResume, EveryRestartPaysWhatWasShownAndOwedOnce) {
   }
   std::cout << "reached: spins " << !!(reached & 1) << ", level-ups " << !!(reached & 2)
             << ", bonus alerts " << !!(reached & 4) << ", free spins " << !!(reached & 8)
-            << ", gamble " << !!(reached & 16) << "; " << playedOut
-            << " restarts played out a spin or free spins (" << totalPlayedOut << " coins)\n";
+            << ", gamble " << !!(reached & 16) << "; " << insideSaves << " kills inside a save; "
+            << playedOut << " restarts played out a spin or free spins (" << totalPlayedOut
+            << " coins)\n";
   EXPECT_EQ(reached, 31) << "every part of the game was reached";
 }
 
