@@ -1,4 +1,4 @@
-// slots [--headless] [--scene NAME] [--script FILE|-] [--frames N] [--size WxH]
+// slots [--headless] [--scene NAME] [--script FILE|-] [--frames N] [--size WxH] [--fps]
 //
 // Opens the game in a window, or steps it without one (--headless: frames of
 // 1/60 s, the device clock moving with them). A script drives either one.
@@ -21,6 +21,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/script/Script.h"
 #include "scenes/Scenes.h"
+#include "ui/CSFPSDisplay.h"
 #ifdef SLOTS_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
@@ -39,18 +40,21 @@ struct Options {
   std::string script;
   long frames = 60;
   int width = 1280, height = 720;
+  bool fps = false;
 };
 
 int Usage(const char* message) {
   std::fprintf(stderr,
                "%s\nusage: slots [--headless] [--scene NAME] [--script FILE|-] [--frames N] "
-               "[--size WxH]\n"
+               "[--size WxH] [--fps]\n"
                "  --headless      run without a window, in frames of 1/60 s\n"
                "  --scene NAME    the scene to open (default %s)\n"
                "  --script FILE   run the commands in FILE (- reads standard input), then quit\n"
                "  --frames N      headless without a script: how many frames to run (default "
                "60)\n"
-               "  --size WxH      window size (default 1280x720)\n",
+               "  --size WxH      window size (default 1280x720)\n"
+               "  --fps           show the frame time in the top-left corner (F3 shows and hides "
+               "it)\n",
                message, kFirstScene);
   return 2;
 }
@@ -69,6 +73,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--fps") {
+      o.fps = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
     } else if (a == "--script") {
@@ -160,6 +166,7 @@ int Main(int argc, char** argv) {
   if (!Parse(argc, argv, o, error)) return Usage(error.c_str());
   Debug::Echo(true);
 
+  CSFPSDisplay::showAtStart = o.fps;
   World world;
   RegisterScenes(world);
   if (!world.HasScene(o.scene)) {

@@ -16,7 +16,7 @@ class CSGameManager : public Singleton<CSGameManager> {
   // Build settings.
   std::string androidAppLink = "market://details?id=YOUR_ID";
   std::string iosAppLink;
-  std::string supportEmail;
+  std::string supportEmail = "support@slotsgame.example";
 
   // The rating button: the store page in the platform's URL opener.
   void Rate();

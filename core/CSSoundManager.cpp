@@ -62,6 +62,11 @@ Sound* CSSoundManager::Find(const std::string& effect) {
   return nullptr;
 }
 
+bool CSSoundManager::IsPlaying(const std::string& effect) {
+  Sound* s = Find(effect);
+  return s && s->isPlaying();
+}
+
 void CSSoundManager::Play(const std::string& effect) {
   if (!sound()) return;
   if (Sound* s = Find(effect)) s->Play();

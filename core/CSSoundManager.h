@@ -49,6 +49,8 @@ class CSSoundManager : public Singleton<CSSoundManager> {
   void Tap() { Play("move"); }
   void PlayMusic(const std::string& name);
   void StopMusic();
+  const std::string& playingMusic() const { return _playingMusic; }
+  bool IsPlaying(const std::string& effect);
 
  protected:
   void Awake() override;

@@ -253,6 +253,151 @@ Buffer LevelUp() {
   return b;
 }
 
+// --- music: loops made of a few bars, and the bonus sting
+
+// A loop of `beats` at `bpm`: what still rings past the end is folded onto the
+// start, so the loop repeats without a seam.
+template <class F>
+Buffer MusicLoop(double bpm, int beats, F&& compose) {
+  const double beat = 60.0 / bpm;
+  Buffer x(beat * beats + 2.5);
+  compose(x, beat);
+  Buffer b(beat * beats);
+  for (size_t i = 0; i < x.s.size(); ++i) b.s[i % b.s.size()] += x.s[i];
+  return b;
+}
+
+// A plucked string: bright at first, the upper partials fading fastest.
+void Pluck(Buffer& b, double start, double freq, double amp, double decay) {
+  Render(b, start, decay, [&](double t) {
+    const double w = 2 * kPi * freq * t;
+    const double tone = std::sin(w) + 0.5 * std::exp(-t / (decay * 0.4)) * std::sin(2 * w) +
+                        0.3 * std::exp(-t / (decay * 0.2)) * std::sin(3 * w);
+    return amp * Envelope(t, 0.003, decay) * tone;
+  });
+}
+
+struct Chord {
+  int root;  // semitones from A4
+  bool minor;
+  int third() const { return root + (minor ? 3 : 4); }
+  int fifth() const { return root + 7; }
+};
+
+// Pad, bass and an arpeggio over four chords of one bar each.
+struct Groove {
+  double bpm;
+  Chord chords[4];
+  const int* arp;  // chord tone per eighth (0 root, 1 third, 2 fifth, 3 octave), -1 rests
+  double padAmp, bassAmp, leadAmp;
+  bool bellLead;  // bells, or plucked strings
+  bool walkingBass;
+};
+
+int Tone(const Chord& c, int step) {
+  switch (step) {
+    case 0:
+      return c.root;
+    case 1:
+      return c.third();
+    case 2:
+      return c.fifth();
+    default:
+      return c.root + 12;
+  }
+}
+
+Buffer Play(const Groove& g) {
+  return MusicLoop(g.bpm, 16, [&](Buffer& b, double beat) {
+    for (int bar = 0; bar < 4; ++bar) {
+      const Chord& c = g.chords[bar];
+      const double at = bar * 4 * beat;
+      for (int note : {c.root, c.third(), c.fifth()})
+        Organ(b, at, Note(note), g.padAmp, 0.06, beat * 1.6);
+      for (int k = 0; k < 4; ++k) {
+        if (!g.walkingBass && k % 2 == 1) continue;
+        const int n = g.walkingBass ? Tone(c, k == 3 ? 1 : k % 3) : c.root;
+        Pluck(b, at + k * beat, Note(n - 24), g.bassAmp, beat * 0.45);
+      }
+      for (int e = 0; e < 8; ++e) {
+        const int step = g.arp[(bar * 8 + e) % 16];
+        if (step < 0) continue;
+        const double f = Note(Tone(c, step) + 12);
+        if (g.bellLead)
+          Bell(b, at + e * beat / 2, f, g.leadAmp, beat * 0.3, 2.0, 0.8);
+        else
+          Pluck(b, at + e * beat / 2, f, g.leadAmp, beat * 0.3);
+      }
+      // A soft tick on every beat keeps the time.
+      Noise n{static_cast<uint32_t>(bar + 1)};
+      for (int k = 0; k < 4; ++k) NoiseBurst(b, n, at + k * beat, 7000, 1.4, 0.04, 0.001, 0.01);
+    }
+  });
+}
+
+constexpr int kArpCalm[16] = {0, 2, 1, 2, 3, 2, 1, -1, 0, 2, 1, 2, 3, -1, 2, -1};
+constexpr int kArpBright[16] = {0, 1, 2, 3, 2, 1, 2, 3, 0, 1, 2, 3, 3, 2, 1, 0};
+constexpr int kArpBounce[16] = {0, -1, 2, 1, 0, -1, 2, 3, 0, -1, 2, 1, 3, 2, 1, -1};
+constexpr int kArpEerie[16] = {0, -1, 1, -1, 2, -1, 1, 3, 0, -1, 1, -1, 2, 1, -1, -1};
+
+// Semitones from A4 of the chord roots.
+constexpr int C4 = -9, D4 = -7, E4 = -5, A3 = -12, Bb3 = -11, G3 = -14, F3 = -16;
+
+Buffer MusicLobby() {
+  return Play({100,
+               {{C4, false}, {A3, true}, {F3, false}, {G3, false}},
+               kArpCalm,
+               0.05,
+               0.22,
+               0.13,
+               true,
+               false});
+}
+
+Buffer MusicClassicSeven() {
+  return Play({128,
+               {{F3, false}, {D4 - 12, true}, {Bb3, false}, {C4, false}},
+               kArpBright,
+               0.04,
+               0.25,
+               0.12,
+               true,
+               true});
+}
+
+Buffer MusicLuckyFarm() {
+  return Play({112,
+               {{G3, false}, {C4, false}, {G3, false}, {D4, false}},
+               kArpBounce,
+               0.035,
+               0.26,
+               0.16,
+               false,
+               true});
+}
+
+Buffer MusicZombieland() {
+  return Play({84,
+               {{A3, true}, {F3, false}, {D4, true}, {E4, false}},
+               kArpEerie,
+               0.06,
+               0.3,
+               0.12,
+               true,
+               false});
+}
+
+Buffer BonusSting() {
+  Buffer b(1.8);
+  const int rise[] = {C5, E5, G5, C6};
+  for (int i = 0; i < 4; ++i) Bell(b, i * 0.09, Note(rise[i]), 0.25, 0.14);
+  for (int note : {C5, E5, G5, C6}) Organ(b, 0.4, Note(note), 0.12, 0.02, 0.45);
+  Bell(b, 0.4, Note(G6), 0.18, 0.35);
+  Noise n{77};
+  NoiseBurst(b, n, 0.4, 6000, 0.8, 0.25, 0.002, 0.12);  // a cymbal's splash
+  return b;
+}
+
 struct Recipe {
   Buffer (*make)();
   bool loop;
@@ -272,6 +417,11 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
       {"levelup", {LevelUp, false, 0.7f}},
       {"move", {Move, false, 0.45f}},
       {"card_place", {CardPlace, false, 0.55f}},
+      {"music_lobby", {MusicLobby, true, 0.4f}},
+      {"music_classic_seven", {MusicClassicSeven, true, 0.4f}},
+      {"music_lucky_farm", {MusicLuckyFarm, true, 0.4f}},
+      {"music_zombieland", {MusicZombieland, true, 0.4f}},
+      {"bonus_sting", {BonusSting, false, 0.7f}},
   };
   return r;
 }
@@ -298,8 +448,10 @@ std::vector<int16_t> Finish(Buffer& b, bool loop, float level) {
 
 const std::vector<std::string>& SoundClips::Names() {
   static const std::vector<std::string> names = {
-      "spin_start", "reel_spin",     "reel_stop", "spin_stop", "Win_1",     "Win_0",
-      "slot_coins", "bicycle_wheel", "levelup",   "move",      "card_place"};
+      "spin_start", "reel_spin", "reel_stop", "spin_stop", "Win_1", "Win_0", "slot_coins",
+      "bicycle_wheel", "levelup", "move", "card_place",
+      // The music: a loop for the lobby and for each machine, and the bonus sting.
+      "music_lobby", "music_classic_seven", "music_lucky_farm", "music_zombieland", "bonus_sting"};
   return names;
 }
 

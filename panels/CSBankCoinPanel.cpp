@@ -19,9 +19,7 @@ void CSBankCoinPanel::Awake() {
 
 void CSBankCoinPanel::OnEnable() {
   _purchase = CSIAPManager::handleSuccessPurchase.Add(
-      [this](const PurchasedProduct& product, const CSIAPProduct* pack) {
-        OnPurchased(product, pack);
-      });
+      [this](const Product& product, const CSIAPProduct* pack) { OnPurchased(product, pack); });
 }
 
 void CSBankCoinPanel::OnDisable() {
@@ -33,7 +31,7 @@ void CSBankCoinPanel::OnDestroy() {
   _countId = 0;
 }
 
-void CSBankCoinPanel::OnPurchased(const PurchasedProduct&, const CSIAPProduct* pack) {
+void CSBankCoinPanel::OnPurchased(const Product&, const CSIAPProduct* pack) {
   if (pack) bank(_bank + pack->coins);
 }
 

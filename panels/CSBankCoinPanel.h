@@ -17,7 +17,7 @@ namespace slots {
 class Label;
 class ParticleSystem;
 struct CSIAPProduct;
-struct PurchasedProduct;
+struct Product;
 
 class CSBankCoinPanel : public Component {
  public:
@@ -51,7 +51,7 @@ class CSBankCoinPanel : public Component {
 
  private:
   void Changed();
-  void OnPurchased(const PurchasedProduct& product, const CSIAPProduct* pack);
+  void OnPurchased(const Product& product, const CSIAPProduct* pack);
 
   float _bank = 0;
   int _countId = 0;

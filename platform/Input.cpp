@@ -27,6 +27,15 @@ bool PointerInput::pressedThisFrame() const {
   return _downFrame == ThisFrameNumber();
 }
 
+void PointerInput::KeyDown(std::string_view key) {
+  _key = key;
+  _keyFrame = ThisFrameNumber();
+}
+
+bool PointerInput::keyDownThisFrame(std::string_view key) const {
+  return _keyFrame == ThisFrameNumber() && _key == key;
+}
+
 bool PointerInput::releasedThisFrame() const {
   return _upFrame == ThisFrameNumber();
 }

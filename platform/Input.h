@@ -31,6 +31,9 @@ class PointerInput : public System {
   void TypeText(std::string_view text);
   void Backspace();
   void Submit();
+  // A function key by name ("f3"), for game code that reads it per frame.
+  void KeyDown(std::string_view key);
+  bool keyDownThisFrame(std::string_view key) const;
 
   // --- window pixels (origin top left, y down) to canvas units (origin at the centre, y up)
   void SetScreenSize(int widthPixels, int heightPixels);
@@ -80,6 +83,8 @@ class PointerInput : public System {
   Ref<Graphic> _pressHit;
   Ref<InputField> _focus;
   int _screenW = 1920, _screenH = 1080;
+  std::string _key;
+  int64_t _keyFrame = -1;
 };
 
 }  // namespace slots

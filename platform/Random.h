@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace slots {
@@ -85,6 +86,31 @@ class ScriptedRandom final : public RandomSource {
   std::vector<uint32_t> _values;
   size_t _next = 0;
 };
+
+// The runs of raw values over which `outcome(raw)` stays the same, in order, each
+// with its share of all 2^32 raw values: the exact odds of a draw that takes one raw
+// value and whose answer only changes at the ends of its runs (a weighted draw,
+// Range). Each run's end is found by bisection.
+template <class F>
+auto RawValueRuns(F outcome) {
+  using Outcome = decltype(outcome(uint32_t{0}));
+  std::vector<std::pair<Outcome, double>> runs;
+  uint64_t from = 0;
+  while (from <= 0xFFFFFFFFull) {
+    const Outcome value = outcome(static_cast<uint32_t>(from));
+    uint64_t lo = from, hi = 0xFFFFFFFFull;
+    while (lo < hi) {
+      const uint64_t mid = lo + (hi - lo + 1) / 2;
+      if (outcome(static_cast<uint32_t>(mid)) == value)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    runs.emplace_back(value, static_cast<double>(lo - from + 1) / 4294967296.0);
+    from = lo + 1;
+  }
+  return runs;
+}
 
 class Random {
  public:

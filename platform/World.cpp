@@ -408,6 +408,7 @@ void World::ApplySceneLoad(const std::string& sceneName) {
   const auto build = it->second.build;  // a builder may register scenes
   Build([&] {
     if (build) build();
+    if (afterSceneBuild) afterSceneBuild();
   });
   CompactLive();
   Assets::UnloadUnusedAssets();

@@ -103,6 +103,8 @@ class World {
   void LoadScene(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   const std::string& activeScene() const { return _activeScene; }
+  // Runs after each scene's builder, before its objects wake: what every screen gets.
+  std::function<void()> afterSceneBuild;
   // Scenes by build index: the order they were first registered in; empty
   // text for an index out of range.
   std::string SceneNameAt(int index) const;

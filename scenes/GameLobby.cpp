@@ -17,11 +17,14 @@
 //   Canvas/Wheel              CSBonusWheel: Content/Wheel, Content/Spin, Content/Days/Day 0..6
 //   Canvas/WheelAlert         the wheel's prize (CSLobbyWheelAlert): .../Layout/Collect
 //   Canvas/WelcomeAlert       CSAlertWellcome: .../Layout/Collect
-//   Canvas/Store              the store overlay
+//   Canvas/Store              the store overlay (scenes/StorePanel.h)
+//   Canvas/TopPanel/Menu, Canvas/TopPanel/MenuPanel, Canvas/Settings: the settings
 #include <string>
 
+#include "core/CSSceneMusic.h"
 #include "lobby/CSAlertWellcome.h"
 #include "lobby/CSBonusWheel.h"
+#include "lobby/CSFreeCoins.h"
 #include "lobby/CSGameBack.h"
 #include "lobby/CSGameLobby.h"
 #include "lobby/CSLobbyDailyReward.h"
@@ -37,6 +40,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/StorePanel.h"
 #include "store/CSGameStore.h"
 
 namespace slots {
@@ -52,11 +56,6 @@ struct Lobby {
   CSGameLobby* lobby = nullptr;
   CSLobbyDailyReward* daily = nullptr;
 };
-
-// The amounts of the daily cards, day 0 first: a week that grows toward its end.
-constexpr float kDayRewards[] = {1000, 2000, 3000, 5000, 7500, 10000, 20000};
-// The present every 30 minutes: five spins at the smallest bet.
-constexpr float kPresentReward = 500;
 
 template <class F>
 void Bind(Button* button, Component* target, F call) {
@@ -80,7 +79,7 @@ void BuildTopPanel(Lobby& l) {
                                                  1.0f, 14, Color::White(), Color::White()));
   Text("Title", l.top, "CHOOSE YOUR MACHINE", {200, 2}, {700, 60}, 40, kGold);
   Button* buy = MakeButton("BuyCoins", l.top, "common/buy_coins", {-320, 2}, {220, 82});
-  CSGameStore* store = BuildStorePanel(l.canvas);
+  CSGameStore* store = BuildStorePanel(l.canvas, l.coins);
   Bind(buy, store, [store] { store->Appear(); });
 }
 
@@ -155,7 +154,7 @@ void BuildPresent(Lobby& l) {
   present->timerLabel = Ref<Label>(timer);
   present->bar = Ref<Image>(fill);
   present->coinPanel = Ref<CSBankCoinPanel>(l.coins);
-  present->reward = kPresentReward;
+  present->reward = CSFreeCoins::kPresentReward;
   present->timeProperty = CSTimeProperty::Minutes | CSTimeProperty::Seconds;
   present->present = [](GameObject* parent) {
     Button* b = MakeButton("Box", parent, "lobby/present_closed", {0, 0}, {200, 200});
@@ -169,7 +168,7 @@ void BuildPresent(Lobby& l) {
 void BuildDailyReward(Lobby& l) {
   GameObject* go = Make("DailyReward", l.canvas, {0, -355}, {1800, 240});
   auto* daily = go->AddComponent<CSLobbyDailyReward>();
-  for (size_t i = 0; i < std::size(kDayRewards); ++i) {
+  for (size_t i = 0; i < CSFreeCoins::kDailyCards.size(); ++i) {
     const float x = -760 + static_cast<float>(i) * 190;
     GameObject* card =
         Picture("Day " + std::to_string(i), go, "lobby/daily_card", {x, 0}, {180, 220});
@@ -180,7 +179,7 @@ void BuildDailyReward(Lobby& l) {
     toggle->graphic = Ref<Graphic>(lit->GetComponent<Image>());
     toggle->interactable(false);  // lit by the day, not by a tap
     auto* reward = card->AddComponent<CSLobbyDayReward>();
-    reward->reward = kDayRewards[i];
+    reward->reward = CSFreeCoins::kDailyCards[i];
     reward->rewardLabel = Ref<RichLabel>(label);
     daily->days.push_back(Ref<CSLobbyDayReward>(reward));
   }
@@ -227,7 +226,7 @@ void BuildWheel(Lobby& l) {
   GameObject* days = Make("Days", content, {-560, -40}, {120, 740});
   Text("Caption", days, "DAY BONUS", {0, 380}, {300, 40}, 30, kGold);
   auto* markers = days->AddComponent<CSBonusWheelDay>();
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < CSFreeCoins::kWheelDays; ++i) {
     const std::string n = std::to_string(i + 1);
     GameObject* marker = Picture("Day " + std::to_string(i), days, "wheel/day_" + n,
                                  {0, 300 - static_cast<float>(i) * 100}, {90, 90});
@@ -267,8 +266,7 @@ void BuildGameLobby() {
   GameObject* background =
       Picture("Background", l.canvas, "lobby/background", {0, 0}, {1920, 1080});
   l.lobby = l.canvas->AddComponent<CSGameLobby>();
-  // 200 spins at the smallest bet: enough to find the bonus once or twice.
-  l.lobby->wellcomeBonus = 20000;
+  l.lobby->wellcomeBonus = CSFreeCoins::kWelcomeBonus;
   BuildTopPanel(l);
   BuildThemes(l);
   BuildWheelButton(l);
@@ -281,6 +279,8 @@ void BuildGameLobby() {
   l.lobby->wellcomeAlert = Ref<CSAlertWellcome>(welcome);
   // Store and alerts over everything but the flying coins.
   l.canvas->Find("Store")->SetAsLastSibling();
+  BuildSettingsPanels(l.canvas, l.top, {880, 2});
+  l.canvas->AddComponent<CSSceneMusic>()->track = "music_lobby";
   l.effects->SetParent(l.canvas);
 
   auto* fit = l.canvas->GetComponent<ScreenFit>();

@@ -8,6 +8,7 @@
 #include "core/CSGameManager.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSceneManager.h"
+#include "core/CSSceneMusic.h"
 #include "core/CSSoundManager.h"
 #include "core/CSTimerManager.h"
 #include "core/SoundClips.h"
@@ -44,6 +45,7 @@
 #include "scenes/ArtManifest.h"
 #include "scenes/Paytable.h"
 #include "scenes/ScreenFit.h"
+#include "scenes/StorePanel.h"
 #include "store/CSGameStore.h"
 
 namespace slots {
@@ -56,7 +58,10 @@ void BuildServices() {
   services->AddComponent<CSGameSettings>();  // reads the save file before anyone else
   auto* sound = services->AddComponent<CSSoundManager>();
   for (const std::string& name : SoundClips::Names())
-    sound->sounds.push_back({name, name == "reel_spin", 1.0f, {}});
+    sound->sounds.push_back({name,
+                             name == "reel_spin" || name.starts_with("music_"),
+                             name.starts_with("music_") ? 0.6f : 1.0f,
+                             {}});
   services->AddComponent<CSTimerManager>();  // rebuilds the stored timers from the save
   // A scene change lasts as long as a loading screen's fill, so the fill is seen.
   services->AddComponent<CSSceneManager>()->minsec(CSLFLoading::kFill);
@@ -64,6 +69,7 @@ void BuildServices() {
   services->AddComponent<CSFirebaseRemoteConfig>();
   services->AddComponent<CSFirebaseManager>();
   services->AddComponent<CSAdMobManager>();
+  AddStoreServices(services);
 }
 
 ParticleSystem* Effect(const std::string& name, GameObject* parent, std::string_view sprite,
@@ -459,28 +465,11 @@ void BuildPaytable(MachineScreen& s) {
   s.info = info;
 }
 
-}  // namespace
-
-CSGameStore* BuildStorePanel(GameObject* canvas) {
-  GameObject* overlay = Overlay("Store", canvas, {1000, 620}, "common/panel");
-  GameObject* b = overlay->Find("Board");
-  Picture("Title", b, "common/title_store", {0, 250}, {560, 114});
-  Label* message = Text("Message", b, "", {0, 20}, {900, 80}, 40);
-  Button* close = MakeButton("Close", b, "common/close", {440, 250}, {88, 88});
-  auto* store = overlay->AddComponent<CSGameStore>();
-  store->message = Ref<Label>(message);
-  const Ref<CSGameStore> ref(store);
-  close->onClick.Add([ref] {
-    if (ref) ref->OnClose();
-  });
-  return store;
-}
-
-namespace {
-
 void BuildStore(MachineScreen& s) {
-  s.store = BuildStorePanel(s.canvas);
+  s.store = BuildStorePanel(s.canvas, s.coins);
   s.topPanel->store = Ref<CSGameStore>(s.store);
+  // Left of the machines' own top-bar buttons (Zombieland's settings at 790, Info at 890).
+  s.settings = BuildSettingsPanels(s.canvas, s.top, {690, 2});
 }
 
 void BuildAlerts(MachineScreen& s) {
@@ -533,6 +522,7 @@ void BuildMachineScreen(const MachineScreenDesign& d) {
   BuildBottomPanel(s, d);
   BuildPaytable(s);
   BuildStore(s);
+  s.canvas->AddComponent<CSSceneMusic>()->track = "music_" + d.machine;
   BuildAlerts(s);
   if (d.own) d.own(s);
   s.effects->SetParent(s.canvas);

@@ -68,7 +68,8 @@
 //       TotalBet/Text         the total bet
 //       Spin                  tap: one spin; hold 1.1 s: autospin; tap again: stop
 //     Paytable                the dimmed overlay; Board (pages: scenes/Paytable.h), Board/Close
-//     Store                   the store stand-in: Board/Message, Board/Close
+//     Store                   the coin store (scenes/StorePanel.h)
+//     Settings, TopPanel/Menu, TopPanel/MenuPanel: the settings (scenes/StorePanel.h)
 //     LevelUpAlert            Ribbon, Title/Title, Title/Stars, Board/Panel: Level, Reward,
 //                             Layout/Collect, Layout/Double
 //     RewardAlert             the total of a run of free spins, laid out as LevelUpAlert
@@ -94,6 +95,7 @@ class CSBankCoinPanel;
 class CSBottomPanel;
 class CSExperiencePanel;
 class CSGameStore;
+class CSSettingsPanel;
 class CSLFBGAlertBoard;
 class CSLevelUpAlert;
 class CSLFLoading;
@@ -137,6 +139,7 @@ struct MachineScreen {
   CSZLFreeGamePanel* freeGamePanel = nullptr;
   CSInfo* info = nullptr;
   CSGameStore* store = nullptr;
+  CSSettingsPanel* settings = nullptr;  // the full settings overlay
   CSLevelUpAlert* levelUp = nullptr;
   CSAlertRewardAnim* rewardAlert = nullptr;
   CSReels* reelsController = nullptr;
@@ -234,9 +237,6 @@ struct BonusWinAlertParts {
   CSLFBGAlertBoard* board;
 };
 BonusWinAlertParts BonusWinAlertLayout(const std::string& name, GameObject* parent);
-
-// The store overlay "Store": Board/Title, Board/Message, Board/Close.
-CSGameStore* BuildStorePanel(GameObject* canvas);
 
 // A loading bar "Progress" on `parent` at height `y`: Bar (the sliding fill), Text.
 CSLFProgressBar* BuildProgressBar(GameObject* parent, float y);

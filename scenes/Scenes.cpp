@@ -2,6 +2,7 @@
 
 #include "machines/CSSettle.h"
 #include "platform/World.h"
+#include "ui/CSInterfaceHelpers.h"
 
 namespace slots {
 
@@ -14,6 +15,10 @@ void RegisterScenes(World& world) {
   RegisterSevenSlots(world);
   RegisterZombieland(world);
   RegisterMachineLoadings(world);
+  // Every button and switch of every screen clicks when tapped.
+  world.afterSceneBuild = [&world] {
+    for (GameObject* root : world.roots()) AddTapSounds(root);
+  };
 }
 
 }  // namespace slots

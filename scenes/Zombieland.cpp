@@ -49,6 +49,7 @@
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenFit.h"
+#include "ui/CSSettingsPanel.h"
 
 namespace slots {
 namespace {
@@ -92,12 +93,13 @@ CSTopPanel* TopPanel(MachineScreen&, GameObject* top) {
 }
 
 // The gamble button stands beside the bet; it only becomes usable or not.
-CSBottomPanel* BottomPanel(MachineScreen&, GameObject* bottom) {
+CSBottomPanel* BottomPanel(MachineScreen& s, GameObject* bottom) {
   Button* gamble = MakeButton("Gamble", bottom, "common/gamble", {480, -8}, {220, 100});
   gamble->gameObject()->tag(CSBottomPanel::kGambleTag);
   gamble->interactable(false);
   auto* panel = bottom->AddComponent<CSZLBottomPanel>();
   panel->gambleButton = Ref<Button>(gamble);
+  panel->reels = Ref<CSReels>(s.reelsController);
   const Ref<CSZLBottomPanel> ref(panel);
   gamble->onClick.Add([ref] {
     if (ref) ref->OnGameble();
@@ -194,6 +196,7 @@ CSZLBGStartAlert* BuildStartAlert(MachineScreen& s) {
 
 void Own(MachineScreen& s, const CSZLBonusDesign& design) {
   BindInfo(s, static_cast<CSZLTopPanel*>(s.topPanel));
+  static_cast<CSZLTopPanel*>(s.topPanel)->settings = Ref<CSSettingsPanel>(s.settings);
   auto* reels = static_cast<CSZLReel*>(s.reelsController);
   auto* bottom = static_cast<CSZLBottomPanel*>(s.bottomPanel);
   RegisterFrameEffect();

@@ -1,12 +1,145 @@
 #include "store/CSGameStore.h"
 
-#include "platform/ui/Label.h"
+#include "core/CSUtilities.h"
+#include "lobby/ModalTransition.h"
+#include "online/CSAdMobManager.h"
+#include "online/CSGameLimitVideoAd.h"
+#include "panels/CSBankCoinPanel.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/Toggle.h"
+#include "store/CSIAPManager.h"
+#include "store/CSStoreCoinPack.h"
+#include "store/ICSRegisterOffer.h"
 
 namespace slots {
+namespace {
+
+constexpr const char* kFreeCoinsTag = "FreeCoinsForAds";
+
+void OfferRegister() {
+  GameObject* button = GameObject::FindWithTag(ICSRegisterOffer::kTag);
+  if (!button) return;
+  for (const auto& c : button->components())
+    if (auto* offer = dynamic_cast<ICSRegisterOffer*>(c.get())) {
+      offer->LunchRegisterPanel();
+      return;
+    }
+}
+
+}  // namespace
+
+// The sign-in service is not in the game yet: nobody is signed in.
+bool CSGameStore::UserSignedIn() {
+  return false;
+}
+
+void CSGameStore::Awake() {
+  _background = gameObject()->GetComponent<Image>();
+  _canvas = gameObject()->GetComponent<CanvasGroup>();
+}
+
+void CSGameStore::Start() {
+  // Closed until Appear: nothing shows and nothing beneath is blocked.
+  if (_active) return;
+  if (_canvas) {
+    _canvas->blocksRaycasts = false;
+    _canvas->interactable = false;
+  }
+  if (_background) {
+    Color c = _background->color();
+    c.a = 0;
+    _background->color(c);
+  }
+  if (board) board->transform().localScale({0, 0, 0});
+}
+
+void CSGameStore::OnEnable() {
+  if (!coinPanel) return;
+  _listening = coinPanel;
+  _bankChanged = coinPanel->bankValueChanged.Add([this](CSBankCoinPanel& bank) {
+    if (_active) coins(bank.bank());
+  });
+}
+
+void CSGameStore::OnDisable() {
+  if (_listening) _listening->bankValueChanged.Remove(_bankChanged);
+  _listening = nullptr;
+}
+
+void CSGameStore::Update() {
+  if (_active) ShowPrices();
+}
+
+void CSGameStore::active(bool value) {
+  if (_active == value) return;
+  _active = value;
+  if (_canvas) {
+    _canvas->blocksRaycasts = value;
+    _canvas->interactable = value;
+  }
+}
+
+void CSGameStore::coins(float value) {
+  _coins = value;
+  if (!coinsLabel) return;
+  std::string text = kCoinsText;
+  text.replace(text.find("{0}"), 3, CSUtilities::FormatNumber(value));
+  coinsLabel->text(text);
+}
+
+void CSGameStore::ShowPrices() {
+  if (!CSIAPManager::instance) return;
+  const std::string free = CSIAPManager::FreePackId();
+  for (const Ref<CSStoreCoinPack>& pack : packs) {
+    if (!pack || pack->productId() == free) continue;  // its lock writes its label
+    if (auto price = CSIAPManager::instance->PriceForProductId(pack->productId()))
+      pack->SetPrice(*price);
+  }
+}
 
 void CSGameStore::Appear() {
-  if (message) message->text(kMessage);
-  CSAppear::Appear();
+  coins(coinPanel ? coinPanel->bank() : 0.0f);
+  active(true);
+  ShowPrices();
+  ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration,
+                        {_scaleId, _alphaId, _alphaBoardId});
+}
+
+void CSGameStore::Disappear(std::function<void()> callback) {
+  ModalTransition::Close(gameObject(), _background, board.get(), duration, std::move(callback),
+                         {_scaleId, _alphaId, _alphaBoardId});
+}
+
+void CSGameStore::OnClose() {
+  Ref<CSGameStore> self(this);
+  Disappear([self] {
+    if (self) self->active(false);
+  });
+}
+
+void CSGameStore::OnPack(CSStoreCoinPack* pack) {
+  if (!pack) return;
+  Toggle* toggle = pack->toggle();
+  if (!toggle || !toggle->isOn()) return;
+  if (pack->productId() == CSIAPManager::FreePackId()) {
+    if (!CSAdMobManager::instance) return;
+    const float coins = pack->product.coins;
+    Ref<CSBankCoinPanel> bank = coinPanel;
+    CSAdMobManager::instance->ShowAds([bank, coins] {
+      if (bank) bank->AddWithAnimation(coins, 1);
+      if (GameObject* lock = GameObject::FindWithTag(kFreeCoinsTag))
+        if (auto* limiter = lock->GetComponent<CSGameLimitVideoAd>()) limiter->CreateTimer();
+    });
+    return;
+  }
+  if (UserSignedIn()) {
+    if (CSIAPManager::instance) CSIAPManager::instance->Purchase(pack->productId());
+    return;
+  }
+  toggle->isOn(false);
+  OfferRegister();
 }
 
 }  // namespace slots

@@ -1,22 +1,71 @@
 #pragma once
-// STAND-IN until the coin store is built: a plain modal panel that says the
-// store is not here yet. It keeps the store's name and the Appear/OnClose that
-// the machine screens call, so the real store replaces this file alone.
+// The coin store: a dimmed backdrop and a board of coin packs. The free pack
+// pays after a video; the others are bought through the purchase service by a
+// signed-in player, and a player who is not signed in is offered the sign-in
+// panel instead. The game beneath keeps running; the panel's animations run
+// in real time.
 //
-// The scene sets, beside CSAppear's parts: message (a label on the board).
-#include "lobby/CSAppear.h"
+// The scene sets: coinsLabel, coinPanel, duration, board (with its own
+// CanvasGroup), packs; and puts an Image (the backdrop) and a CanvasGroup on
+// the store's own object. Each pack's toggle calls OnPack.
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Object.h"
 
 namespace slots {
 
-class Label;
+class CSBankCoinPanel;
+class CSStoreCoinPack;
+class CanvasGroup;
+class Image;
+class RichLabel;
 
-class CSGameStore : public CSAppear {
+class CSGameStore : public Component {
  public:
-  static constexpr const char* kMessage = "The coin store opens in a later version";
+  static constexpr const char* kCoinsText = "You already have <sprite=0> {0} coins";
 
-  Ref<Label> message;
+  Ref<RichLabel> coinsLabel;
+  Ref<CSBankCoinPanel> coinPanel;
+  float duration = 0.3f;
+  Ref<GameObject> board;
+  std::vector<Ref<CSStoreCoinPack>> packs;
 
-  void Appear() override;
+  void Appear();
+  void Disappear(std::function<void()> callback);
+  void OnClose();
+  void OnPack(CSStoreCoinPack* pack);
+
+  bool active() const { return _active; }
+  void active(bool value);
+  float coins() const { return _coins; }
+  void coins(float value);
+
+  // Whether a player is signed in, asked of the sign-in service.
+  static bool UserSignedIn();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void ShowPrices();
+
+  Ref<Image> _background;
+  Ref<CanvasGroup> _canvas;
+  int _scaleId = 0;
+  int _alphaId = 0;
+  int _alphaBoardId = 0;
+  bool _active = false;
+  float _coins = 0;
+  EventHandle _bankChanged;
+  Ref<CSBankCoinPanel> _listening;
 };
 
 }  // namespace slots

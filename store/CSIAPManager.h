@@ -1,31 +1,70 @@
 #pragma once
-// STAND-IN until the coin store is built: only the shape of the purchase
-// events that the coin bank listens to. No purchase service stands behind it;
-// nothing raises the events but the store (and tests).
+// The game's side of the purchase service, a service singleton: registers the
+// products, starts purchases and hears how they end. The coin bank credits a
+// bought pack through handleSuccessPurchase.
+//
+// Each delivered transaction is credited once: its identifier is journalled
+// beside the save (store/CSPurchaseLedger.h) around the credit, and a
+// transaction that comes again is answered Complete without paying.
+//
+// The scene sets: products (assets/store/products.json). The service is the
+// game's own stand-in (store/LocalStore.h, with its settings) unless a test
+// gives another before the object wakes.
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Event.h"
+#include "platform/Singleton.h"
+#include "store/CSIAPProduct.h"
+#include "store/CSPurchaseLedger.h"
+#include "store/PurchaseService.h"
 
 namespace slots {
 
-// A product as the purchase service reports it.
-struct PurchasedProduct {
-  std::string productId;
-};
-
-// The design data of one purchasable coin pack.
-struct CSIAPProduct {
-  enum class Type { Consumable = 0, NonConsumable = 1, Subscription = 2 };
-  std::string productId;
-  Type type = Type::Consumable;
-  float coins = 0;
-};
-
-class CSIAPManager {
+class CSIAPManager : public Singleton<CSIAPManager>, public IStoreListener {
  public:
+  static constexpr const char* kFreePackSuffix = ".csiapidfree10000";
+  static std::string FreePackId();
+
   // The pack record is null when no record matches the product.
-  inline static Event<const PurchasedProduct&, const CSIAPProduct*> handleSuccessPurchase;
-  inline static Event<const PurchasedProduct&, const CSIAPProduct*> handleFaliedPurchase;
+  inline static Event<const Product&, const CSIAPProduct*> handleSuccessPurchase;
+  inline static Event<const Product&, const CSIAPProduct*> handleFaliedPurchase;
+  // Set once the service reports that it is initialised.
+  inline static IStoreController* m_StoreController = nullptr;
+  inline static IExtensionProvider* m_StoreExtensionProvider = nullptr;
+
+  std::vector<CSIAPProduct> products;
+  // Null: the local stand-in with its settings, made when the object wakes.
+  std::unique_ptr<IPurchaseService> service;
+
+  void InitializePurchasing(const std::vector<CSIAPProduct>& list);
+  bool IsInitialized() const;
+  void Purchase(const std::string& productId);
+  void RestorePurchases();
+
+  const Product* ProductForId(const std::string& productId) const;
+  std::optional<std::string> PriceForProductId(const std::string& productId) const;
+  std::optional<std::string> TitleForProductId(const std::string& productId) const;
+  std::optional<std::string> DescriptionForProductId(const std::string& productId) const;
+  const CSIAPProduct* ProductDataForId(const std::string& productId) const;
+
+  // IStoreListener
+  void OnInitialized(IStoreController* controller, IExtensionProvider* extensions) override;
+  void OnInitializeFailed(InitializationFailureReason reason) override;
+  PurchaseProcessingResult ProcessPurchase(const Product& product) override;
+  void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) override;
+
+  const CSPurchaseLedger* ledger() const { return _ledger.get(); }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  std::unique_ptr<CSPurchaseLedger> _ledger;
 };
 
 }  // namespace slots

@@ -610,31 +610,13 @@ double KnownPay(const Model& model) {
 
 double GambleDealExpectation() {
   // The first card is drawn from two raw values, suit then rank, each outcome a run
-  // of raw values: their shares are its odds. Each run is found by bisection.
+  // of raw values: their shares are its odds.
   const auto firstFor = [](uint32_t suitRaw, uint32_t rankRaw) {
     ScriptedRandom source({suitRaw, rankRaw});
     return CSZLGambleContent::FirstCard(source);
   };
-  const auto shares = [](auto outcome) {
-    std::vector<std::pair<int32_t, double>> out;  // (outcome, share of raw values)
-    uint64_t from = 0;
-    while (from <= 0xFFFFFFFFull) {
-      const int32_t value = outcome(static_cast<uint32_t>(from));
-      uint64_t lo = from, hi = 0xFFFFFFFFull;
-      while (lo < hi) {
-        const uint64_t mid = lo + (hi - lo + 1) / 2;
-        if (outcome(static_cast<uint32_t>(mid)) == value)
-          lo = mid;
-        else
-          hi = mid - 1;
-      }
-      out.emplace_back(value, static_cast<double>(lo - from + 1) / 4294967296.0);
-      from = lo + 1;
-    }
-    return out;
-  };
-  const auto suits = shares([&](uint32_t raw) { return firstFor(raw, 0).suitIndex(); });
-  const auto ranks = shares([&](uint32_t raw) { return firstFor(0, raw).rankIndex(); });
+  const auto suits = RawValueRuns([&](uint32_t raw) { return firstFor(raw, 0).suitIndex(); });
+  const auto ranks = RawValueRuns([&](uint32_t raw) { return firstFor(0, raw).rankIndex(); });
   // The turned card is any card of the fresh deck alike, whichever the player turns.
   const auto deck = CSZLGambleContent::FullDeck();
   double wins = 0;

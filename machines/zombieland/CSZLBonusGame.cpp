@@ -20,11 +20,14 @@ void CSZLBonusGame::Awake() {
 
 void CSZLBonusGame::OnEnable() {
   Ref<CSZLBonusGame> self(this);
+  // One handle per grave, in order, so that leaving removes each from its own.
   for (const Ref<CSZLBGGrave>& grave : graves) {
-    if (!grave) continue;
-    _subscriptions.push_back(grave->ValueChangedEvent.Add([self](CSZLBGRewardTypes type) {
-      if (self) self->OnValueChanged(type);
-    }));
+    EventHandle handle;
+    if (grave)
+      handle = grave->ValueChangedEvent.Add([self](CSZLBGRewardTypes type) {
+        if (self) self->OnValueChanged(type);
+      });
+    _subscriptions.push_back(handle);
   }
 }
 

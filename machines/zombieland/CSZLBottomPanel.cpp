@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CSGameSettings.h"
+#include "engine/CSReels.h"
 #include "machines/cards/CSZLGamble.h"
 #include "online/CSFirebaseRemoteConfig.h"
 #include "platform/ui/Button.h"
@@ -53,6 +54,9 @@ void CSZLBottomPanel::gamebleInteractable(bool value) {
 
 void CSZLBottomPanel::OnGameble() {
   if (!gamble || !(win() > 0)) return;  // nothing to stake
+  // An autospin going on would pay the stake at its next spin while the gamble
+  // still plays for it: it stops, as on Classic Seven.
+  if (reels) reels->SetAutoSpin(false);
   Ref<CSZLBottomPanel> self(this);
   gamble->Appear(win(), [self] {
     if (self) self->gamebleInteractable(false);

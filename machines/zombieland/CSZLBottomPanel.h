@@ -4,13 +4,14 @@
 // never moves) and takes the pending win into the card gamble.
 //
 // The scene sets, beside CSBottomPanel's parts: gamble, gambleButton (tagged
-// "GambleButton", not interactable to start with).
+// "GambleButton", not interactable to start with), reels.
 #include <cstdint>
 
 #include "panels/CSBottomPanel.h"
 
 namespace slots {
 
+class CSReels;
 class CSZLGamble;
 
 class CSZLBottomPanel : public CSBottomPanel {
@@ -19,6 +20,7 @@ class CSZLBottomPanel : public CSBottomPanel {
 
   Ref<CSZLGamble> gamble;
   Ref<Button> gambleButton;
+  Ref<CSReels> reels;
 
   void Loaded() override;
   void OnChangeMultipiler(int32_t val) override;

@@ -11,29 +11,15 @@ namespace {
 
 using json = nlohmann::json;
 
-// Share of the raw values that make Range(0, count) come out as each index: the
-// draw is monotone in its raw value, so each index is one run, found by bisection.
+// Share of the raw values that make a pick among `count` come out as each index.
 std::vector<double> IndexShares(int32_t count) {
-  std::vector<double> shares;
-  const auto indexAt = [count](uint64_t raw) {
-    ScriptedRandom one({static_cast<uint32_t>(raw)});
-    return CSZLRules::PickIndex(count, one);
-  };
-  uint64_t from = 0;
-  while (from <= 0xFFFFFFFFull) {
-    const int32_t index = indexAt(from);
-    uint64_t lo = from, hi = 0xFFFFFFFFull;
-    while (lo < hi) {
-      const uint64_t mid = lo + (hi - lo + 1) / 2;
-      if (indexAt(mid) == index)
-        lo = mid;
-      else
-        hi = mid - 1;
-    }
-    shares.resize(static_cast<size_t>(std::max(index + 1, static_cast<int32_t>(shares.size()))));
-    shares[static_cast<size_t>(index)] += static_cast<double>(lo - from + 1) / 4294967296.0;
-    from = lo + 1;
-  }
+  std::vector<double> shares(static_cast<size_t>(std::max(count, 1)), 0.0);
+  for (const auto& [index, share] : RawValueRuns([count](uint32_t raw) {
+         ScriptedRandom one({raw});
+         return CSZLRules::PickIndex(count, one);
+       }))
+    if (index >= 0 && static_cast<size_t>(index) < shares.size())
+      shares[static_cast<size_t>(index)] += share;
   return shares;
 }
 

@@ -397,8 +397,10 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
       input.Backspace();
     } else if (rest == "enter") {
       input.Submit();
+    } else if (rest == "f3") {
+      input.KeyDown(rest);
     } else {
-      error = "unknown key \"" + std::string(rest) + "\" (backspace, enter)";
+      error = "unknown key \"" + std::string(rest) + "\" (backspace, enter, f3)";
       return false;
     }
     return true;

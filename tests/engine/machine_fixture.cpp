@@ -231,7 +231,8 @@ Machine::Machine(MachineOptions options) {
     board->AddComponent<CanvasGroup>();
     board->AddComponent<Image>();
     store = storeGo->AddComponent<CSGameStore>();
-    store->message = Make("Message", board, {}, {700, 100})->AddComponent<Label>();
+    store->board = Ref<GameObject>(board);
+    store->coinsLabel = Make("Coins", board, {}, {700, 100})->AddComponent<RichLabel>();
     top->store = store;
 
     // The reward alert that shows the total of a run of free spins.

@@ -12,8 +12,10 @@
 #include "panels/CSBottomPanel.h"
 #include "panels/CSExperiencePanel.h"
 #include "panels/CSFreeGamePanel.h"
+#include "panels/CSInfo.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PagedScrollView.h"
 #include "store/CSGameStore.h"
@@ -325,14 +327,25 @@ TEST(SpinCycle, AModalPanelFreezesTheReelsAndLetsThemRunOn) {
   m.game.RunFor(1.0);
   CSReel* reel = m.reels->ReelAt(0);
   const Vec3 where = (*reel)[0]->transform().localPosition();
-  m.store->Appear();
+  // The paytable: a modal overlay over the machine.
+  CSInfo* paytable = nullptr;
+  m.game.world().Build([&] {
+    GameObject* go = GameObject::Create("Paytable");
+    go->AddComponent<Image>();
+    go->AddComponent<CanvasGroup>();
+    GameObject* board = GameObject::Create("Board", go);
+    board->AddComponent<CanvasGroup>();
+    paytable = go->AddComponent<CSInfo>();
+    paytable->board = Ref<GameObject>(board);
+  });
+  paytable->Appear(0.75f);
   EXPECT_EQ(Time::timeScale(), 0);
   m.game.RunFor(5);
   EXPECT_EQ((*reel)[0]->transform().localPosition(), where);
   EXPECT_EQ(m.count("reel_stop"), 0);
   EXPECT_EQ(m.sounds->playingCount("reel_spin"), 0) << "paused";
 
-  m.store->OnClose();
+  paytable->OnClose();
   m.game.RunFor(0.35);
   EXPECT_EQ(Time::timeScale(), 0) << "frozen until the closing fade has ended";
   m.game.RunFor(0.1);

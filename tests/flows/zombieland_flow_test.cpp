@@ -36,6 +36,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Toggle.h"
+#include "ui/CSSettingsPanel.h"
 
 namespace slots {
 namespace {
@@ -335,6 +336,29 @@ TEST_F(ZombielandFlow, LeavingDuringTheGravesOrTheGambleLosesNoCoins) {
   EXPECT_FLOAT_EQ(Saved().coins, kStart - 250 + 1000) << "the stake, once";
 }
 
+// Opening the gamble stops autospin: its next spin would pay the stake while the
+// gamble still plays for it.
+TEST_F(ZombielandFlow, TheGambleHoldsItsStakeWhileAutospinWaits) {
+  OpenWithCoins();
+  SetDoubleEffect(1);
+  ASSERT_TRUE(game->PressFor(kSpin, 1.2));
+  ASSERT_TRUE(reels->autoSpin());
+  game->RunFor(2.7);
+  for (int32_t c = 0; c < 5; ++c)
+    for (int32_t r = 0; r < 3; ++r)
+      reels->CellToSymbol({c, r})->SetType(
+          kZombies[static_cast<size_t>(c)][static_cast<size_t>(r)]);
+  game->RunFor(0.2);
+  ASSERT_FLOAT_EQ(bottom->win(), 1000);
+  ASSERT_TRUE(game->Tap(kGamble));
+  EXPECT_FALSE(reels->autoSpin());
+  game->RunFor(10);
+  auto* gamble = game->Find("Canvas/Gamble")->GetComponent<CSZLGamble>();
+  EXPECT_FLOAT_EQ(gamble->bet(), 1000);
+  EXPECT_FLOAT_EQ(bottom->win(), 1000) << "still the gamble's stake";
+  EXPECT_FLOAT_EQ(Saved().coins, kStart - 250) << "no spin has paid the stake";
+}
+
 TEST_F(ZombielandFlow, TheBetStepIsSavedAndKeptWithinTheMachine) {
   CSGameData data;
   data.coins = kStart;
@@ -347,7 +371,9 @@ TEST_F(ZombielandFlow, TheBetStepIsSavedAndKeptWithinTheMachine) {
   EXPECT_EQ(Saved().zombielandBetStep, 10);
   EXPECT_EQ(Saved().classicSevenBetStep, 1) << "each machine its own";
   ASSERT_TRUE(game->Tap("Canvas/TopPanel/Settings"));
-  EXPECT_TRUE(game->Logged("settings: the settings panel is not in this version yet"));
+  game->RunFor(0.5);
+  EXPECT_TRUE(game->Find("Canvas/Settings")->GetComponent<CSSettingsPanel>()->active())
+      << "the top bar opens the full settings";
 }
 
 }  // namespace

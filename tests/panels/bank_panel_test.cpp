@@ -104,7 +104,8 @@ TEST_F(BankPanel, FormatsShortOrWithTwoDecimals) {
 
 TEST_F(BankPanel, APurchaseWhileEnabledAddsThePackAtOnceWithoutSound) {
   Open(1000);
-  const PurchasedProduct product{"com.slotsgame.slots.pack1"};
+  Product product;
+  product.definition.id = "com.slotsgame.slots.pack1";
   const CSIAPProduct pack{"com.slotsgame.slots.pack1", CSIAPProduct::Type::Consumable, 10000};
   CSIAPManager::handleSuccessPurchase.Invoke(product, &pack);
   EXPECT_EQ(bank->bank(), 11000);

@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "platform/ui/RichLabel.h"
 #include "store/CSGameStore.h"
 
 namespace slots::testing {
@@ -162,23 +163,24 @@ TEST_F(BetPanel, TopBarAddsCoinsWithTheCountAndExperienceWithoutParticle) {
   EXPECT_EQ(xp->xp(), 40);
 }
 
-TEST_F(BetPanel, BuyCoinsOpensTheStorePlaceholder) {
+TEST_F(BetPanel, BuyCoinsOpensTheStoreShowingTheBalance) {
   Open(0);
   CSGameStore* store = nullptr;
-  Label* message = nullptr;
+  RichLabel* coins = nullptr;
   Build([&] {
     GameObject* go = Make("Store");
     go->AddComponent<Image>();
     go->AddComponent<CanvasGroup>();
     store = go->AddComponent<CSGameStore>();
-    message = Make<Label>("Message", Make("Board", go));
-    store->message = message;
+    store->board = Ref<GameObject>(Make("Board", go));
+    coins = Make<RichLabel>("Coins", store->board.get());
+    store->coinsLabel = coins;
+    store->coinPanel = bank;
   });
   topPanel->store = store;
   topPanel->OnBuyCoins();
   EXPECT_TRUE(store->active());
-  EXPECT_EQ(message->text(), CSGameStore::kMessage);
-  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_EQ(coins->text(), "You already have <sprite=0> 0 coins");
 }
 
 // --- leaving the machine with a win not yet collected

@@ -51,6 +51,30 @@ TEST(Random, SeededSourceRepeatsAndCoversRange) {
   for (int n : seen) EXPECT_NEAR(n, 1000, 150);
 }
 
+// The exact odds of a draw: each outcome's run of raw values, found at its ends.
+TEST(Random, RawValueRunsGiveTheExactOddsOfADraw) {
+  const auto thirds = RawValueRuns([](uint32_t raw) {
+    ScriptedRandom one({raw});
+    return one.Range(0, 3);
+  });
+  ASSERT_EQ(thirds.size(), 3u);
+  double total = 0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(thirds[static_cast<size_t>(i)].first, i);
+    EXPECT_NEAR(thirds[static_cast<size_t>(i)].second, 1.0 / 3, 1e-9);
+    total += thirds[static_cast<size_t>(i)].second;
+  }
+  EXPECT_DOUBLE_EQ(total, 1.0);
+  // A draw with one answer is one run of every raw value.
+  const auto one = RawValueRuns([](uint32_t raw) {
+    ScriptedRandom source({raw});
+    return source.Range(4, 5);
+  });
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].first, 4);
+  EXPECT_EQ(one[0].second, 1.0);
+}
+
 // The simulator takes a spin's values at once; they must be the ones NextU32 gives,
 // and the source must go on from where they end.
 TEST(Random, FillGivesTheValuesNextWouldInTurn) {

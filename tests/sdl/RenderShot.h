@@ -13,11 +13,15 @@
 #include <set>
 #include <string>
 
+#include "core/CSGameSettings.h"
+#include "core/CSSaveFile.h"
 #include "platform/Application.h"
 #include "platform/DeviceClock.h"
+#include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "scenes/Scenes.h"
 
 namespace slots {
 
@@ -141,6 +145,39 @@ class RenderTest : public ::testing::Test {
 
   std::unique_ptr<World> _world;
   std::unique_ptr<SdlBackend> _backend;
+};
+
+// A game scene on a save with coins to play, in the window, its first second run.
+class SceneRenderTest : public RenderTest {
+ protected:
+  // Call through ASSERT_NO_FATAL_FAILURE.
+  void Open(const char* scene) {
+    CSGameData data;
+    data.coins = 100000;
+    data.rewardAlertCount = 2;  // the first alert offers the double
+    ASSERT_TRUE(CSSaveFile((std::filesystem::path(Application::persistentDataPath()) /
+                            CSGameSettings::kFileName)
+                               .string())
+                    .Save(data));
+    RegisterScenes(*_world);
+    _world->LoadScene(scene);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    _backend->Render(*_world);
+    Run(1.2);
+  }
+  void Run(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+      DeviceClock::Advance(TimeSpan::FromSeconds(1.0 / 60));
+      _world->Step(1.0 / 60);
+    }
+  }
+  // Where an object's centre is drawn in the window.
+  Vec2 Pixel(const char* path) {
+    GameObject* go = _world->FindPath(path);
+    EXPECT_NE(go, nullptr) << path;
+    return go ? _world->system<PointerInput>().CanvasToScreen(go->transform().WorldCenter())
+              : Vec2{};
+  }
 };
 
 }  // namespace slots

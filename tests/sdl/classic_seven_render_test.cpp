@@ -22,34 +22,8 @@ namespace {
 
 using T = CSSymbolType;
 
-class ClassicSevenRender : public RenderTest {
+class ClassicSevenRender : public SceneRenderTest {
  protected:
-  void Open(const char* scene) {
-    CSGameData data;
-    data.coins = 100000;
-    data.rewardAlertCount = 2;  // the first alert offers the double
-    ASSERT_TRUE(CSSaveFile((std::filesystem::path(Application::persistentDataPath()) /
-                            CSGameSettings::kFileName)
-                               .string())
-                    .Save(data));
-    RegisterScenes(*_world);
-    _world->LoadScene(scene);
-    ASSERT_NO_FATAL_FAILURE(OpenWindow());
-    _backend->Render(*_world);
-    Run(1.2);
-  }
-  void Run(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) {
-      DeviceClock::Advance(TimeSpan::FromSeconds(1.0 / 60));
-      _world->Step(1.0 / 60);
-    }
-  }
-  Vec2 Pixel(const char* path) {
-    GameObject* go = _world->FindPath(path);
-    EXPECT_NE(go, nullptr) << path;
-    return go ? _world->system<PointerInput>().CanvasToScreen(go->transform().WorldCenter())
-              : Vec2{};
-  }
   // One spin that lands three cherries on the middle line, plus `scatters` on top.
   void SpinToCherries(int scatters) {
     auto* reels = _world->FindPath("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();

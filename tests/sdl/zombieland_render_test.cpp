@@ -1,6 +1,6 @@
 // The Zombieland screen drawn by the window backend off-screen: the machine, the
 // graves board with risen hands and their labels, the win alert, the free game
-// and the loading screen.
+// (the loading screen is the shared one, drawn by the script).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "machines/zombieland/CSZLBonusGame.h"
 #include "platform/DeviceClock.h"
 #include "platform/Input.h"
+#include "platform/Particles.h"
 #include "platform/World.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/Scenes.h"
@@ -24,34 +25,8 @@ namespace {
 
 using T = CSSymbolType;
 
-class ZombielandRender : public RenderTest {
+class ZombielandRender : public SceneRenderTest {
  protected:
-  void Open(const char* scene) {
-    CSGameData data;
-    data.coins = 100000;
-    data.rewardAlertCount = 2;  // the first alert offers the double
-    ASSERT_TRUE(CSSaveFile((std::filesystem::path(Application::persistentDataPath()) /
-                            CSGameSettings::kFileName)
-                               .string())
-                    .Save(data));
-    RegisterScenes(*_world);
-    _world->LoadScene(scene);
-    ASSERT_NO_FATAL_FAILURE(OpenWindow());
-    _backend->Render(*_world);
-    Run(1.2);
-  }
-  void Run(double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) {
-      DeviceClock::Advance(TimeSpan::FromSeconds(1.0 / 60));
-      _world->Step(1.0 / 60);
-    }
-  }
-  Vec2 Pixel(const char* path) {
-    GameObject* go = _world->FindPath(path);
-    EXPECT_NE(go, nullptr) << path;
-    return go ? _world->system<PointerInput>().CanvasToScreen(go->transform().WorldCenter())
-              : Vec2{};
-  }
   // One spin that lands three zombies on the middle line, plus `scatters` on top.
   void SpinToZombies(int scatters) {
     auto* reels = _world->FindPath("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();
@@ -76,8 +51,16 @@ TEST_F(ZombielandRender, AWinShowsItsLinesFrameOnTheWinningSymbols) {
   EXPECT_GT(shot->distinctColours(), 500u);
   SpinToZombies(0);
   Run(0.4);
-  shot = Capture("zombieland_win.png");
-  EXPECT_GT(shot->distinctColours(), 500u);
+  // The line's frame is on show over each winning symbol as the shot is taken.
+  auto* reels = _world->FindPath("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();
+  for (int c = 0; c < 3; ++c) {
+    GameObject* effect = reels->CellToSymbol({c, 1})->particle();
+    ASSERT_NE(effect, nullptr) << c;
+    auto* frame = effect->GetComponent<ParticleSystem>();
+    EXPECT_EQ(frame->particleCount(), 1) << c;
+    EXPECT_EQ(frame->sprite->name, "zombieland/line_frame_1") << c;
+  }
+  Capture("zombieland_win.png");
 }
 
 TEST_F(ZombielandRender, TheGravesRiseHandsAndTheFreeGameFollows) {
@@ -110,16 +93,6 @@ TEST_F(ZombielandRender, TheGravesRiseHandsAndTheFreeGameFollows) {
   Run(2.5);
   shot = Capture("zombieland_free_spins.png");
   EXPECT_GT(shot->distinctColours(), 500u);
-}
-
-TEST_F(ZombielandRender, TheLoadingScreenFillsItsBar) {
-  ASSERT_NO_FATAL_FAILURE(Open("ZombielandLoading"));
-  Run(0.25);
-  auto shot = Capture("zombieland_loading.png");
-  const Vec2 bar = Pixel("Canvas/Progress");
-  const Rgb left = shot->mean({bar.x - 150, bar.y}, 3);
-  const Rgb right = shot->mean({bar.x + 150, bar.y}, 3);
-  EXPECT_FALSE(Near(left, right, 30)) << left << " " << right;
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ expect 2 "named by letters, digits" "$par" ../classic_seven
 expect 1 "no_such_machine.json: cannot be read" "$par" no_such_machine
 expect 2 "unknown option '--fast'" "$par" --fast
 expect 2 "one machine at a time" "$par" example classic_seven
+expect 0 "expected prize by day multiplier: X1 40267" "$par" --economy
+expect 0 '"averageFreeCoinsPerDay"' "$par" --economy --json
+expect 2 "--economy takes no machine" "$par" --economy example
 
 rec=$data/record.dat
 expect 0 "" sh -c "echo '{\"coins\": 1500, \"level\": 3}' | '$save' write '$rec'"

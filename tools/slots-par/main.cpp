@@ -1,5 +1,7 @@
 // slots-par [--json] [MACHINE]: the exact par sheet of assets/machines/MACHINE.json
 // (default classic_seven) at every bet step.
+// slots-par [--json] --economy: the bonus wheel and the lobby's free coins a day,
+// beside an hour of play at each machine's lowest and highest bet.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Economy.h"
 #include "engine/CSMachineData.h"
 #include "machines/SpinRound.h"
 #include "machines/math/CSMachineName.h"
@@ -26,7 +29,9 @@ constexpr const char* kExcluded =
 
 int Usage() {
   std::cerr << "usage: slots-par [--json] [MACHINE]\n"
-               "  MACHINE names assets/machines/MACHINE.json (default classic_seven)\n";
+               "       slots-par [--json] --economy\n"
+               "  MACHINE names assets/machines/MACHINE.json (default classic_seven)\n"
+               "  --economy: the bonus wheel and the free coins a day against an hour of play\n";
   return 2;
 }
 
@@ -106,12 +111,15 @@ nlohmann::json ToJson(const ParSheet& s, double millis) {
 int main(int argc, char** argv) {
   Debug::Echo(false);
   bool json = false;
+  bool economy = false;
   std::string name = "classic_seven";
   int names = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--json") {
       json = true;
+    } else if (arg == "--economy") {
+      economy = true;
     } else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;
@@ -124,6 +132,13 @@ int main(int argc, char** argv) {
     } else {
       name = arg;
     }
+  }
+  if (economy) {
+    if (names > 0) {
+      std::cerr << "slots-par: --economy takes no machine: '" << name << "'\n";
+      return 2;
+    }
+    return par::PrintEconomy(json);
   }
   if (!IsMachineName(name)) {
     std::cerr << "slots-par: a machine is named by letters, digits, '_' and '-': " << name << "\n";

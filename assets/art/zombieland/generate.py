@@ -279,17 +279,29 @@ def grave(opened):
     save(s, G, "grave_closed" if not opened else "grave_opened")
 
 
-def hand(s, rise):
+# (skin gradient stops, sleeve gradient stops, sleeve seam colour) of each hand template
+HAND_STYLES = {
+    "zombie_hand": (("#c8f59a", "#7fcf45", "#3f7a1a"), ("#8a6aaa", "#4a2a6a"), "#3a1a5a"),
+    "zombie_bone_hand": (("#fffbe8", "#d8d2c0", "#8a8470"), ("#c85a3a", "#6a2414"), "#4a140a"),
+}
+
+
+def hand(s, rise, style="zombie_hand"):
     """A zombie hand risen by `rise` (0..1) out of an open grave hole, clipped by the dirt drawn over it."""
+    skin, sleeve, seam = HAND_STYLES[style]
     base = 230
     top = base - 40 - 150 * rise
     s.open(transform="translate(0 %s)" % fmt(top - 40))
     arm = "M86 240 L88 120 Q70 110 62 70 Q58 56 68 56 Q76 58 80 80 L82 40 Q82 28 92 28 Q100 30 100 40 L102 70 L106 24 Q108 12 118 14 Q126 16 124 28 L122 70 L130 30 Q134 20 142 22 Q150 26 146 38 L138 80 L148 60 Q156 52 162 60 Q164 68 156 80 L140 120 L138 240Z"
-    layered(s, arm, s.lin([(0, "#c8f59a"), (0.5, "#7fcf45"), (1, "#3f7a1a")], 0, 0, 1, 0), ol=OL, ol_w=7, shadow=False)
+    layered(s, arm, s.lin([(0, skin[0]), (0.5, skin[1]), (1, skin[2])], 0, 0, 1, 0), ol=OL, ol_w=7, shadow=False)
+    if style == "zombie_bone_hand":
+        # knuckle joints across the bony fingers
+        for x, y in ((90, 52), (112, 44), (136, 50), (70, 76), (152, 74)):
+            s.ellipse(x, y, 7, 4, fill=skin[2], opacity=0.7)
     # a torn sleeve from the wrist down into the ground
     s.path("M84 150 L92 140 L100 150 L108 138 L116 150 L124 138 L132 148 L140 140 L142 250 L82 250Z",
-           fill=s.lin([(0, "#8a6aaa"), (1, "#4a2a6a")], 0, 0, 1, 0), stroke=OL, stroke_width=5, stroke_linejoin="round")
-    s.path("M96 170 L100 230 M126 168 L122 228", stroke="#3a1a5a", stroke_width=4, stroke_linecap="round", opacity=0.6)
+           fill=s.lin([(0, sleeve[0]), (1, sleeve[1])], 0, 0, 1, 0), stroke=OL, stroke_width=5, stroke_linejoin="round")
+    s.path("M96 170 L100 230 M126 168 L122 228", stroke=seam, stroke_width=4, stroke_linecap="round", opacity=0.6)
     s.close()
     # dirt in front hides the part of the arm below ground
     d = "M0 %d L0 260 L220 260 L220 %d Q200 %d 180 %d Q110 %d 40 %d Q20 %d 0 %dZ" % (base, base, base - 14, base - 8, base + 6, base - 8, base - 14, base)
@@ -300,15 +312,16 @@ def hand(s, rise):
 
 def hands():
     frames = [0.0, 0.3, 0.6, 0.85, 1.0]
-    for i, r in enumerate(frames):
-        s = SVG(220, 260)
-        if r > 0:
-            hand(s, r)
-        else:
-            d = "M0 230 L0 260 L220 260 L220 230 Q200 216 180 222 Q110 236 40 222 Q20 216 0 230Z"
-            s.path(d, fill=s.lin([(0, "#6a4220"), (1, "#2a1608")]), stroke=OL, stroke_width=5, stroke_linejoin="round")
-            s.ellipse(110, 226, 50, 8, fill="#0a0410")
-        save(s, G, "zombie_hand_%d" % i)
+    for style in HAND_STYLES:
+        for i, r in enumerate(frames):
+            s = SVG(220, 260)
+            if r > 0:
+                hand(s, r, style)
+            else:
+                d = "M0 230 L0 260 L220 260 L220 230 Q200 216 180 222 Q110 236 40 222 Q20 216 0 230Z"
+                s.path(d, fill=s.lin([(0, "#6a4220"), (1, "#2a1608")]), stroke=OL, stroke_width=5, stroke_linejoin="round")
+                s.ellipse(110, 226, 50, 8, fill="#0a0410")
+            save(s, G, "%s_%d" % (style, i))
     # the reward sign a hand holds up
     s = SVG(200, 100)
     wood_plank(s, 6, 8, 188, 80, rx=14, color=("#c8a0e8", "#8a5ab8", "#4a2a78"), ol=OL)

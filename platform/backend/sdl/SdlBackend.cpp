@@ -202,6 +202,7 @@ bool SdlBackend::PumpEvents(World& world) {
           SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
         if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) _screenshotRequested = true;
+        if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) input.KeyDown("f3");
         break;
       default:
         break;

@@ -1,0 +1,138 @@
+#include "store/CSIAPManager.h"
+
+#include "core/CSGameSettings.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "store/LocalStore.h"
+
+namespace slots {
+
+std::string CSIAPManager::FreePackId() {
+  return Application::identifier() + kFreePackSuffix;
+}
+
+void CSIAPManager::Awake() {
+  if (!ClaimInstance()) return;
+  // Settled before anything can change the balance (the save is read by now).
+  _ledger = std::make_unique<CSPurchaseLedger>(CSPurchaseLedger::DefaultPath());
+  _ledger->Load(CSGameSettings::instance ? CSGameSettings::instance->coins() : 0.0f);
+  if (!service)
+    service =
+        std::make_unique<LocalPurchaseService>(LocalStoreSettings::Read(), CSIAPCatalog::Load());
+  if (!m_StoreController) InitializePurchasing(products);
+}
+
+void CSIAPManager::Update() {
+  if (service) service->Update(Time::unscaledDeltaTime());
+}
+
+void CSIAPManager::OnDestroy() {
+  if (instance == this) {
+    m_StoreController = nullptr;
+    m_StoreExtensionProvider = nullptr;
+  }
+  if (service) service->Detach();
+  service.reset();
+  ReleaseInstance();
+}
+
+bool CSIAPManager::IsInitialized() const {
+  return m_StoreController && m_StoreExtensionProvider;
+}
+
+void CSIAPManager::InitializePurchasing(const std::vector<CSIAPProduct>& list) {
+  if (IsInitialized() || !service) return;
+  ConfigurationBuilder builder;
+  for (const CSIAPProduct& p : list) builder.AddProduct(p.productId, p.type);
+  service->Initialize(this, builder);
+}
+
+void CSIAPManager::OnInitialized(IStoreController* controller, IExtensionProvider* extensions) {
+  m_StoreController = controller;
+  m_StoreExtensionProvider = extensions;
+}
+
+void CSIAPManager::OnInitializeFailed(InitializationFailureReason reason) {
+  Debug::Log(std::string("OnInitializeFailed InitializationFailureReason:") + ToString(reason));
+}
+
+void CSIAPManager::Purchase(const std::string& productId) {
+  if (!IsInitialized()) return;
+  const Product* product = m_StoreController->WithID(productId);
+  if (product && product->availableToPurchase) {
+    m_StoreController->InitiatePurchase(*product);
+  } else {
+    Debug::Log(
+        "FAILED: Not purchasing product, either is not found or is not available for purchase");
+  }
+}
+
+void CSIAPManager::RestorePurchases() {
+  if (!IsInitialized() || !service || !service->apple()) return;
+  IAppleExtensions* apple = m_StoreExtensionProvider->apple();
+  if (!apple) return;
+  apple->RestoreTransactions([](bool result) {
+    Debug::Log(std::string("RestorePurchases continuing: ") + (result ? "True" : "False") +
+               ". If no further messages, no purchases available to restore.");
+  });
+}
+
+const Product* CSIAPManager::ProductForId(const std::string& productId) const {
+  return m_StoreController ? m_StoreController->WithID(productId) : nullptr;
+}
+
+std::optional<std::string> CSIAPManager::PriceForProductId(const std::string& productId) const {
+  const Product* p = ProductForId(productId);
+  if (!p) return std::nullopt;
+  return p->metadata.localizedPriceString;
+}
+
+std::optional<std::string> CSIAPManager::TitleForProductId(const std::string& productId) const {
+  const Product* p = ProductForId(productId);
+  if (!p) return std::nullopt;
+  return p->metadata.localizedTitle;
+}
+
+std::optional<std::string> CSIAPManager::DescriptionForProductId(
+    const std::string& productId) const {
+  const Product* p = ProductForId(productId);
+  if (!p) return std::nullopt;
+  return p->metadata.localizedDescription;
+}
+
+const CSIAPProduct* CSIAPManager::ProductDataForId(const std::string& productId) const {
+  for (const CSIAPProduct& p : products)
+    if (p.productId == productId) return &p;
+  return nullptr;
+}
+
+PurchaseProcessingResult CSIAPManager::ProcessPurchase(const Product& product) {
+  const std::string& tx = product.transactionID;
+  if (!tx.empty() && _ledger && _ledger->IsCredited(tx)) {
+    Debug::Log("purchase " + tx + " was credited already");
+    return PurchaseProcessingResult::Complete;
+  }
+  const CSIAPProduct* record = ProductDataForId(product.definition.id);
+  CSGameSettings* settings = CSGameSettings::instance;
+  const float before = settings ? settings->coins() : 0.0f;
+  const float after = record ? before + record->coins : before;
+  if (!tx.empty() && _ledger) _ledger->BeginCredit(tx, before, after);
+  if (!handleSuccessPurchase.empty()) {
+    handleSuccessPurchase.Invoke(product, record);
+  } else if (record && settings) {
+    // No coin bank on this screen: the coins go straight into the save, or
+    // the charge would be answered complete without paying anything.
+    settings->coins(after);
+  }
+  if (!tx.empty() && _ledger) _ledger->EndCredit(tx);
+  return PurchaseProcessingResult::Complete;
+}
+
+void CSIAPManager::OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) {
+  handleFaliedPurchase.Invoke(product, ProductDataForId(product.definition.id));
+  Debug::Log("FAILED. Product: '" + product.definition.storeSpecificId +
+             "', PurchaseFailureReason: " + ToString(reason));
+}
+
+}  // namespace slots

@@ -1,0 +1,49 @@
+#pragma once
+// The design data of the coin packs: for each product its store identifier,
+// kind and coins, and what the store's console lists for it (title, price
+// texts by locale). Read from assets/store/products.json.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/PurchaseService.h"
+
+namespace slots {
+
+struct CSIAPProduct {
+  using Type = ProductType;
+  std::string productId;
+  Type type = Type::Consumable;
+  float coins = 0;
+};
+
+// One pack as the design data gives it.
+struct CSIAPPack {
+  CSIAPProduct product;
+  std::string title;
+  std::string art;                            // the pack's picture
+  std::map<std::string, std::string> prices;  // locale -> price text; "en_US" always there
+  bool offered = true;                        // false: listed for purchase but not shown
+};
+
+struct CSIAPCatalog {
+  static constexpr const char* kFile = "store/products.json";
+  // Written in identifiers, replaced by the application identifier.
+  static constexpr const char* kAppPlaceholder = "{app}";
+
+  std::vector<CSIAPPack> packs;
+  std::string error;  // empty when the data is good
+  explicit operator bool() const { return error.empty(); }
+
+  std::vector<CSIAPProduct> products() const;
+  const CSIAPPack* Find(const std::string& productId) const;
+  // The price for `locale` ("de_DE.UTF-8" reads as "de_DE", then "de"), else en_US's.
+  static std::string PriceFor(const CSIAPPack& pack, const std::string& locale);
+
+  // The file under the assets folder; never throws, `error` names what is wrong.
+  static CSIAPCatalog Load();
+  static CSIAPCatalog Parse(const std::string& json, const std::string& source);
+};
+
+}  // namespace slots

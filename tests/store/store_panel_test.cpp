@@ -1,0 +1,177 @@
+// The coin store panel: what a tap on each kind of pack does, and the balance
+// it shows.
+#include <gtest/gtest.h>
+
+#include "StoreScene.h"
+#include "online/CSGameLimitVideoAd.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/Toggle.h"
+#include "store/CSStoreCoinPack.h"
+#include "store/ICSRegisterOffer.h"
+
+namespace slots {
+namespace {
+
+constexpr const char* kPacks = "Canvas/Store/Board/Packs/";
+
+// Stands for the settings sign-in button.
+class RegisterOffer : public Component, public ICSRegisterOffer {
+ public:
+  int opened = 0;
+  void LunchRegisterPanel() override { ++opened; }
+};
+
+class StorePanel : public testing::Test {
+ protected:
+  void SetUp() override {
+    ForgetEverything();
+    scene.Launch({}, {}, true, 1000);
+    scene.Started();
+    scene.store->Appear();
+    scene.game->RunFor(0.5);
+  }
+  void TearDown() override {
+    scene.Close();
+    ForgetEverything();
+  }
+  Toggle* PackToggle(int i) {
+    return scene.game->Find(kPacks + std::string("Pack ") + std::to_string(i))
+        ->GetComponent<Toggle>();
+  }
+  bool TapPack(int i) { return scene.game->Tap(kPacks + std::string("Pack ") + std::to_string(i)); }
+  std::string CoinsShown() {
+    return scene.game->Find("Canvas/Store/Board/Coins")->GetComponent<RichLabel>()->text();
+  }
+  GameObject* Ad() { return scene.game->Find("Advertisement"); }
+
+  StoreScene scene;
+};
+
+TEST_F(StorePanel, APaidPackForAPlayerNotSignedInOffersTheSignInInstead) {
+  RegisterOffer* offer = nullptr;
+  scene.game->world().Build([&] {
+    GameObject* button = GameObject::Create("AuthButton");
+    button->tag(ICSRegisterOffer::kTag);
+    offer = button->AddComponent<RegisterOffer>();
+  });
+  ASSERT_FALSE(CSGameStore::UserSignedIn());
+  ASSERT_TRUE(TapPack(1));
+  scene.game->Step();
+  EXPECT_FALSE(PackToggle(1)->isOn()) << "deselected";
+  EXPECT_EQ(offer->opened, 1);
+  EXPECT_FALSE(scene.Sheet()) << "no purchase starts";
+  EXPECT_EQ(scene.bank->bank(), 1000);
+
+  // Without a sign-in button the offer does nothing, and the pack is still deselected.
+  GameObject::DestroyImmediate(offer->gameObject());
+  ASSERT_TRUE(TapPack(2));
+  scene.game->Step();
+  EXPECT_FALSE(PackToggle(2)->isOn());
+  EXPECT_FALSE(scene.Sheet());
+}
+
+TEST_F(StorePanel, TheFreePackPaysAfterTheVideoCountingUpAndThenWaits) {
+  scene.game->RunFor(1.1);  // the video has loaded
+  ASSERT_TRUE(TapPack(0));
+  scene.game->Step();
+  EXPECT_TRUE(PackToggle(0)->isOn());
+  ASSERT_TRUE(Ad()) << "the video plays for a player who is not signed in";
+  EXPECT_EQ(scene.bank->bank(), 1000) << "nothing until it has run";
+  scene.game->RunFor(15.1);
+  EXPECT_FALSE(Ad());
+  EXPECT_EQ(scene.bank->bank(), 11000);
+  EXPECT_EQ(scene.Saved(), 11000);
+  EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 11K coins");
+  // The bank's label counts up over a second.
+  const std::string midway = scene.bank->text->text();
+  scene.game->RunFor(1.1);
+  EXPECT_NE(midway, scene.bank->text->text());
+  EXPECT_EQ(scene.bank->text->text(), "11K");
+  // Then the pack waits for its lock.
+  scene.game->Step();
+  EXPECT_FALSE(PackToggle(0)->interactable());
+  EXPECT_NE(scene.game->Find(std::string(kPacks) + "Pack 0/PricePlate/Price")
+                ->GetComponent<Label>()
+                ->text(),
+            CSGameLimitVideoAd::kFree);
+  EXPECT_TRUE(PackToggle(0)->isOn()) << "the pack stays selected";
+}
+
+TEST_F(StorePanel, WithoutAVideoTheFreePackDoesNothing) {
+  setenv(LocalAdSettings::kNoFillVariable, "all", 1);
+  scene.Launch({}, {}, true, 1000);
+  unsetenv(LocalAdSettings::kNoFillVariable);
+  scene.Started(2);
+  scene.store->Appear();
+  scene.game->RunFor(0.5);
+  ASSERT_TRUE(TapPack(0));
+  scene.game->RunFor(20);
+  EXPECT_FALSE(Ad());
+  EXPECT_EQ(scene.bank->bank(), 1000);
+}
+
+TEST_F(StorePanel, DeselectingAPackDoesNothing) {
+  scene.game->RunFor(1.1);
+  ASSERT_TRUE(TapPack(0));
+  scene.game->Step();
+  ASSERT_TRUE(Ad());
+  scene.game->Tap("Advertisement/Board/Close");  // closed early: no reward
+  scene.game->Step();
+  ASSERT_TRUE(PackToggle(0)->isOn());
+  ASSERT_TRUE(TapPack(0));  // off again
+  scene.game->Step();
+  EXPECT_FALSE(PackToggle(0)->isOn());
+  EXPECT_FALSE(Ad());
+  EXPECT_FALSE(scene.Sheet());
+  EXPECT_EQ(scene.bank->bank(), 1000);
+}
+
+TEST_F(StorePanel, TheCoinsLabelFollowsTheBalanceWhileOpen) {
+  EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 1K coins");
+  scene.bank->Add(500, false);
+  EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 1.50K coins");
+  scene.bank->AddWithAnimation(10000, 1);
+  EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 11.50K coins");
+  scene.store->OnClose();
+  scene.game->RunFor(0.5);
+  EXPECT_FALSE(scene.store->active());
+  scene.bank->Add(500, false);
+  EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 11.50K coins") << "closed: not followed";
+  scene.store->Appear();
+  EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 12K coins");
+}
+
+TEST_F(StorePanel, ThePanelTakesInputOnlyWhileOpen) {
+  auto* group = scene.game->Find("Canvas/Store")->GetComponent<CanvasGroup>();
+  EXPECT_TRUE(group->blocksRaycasts);
+  scene.store->OnClose();
+  scene.game->RunFor(0.2);
+  EXPECT_TRUE(scene.store->active()) << "until the backdrop has faded";
+  scene.game->RunFor(0.3);
+  EXPECT_FALSE(scene.store->active());
+  EXPECT_FALSE(group->blocksRaycasts);
+  EXPECT_FALSE(group->interactable);
+}
+
+TEST(StoreCoinPack, TotalReadsTheLabelWithoutItsBlanks) {
+  const std::pair<float, const char*> shown[] = {
+      {0, "0"}, {999, "999"}, {50000, "50 000"}, {3000000, "3 000 000"}};
+  for (const auto& [coins, text] : shown) EXPECT_EQ(CSStoreCoinPack::TotalText(coins), text);
+  HeadlessGame game;
+  CSStoreCoinPack* pack = nullptr;
+  game.world().Build([&] {
+    GameObject* go = GameObject::Create("Pack");
+    pack = go->AddComponent<CSStoreCoinPack>();
+    pack->total = Ref<Label>(GameObject::Create("Total", go)->AddComponent<Label>());
+  });
+  const std::pair<const char*, int32_t> read[] = {
+      {"50 000", 50000}, {" 1 2 3 ", 123}, {"12a", 0}, {"", 0}, {"99999999999", 0}};
+  for (const auto& [text, value] : read) {
+    pack->total->text(text);
+    EXPECT_EQ(pack->Total(), value) << text;
+  }
+}
+
+}  // namespace
+}  // namespace slots

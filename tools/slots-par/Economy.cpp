@@ -1,0 +1,167 @@
+#include "Economy.h"
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/CSMachineData.h"
+#include "lobby/CSFreeCoins.h"
+#include "machines/SpinRound.h"
+#include "machines/math/CSParSheet.h"
+
+namespace slots::par {
+namespace {
+
+using namespace slots::math;
+
+// One spin every 3 s: the five reels stop 2.9 s after the press and autospin
+// starts the next at once. Win presentations run beside it.
+constexpr double kSecondsPerSpin = 3.0;
+constexpr double kSpinsPerHour = 3600 / kSecondsPerSpin;
+constexpr const char* kMachines[] = {"classic_seven", "lucky_farm", "zombieland"};
+
+struct HourOfPlay {
+  std::string machine;
+  std::string bet;  // "lowest" or "highest"
+  int32_t totalBet = 0;
+  double totalReturn = 0;
+  double staked = 0;  // coins bet in the hour
+  double lost = 0;    // expected: staked times what the machine keeps
+};
+
+// The hours of play of every machine whose design data is in the game; the
+// others are named in `missing`.
+std::vector<HourOfPlay> Hours(std::vector<std::string>& missing, std::string& error) {
+  std::vector<HourOfPlay> out;
+  for (const char* name : kMachines) {
+    const CSMachineLoad load = CSMachineData::LoadMachine(name);
+    if (!load) {
+      missing.push_back(name);
+      continue;
+    }
+    const ParResult par = ComputeParSheet(*load.data, BonusRuleFor(*load.data, false, &error),
+                                          BonusRuleFor(*load.data, true));
+    if (!error.empty() || !par || par.sheet.steps.empty()) {
+      if (error.empty()) error = name + std::string(": ") + par.error;
+      return {};
+    }
+    for (const ParStep* step : {&par.sheet.steps.front(), &par.sheet.steps.back()}) {
+      HourOfPlay h;
+      h.machine = name;
+      h.bet = step == &par.sheet.steps.front() ? "lowest" : "highest";
+      h.totalBet = step->totalBet;
+      h.totalReturn = step->totalReturn;
+      h.staked = kSpinsPerHour * step->totalBet;
+      h.lost = h.staked * (1 - step->totalReturn);
+      out.push_back(h);
+    }
+  }
+  return out;
+}
+
+nlohmann::json ToJson(const CSFreeCoins::Economy& e, const std::vector<HourOfPlay>& hours,
+                      const std::vector<std::string>& missing) {
+  nlohmann::json sectors = nlohmann::json::array();
+  for (const auto& s : e.sectors)
+    sectors.push_back({{"sector", s.index}, {"prize", s.prize}, {"probability", s.probability}});
+  nlohmann::json multipliers = nlohmann::json::object();
+  for (int32_t m = 1; m <= CSFreeCoins::kWheelDays; ++m)
+    multipliers[std::to_string(m)] = e.wheelExpected * m;
+  nlohmann::json days = nlohmann::json::array();
+  for (const auto& d : e.days)
+    days.push_back({{"installDay", d.installDay},
+                    {"multiplier", d.multiplier},
+                    {"dailyCard", d.dailyCard},
+                    {"presents", d.presents},
+                    {"wheel", d.wheel},
+                    {"total", d.total}});
+  nlohmann::json play = nlohmann::json::array();
+  for (const auto& h : hours)
+    play.push_back({{"machine", h.machine},
+                    {"bet", h.bet},
+                    {"totalBet", h.totalBet},
+                    {"totalReturn", h.totalReturn},
+                    {"stakedPerHour", h.staked},
+                    {"lostPerHour", h.lost},
+                    {"hoursOfFreeCoinsPerDay", h.lost > 0 ? e.averagePerDay / h.lost : 0}});
+  return {{"wheel",
+           {{"sectors", sectors},
+            {"expectedPrize", e.wheelExpected},
+            {"expectedPrizeByMultiplier", multipliers},
+            {"largestPayout", e.wheelLargest},
+            {"waitHours", CSFreeCoins::kWheelHours}}},
+          {"welcomeBonus", CSFreeCoins::kWelcomeBonus},
+          {"presentReward", CSFreeCoins::kPresentReward},
+          {"presentsPerDay", e.presentsPerDay},
+          {"days", days},
+          {"averageFreeCoinsPerDay", e.averagePerDay},
+          {"spinsPerHour", kSpinsPerHour},
+          {"hourOfPlay", play},
+          {"machinesNotInTheGame", missing}};
+}
+
+void PrintTable(const CSFreeCoins::Economy& e, const std::vector<HourOfPlay>& hours,
+                const std::vector<std::string>& missing) {
+  std::printf("Bonus wheel: %zu sectors, one drawn uniformly, every %d hours\n", e.sectors.size(),
+              CSFreeCoins::kWheelHours);
+  std::printf("%7s %9s %12s\n", "sector", "prize", "probability");
+  std::map<float, int> same;
+  for (const auto& s : e.sectors) {
+    std::printf("%7d %9.0f %11.3f%%\n", s.index, static_cast<double>(s.prize), 100 * s.probability);
+    ++same[s.prize];
+  }
+  for (const auto& [prize, count] : same)
+    if (count > 1)
+      std::printf("  %.0f is on %d sectors: %.3f%%\n", static_cast<double>(prize), count,
+                  100.0 * count / static_cast<double>(e.sectors.size()));
+  std::printf("expected prize by day multiplier:");
+  for (int32_t m = 1; m <= CSFreeCoins::kWheelDays; ++m)
+    std::printf(" X%d %.0f%s", m, e.wheelExpected * m, m < CSFreeCoins::kWheelDays ? "," : "\n");
+  std::printf("largest payout: %.0f\n\n", static_cast<double>(e.wheelLargest));
+
+  std::printf(
+      "Free coins a day (welcome bonus %.0f once): the daily card, %d presents of %.0f, "
+      "the wheel's expected prize\n",
+      static_cast<double>(CSFreeCoins::kWelcomeBonus), e.presentsPerDay,
+      static_cast<double>(CSFreeCoins::kPresentReward));
+  std::printf("%4s %4s %9s %9s %9s %9s\n", "day", "X", "card", "presents", "wheel", "total");
+  for (const auto& d : e.days)
+    std::printf("%4d %4d %9.0f %9.0f %9.0f %9.0f\n", d.installDay, d.multiplier,
+                static_cast<double>(d.dailyCard), d.presents, d.wheel, d.total);
+  std::printf("average over the cycle: %.0f coins a day\n\n", e.averagePerDay);
+
+  std::printf(
+      "An hour of play: one spin every %.1f s (%.0f spins), coins lost = staked x (1 - "
+      "return)\n",
+      kSecondsPerSpin, kSpinsPerHour);
+  std::printf("%-14s %8s %9s %8s %11s %10s %16s\n", "machine", "bet", "total bet", "return",
+              "staked", "lost", "free coins cover");
+  for (const auto& h : hours)
+    std::printf("%-14s %8s %9d %7.2f%% %11.0f %10.0f %14.2f h\n", h.machine.c_str(), h.bet.c_str(),
+                h.totalBet, 100 * h.totalReturn, h.staked, h.lost,
+                h.lost > 0 ? e.averagePerDay / h.lost : 0.0);
+  for (const auto& name : missing) std::printf("%-14s not in the game yet\n", name.c_str());
+}
+
+}  // namespace
+
+int PrintEconomy(bool json) {
+  const CSFreeCoins::Economy economy = CSFreeCoins::Compute();
+  std::vector<std::string> missing;
+  std::string error;
+  const std::vector<HourOfPlay> hours = Hours(missing, error);
+  if (!error.empty()) {
+    std::cerr << "slots-par: " << error << "\n";
+    return 1;
+  }
+  if (json)
+    std::cout << ToJson(economy, hours, missing).dump(2) << "\n";
+  else
+    PrintTable(economy, hours, missing);
+  return 0;
+}
+
+}  // namespace slots::par

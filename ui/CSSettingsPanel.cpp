@@ -1,0 +1,99 @@
+#include "ui/CSSettingsPanel.h"
+
+#include "core/CSGameSettings.h"
+#include "lobby/ModalTransition.h"
+#include "platform/Audio.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "store/CSIAPManager.h"
+
+namespace slots {
+namespace {
+
+template <class T>
+T* Under(const Ref<GameObject>& board, const char* path) {
+  GameObject* go = board ? board->Find(path) : nullptr;
+  return go ? go->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void CSSettingsPanel::Awake() {
+  _background = gameObject()->GetComponent<Image>();
+  _canvas = gameObject()->GetComponent<CanvasGroup>();
+  if (_canvas) {
+    _canvas->blocksRaycasts = false;
+    _canvas->interactable = false;
+  }
+  UpdateValues();
+}
+
+Toggle* CSSettingsPanel::soundToggle() const {
+  return Under<Toggle>(board, kSoundPath);
+}
+Toggle* CSSettingsPanel::musicToggle() const {
+  return Under<Toggle>(board, kMusicPath);
+}
+Slider* CSSettingsPanel::volumeSlider() const {
+  return Under<Slider>(board, kVolumePath);
+}
+
+void CSSettingsPanel::UpdateValues() {
+  CSGameSettings* s = CSGameSettings::instance;
+  if (!s) return;
+  // The slider places its handle through world space, which a board scaled to
+  // nothing (closed, or just opening) would collapse: lay it out at full size.
+  const Vec3 scale = board ? board->transform().localScale() : Vec3{1, 1, 1};
+  if (board) board->transform().localScale({1, 1, 1});
+  // Each write of the value a control already holds saves nothing.
+  if (Toggle* t = soundToggle()) t->isOn(s->sound());
+  if (Toggle* t = musicToggle()) t->isOn(s->music());
+  if (Slider* v = volumeSlider()) v->value(s->volume());
+  if (board) board->transform().localScale(scale);
+}
+
+void CSSettingsPanel::active(bool value) {
+  if (_active == value) return;
+  _active = value;
+  ModalTransition::InputState(_canvas.get(), value);
+}
+
+void CSSettingsPanel::Appear() {
+  UpdateValues();
+  if (!_active) active(true);
+  ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration,
+                        {_scaleId, _alphaId, _alphaBoardId});
+}
+
+void CSSettingsPanel::Disappear(std::function<void()> callback) {
+  ModalTransition::Close(gameObject(), _background, board.get(), duration, std::move(callback),
+                         {_scaleId, _alphaId, _alphaBoardId});
+}
+
+void CSSettingsPanel::OnClose() {
+  Ref<CSSettingsPanel> self(this);
+  Disappear([self] {
+    if (self && self->_active) self->active(false);
+  });
+}
+
+void CSSettingsPanel::OnSound(bool value) {
+  if (CSGameSettings::instance) CSGameSettings::instance->sound(value);
+}
+
+void CSSettingsPanel::OnMusic(bool value) {
+  if (CSGameSettings::instance) CSGameSettings::instance->music(value);
+}
+
+void CSSettingsPanel::OnVolume(float value) {
+  if (CSGameSettings::instance) CSGameSettings::instance->volume(value);
+  AudioListener::volume(value);
+}
+
+void CSSettingsPanel::OnRestore() {
+  if (CSIAPManager::instance) CSIAPManager::instance->RestorePurchases();
+}
+
+}  // namespace slots
