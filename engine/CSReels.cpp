@@ -66,6 +66,17 @@ void CSReels::Start() {
   enable(true);
 }
 
+void CSReels::OnDestroy() {
+  CSJournal* journal = Journal(*this);
+  if (!journal) return;
+  const auto reward = journal->levelReward;
+  const float pending = journal->pendingWin;  // the bar pays it as it goes, if it has not yet
+  *journal = {};
+  journal->levelReward = reward;
+  journal->pendingWin = pending;
+  Changed();
+}
+
 CSReel* CSReels::ReelAt(int32_t column) const {
   if (column < 0 || column >= kReelCount) return nullptr;
   return _reels[static_cast<size_t>(column)].get();

@@ -85,6 +85,9 @@ class CSReels : public Component {
 
  protected:
   void Start() override;
+  // Leaving the screen: what was in flight goes as it always went (the bar pays the
+  // pending win); the journal keeps only a level reward owed, offered again.
+  void OnDestroy() override;
 
  private:
   void SpinCompleted();

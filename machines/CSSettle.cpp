@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "core/CSGameSettings.h"
 #include "core/CSUtilities.h"
@@ -14,6 +15,7 @@ namespace slots {
 namespace {
 
 CSSettlement g_last;
+std::string g_message;  // until the notice takes it
 
 // Design data once per machine and run.
 const CSMachineData* Machine(const std::string& name) {
@@ -87,11 +89,16 @@ CSSettlement SettleInterruptedPlay(CSGameSettings& settings) {
              std::to_string(played) + " of them played out");
   out.serial = g_last.serial + 1;
   g_last = out;
+  g_message = out.message;
   return out;
 }
 
 const CSSettlement& LastSettlement() {
   return g_last;
+}
+
+std::string TakeSettlementMessage() {
+  return std::exchange(g_message, {});
 }
 
 void InstallSettlement() {

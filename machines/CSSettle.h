@@ -29,8 +29,10 @@ struct CSSettlement {
 // Credits the settlement in one save and leaves only the level reward in the journal.
 CSSettlement SettleInterruptedPlay(CSGameSettings& settings);
 
-// The last settlement of this run (for the notice and for tests).
+// The last settlement of this run (for tests).
 const CSSettlement& LastSettlement();
+// Its message for the player, once: empty after it has been taken.
+std::string TakeSettlementMessage();
 
 // Makes the settings service settle at load (CSGameSettings::settleHook).
 void InstallSettlement();

@@ -31,6 +31,8 @@ void CSBottomPanel::CreditPendingWin() {
   const float pending = _win;
   _win = 0;  // first, so nothing can pay it a second time
   Journal(0);
+  // A gamble open on it ends with it: its stake is what is paid.
+  if (journaled && CSGameSettings::instance) CSGameSettings::instance->journal.gamble = 0;
   if (coins) {
     coins->Add(pending, false);
   } else if (CSGameSettings::instance) {

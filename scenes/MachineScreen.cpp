@@ -70,6 +70,7 @@ void BuildServices() {
   services->AddComponent<CSFirebaseManager>();
   services->AddComponent<CSAdMobManager>();
   AddStoreServices(services);
+  BuildNotices();
 }
 
 ParticleSystem* Effect(const std::string& name, GameObject* parent, std::string_view sprite,
@@ -505,6 +506,7 @@ void BuildMachineScreen(const MachineScreenDesign& d) {
   const CSMachineLoad load = CSMachineData::LoadMachine(d.machine);
   if (!load) {
     Debug::LogError(load.error);
+    BuildMachineCannotOpen(load.error);
     return;
   }
   BuildServices();

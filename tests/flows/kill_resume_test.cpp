@@ -23,6 +23,7 @@
 #include "engine/CSReels.h"
 #include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
+#include "lobby/CSAppear.h"
 #include "machines/CSSettle.h"
 #include "machines/cards/CSZLGamble.h"
 #include "machines/classic_seven/CSCSBottomPanel.h"
@@ -42,13 +43,14 @@ constexpr int kRounds = 200;
 constexpr const char* kSpin = "Canvas/BottomPanel/Spin";
 constexpr const char* kGambleButton = "Canvas/BottomPanel/GambleSlot/Gamble";
 const char* const kCollects[] = {
+    "Notices/MessageBox/Board/OK",  // what the last kill paid, told at the start
     "Canvas/WinAlert/Board/Panel/Layout/Collect",
     "Canvas/LevelUpAlert/Board/Panel/Layout/Collect",
     "Canvas/RewardAlert/Board/Panel/Layout/Collect",
     "Canvas/GambleAlert/Board/Panel/Layout/Collect",
 };
-const char* const kAlerts[] = {"Canvas/WinAlert", "Canvas/LevelUpAlert", "Canvas/RewardAlert",
-                               "Canvas/GambleAlert"};
+const char* const kAlerts[] = {"Notices/MessageBox", "Canvas/WinAlert", "Canvas/LevelUpAlert",
+                               "Canvas/RewardAlert", "Canvas/GambleAlert"};
 
 // What the child tells after every frame.
 struct Report {
@@ -70,7 +72,9 @@ struct Screen {
 
   bool Active(const char* path) const {
     GameObject* go = game.Find(path);
-    auto* alert = go ? go->GetComponent<CSAlert>() : nullptr;
+    if (!go) return false;
+    if (auto* box = go->GetComponent<CSAppear>()) return box->active();
+    auto* alert = go->GetComponent<CSAlert>();
     return alert && alert->active();
   }
 };
