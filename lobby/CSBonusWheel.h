@@ -65,6 +65,7 @@ class CSLobbyWheelAlert : public CSAlertRewardAnim {
  public:
   Ref<CSBonusWheel> mainWheel;
 
+  using CSAlertRewardAnim::Appear;
   void Appear(float win, std::function<void()> callback);
   void OnCollect() override;
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "online/CSFirebaseAuth.h"
 #include "online/CSFirebaseRemoteConfig.h"
 #include "platform/Log.h"
 
@@ -53,7 +54,10 @@ void CSFirebaseManager::StartSocialNetwork() {
 }
 
 void CSFirebaseManager::StartSignIn() {
-  // The sign-in service comes with the sign-in panels; its Loaded goes here.
+  if (CSFirebaseAuth::instance)
+    CSFirebaseAuth::instance->Loaded();
+  else
+    Debug::LogError("start-up: no sign-in service");
 }
 
 }  // namespace slots

@@ -47,26 +47,53 @@ RemoteConfigSettings RemoteConfigSettings::Load() {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const json doc = json::parse(text.str(), nullptr, false);
-    const auto number = [&](const char* key, double& out, double lo, double hi) {
-      const auto it = doc.find(key);
-      if (it == doc.end()) return;
-      if (it->is_number() && it->get<double>() >= lo && it->get<double>() <= hi) {
-        out = it->get<double>();
-      } else {
-        Debug::LogWarning(std::string(kPrefix) + "ignored \"" + key + "\" in remote_config.json");
-      }
-    };
-    if (!doc.is_object()) {
-      Debug::LogWarning(std::string(kPrefix) + "remote_config.json is not a JSON object; ignored");
-    } else {
-      if (auto it = doc.find("url"); it != doc.end() && it->is_string()) s.url = *it;
-      number("timeout_seconds", s.timeoutSeconds, 0.001, 300);
-      number("minimum_fetch_interval_seconds", s.minimumFetchIntervalSeconds, 0, 7 * 86400);
-    }
+    s = FromText(text.str());
   }
   if (const char* env = std::getenv("SLOTS_REMOTE_CONFIG_URL"); env && *env) s.url = env;
   return s;
+}
+
+RemoteConfigSettings RemoteConfigSettings::FromText(const std::string& text) {
+  RemoteConfigSettings s;
+  const json doc = json::parse(text, nullptr, false);
+  const auto number = [&](const char* key, double& out, double lo, double hi) {
+    const auto it = doc.find(key);
+    if (it == doc.end()) return;
+    if (it->is_number() && it->get<double>() >= lo && it->get<double>() <= hi) {
+      out = it->get<double>();
+    } else {
+      Debug::LogWarning(std::string(kPrefix) + "ignored \"" + key + "\" in remote_config.json");
+    }
+  };
+  if (!doc.is_object()) {
+    Debug::LogWarning(std::string(kPrefix) + "remote_config.json is not a JSON object; ignored");
+  } else {
+    if (auto it = doc.find("url"); it != doc.end() && it->is_string()) s.url = *it;
+    number("timeout_seconds", s.timeoutSeconds, 0.001, 300);
+    number("minimum_fetch_interval_seconds", s.minimumFetchIntervalSeconds, 0, 7 * 86400);
+  }
+  return s;
+}
+
+std::optional<std::map<std::string, std::string>> RemoteConfigService::ParseAnswer(
+    const std::string& body) {
+  const json doc = json::parse(body, nullptr, false);
+  if (!doc.is_object()) {
+    Debug::Log(std::string(kPrefix) + "the answer is not a JSON object of key to value");
+    return std::nullopt;
+  }
+  std::map<std::string, std::string> values;
+  for (const auto& [key, value] : doc.items()) {
+    if (value.is_string()) {
+      values[key] = value.get<std::string>();
+    } else if (value.is_number()) {
+      values[key] = value.dump();
+    } else {
+      Debug::LogWarning(std::string(kPrefix) + "value of \"" + Printable(key) +
+                        "\" is not text or a number; ignored");
+    }
+  }
+  return values;
 }
 
 struct RemoteConfigService::Job {
@@ -223,26 +250,14 @@ void RemoteConfigService::Deliver(Job& job) {
         fail(FetchFailureReason::Error);
         break;
       }
-      const json doc = json::parse(job.response.body, nullptr, false);
-      if (!doc.is_object()) {
-        Debug::Log(std::string(kPrefix) + "the answer is not a JSON object of key to value");
+      std::optional<std::map<std::string, std::string>> values = ParseAnswer(job.response.body);
+      if (!values) {
         fail(FetchFailureReason::Error);
         break;
       }
-      std::map<std::string, std::string> values;
-      for (const auto& [key, value] : doc.items()) {
-        if (value.is_string()) {
-          values[key] = value.get<std::string>();
-        } else if (value.is_number()) {
-          values[key] = value.dump();
-        } else {
-          Debug::LogWarning(std::string(kPrefix) + "value of \"" + Printable(key) +
-                            "\" is not text or a number; ignored");
-        }
-      }
       job.task.Finish(TaskStatus::RanToCompletion);
       if (latest) {
-        _fetched = std::move(values);
+        _fetched = std::move(*values);
         _hasFetched = true;
         _hasSucceeded = true;
         _lastSuccess = DeviceClock::Now();

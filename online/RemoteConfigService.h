@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <variant>
@@ -84,6 +85,8 @@ struct RemoteConfigSettings {
   // From the environment and the data folder, as described above; a broken
   // settings file is logged and ignored.
   static RemoteConfigSettings Load();
+  // The settings file's text alone; what is broken is logged and left at its default.
+  static RemoteConfigSettings FromText(const std::string& text);
 };
 
 class RemoteConfigService {
@@ -107,6 +110,10 @@ class RemoteConfigService {
   // Main thread: finishes every fetch whose download has ended. Logs the
   // reasons of failures and rejected values here, never on the download thread.
   void Poll();
+  // A fetched answer's values: a JSON object's text and number values by key (others
+  // are logged and left out); nullopt, logged, when the answer is not such an object.
+  static std::optional<std::map<std::string, std::string>> ParseAnswer(const std::string& body);
+
   // For tests: blocks until no download is running, at most `limit`.
   bool WaitForDownloads(std::chrono::milliseconds limit);
 

@@ -18,7 +18,8 @@ run_suite() {
 run_suite build -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DSLOTS_SANITIZE=ON -DSLOTS_BUILD_BENCHMARKS=OFF
-bash scripts/fuzz.sh "${SLOTS_FUZZ_SECONDS:-60}"
+# Seven targets at 20 s each: under three minutes of fuzzing after their build.
+bash scripts/fuzz.sh "${SLOTS_FUZZ_SECONDS:-20}"
 
 echo "=== build-web: the page in headless Chromium"
 bash scripts/install-deps.sh --web

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for N seconds on its seed corpus.
+# Builds the libFuzzer targets with clang and runs each for N seconds on its seeds:
+# fuzz/corpus/NAME, plus the shipped files a target reads (below). The total is about
+# N times the number of targets, after the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -9,12 +11,26 @@ targets=(fuzz/*.cpp)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSLOTS_BUILD_FUZZERS=ON -DSLOTS_BUILD_TESTS=OFF -DSLOTS_BUILD_BENCHMARKS=OFF -DSLOTS_BUILD_SDL=OFF
 cmake --build build-fuzz -j "$(nproc)"
+
+# The shipped files each target reads, found afresh every run so new ones are seeds too.
+shipped() {
+  case $1 in
+    machine_data) echo assets/machines/*.json ;;
+    script) echo tests/*/*.script ;;
+  esac
+}
+
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+echo "=== ${#targets[@]} fuzz targets, ${seconds}s each"
 for src in "${targets[@]}"; do
   name=$(basename "$src" .cpp)
   work=build-fuzz/corpus/$name
-  mkdir -p "$work"
-  seeds=()
-  [ -d "fuzz/corpus/$name" ] && seeds+=("fuzz/corpus/$name")
-  echo "=== fuzz_$name for ${seconds}s"
-  ./build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -print_final_stats=1 "$work" "${seeds[@]}"
+  seeds=build-fuzz/seeds/$name
+  rm -rf "$seeds"
+  mkdir -p "$work" "$seeds"
+  [ -d "fuzz/corpus/$name" ] && cp fuzz/corpus/"$name"/* "$seeds"/
+  for f in $(shipped "$name"); do cp "$f" "$seeds/$(echo "$f" | tr / _)"; done
+  echo "=== fuzz_$name for ${seconds}s on $(ls "$seeds" | wc -l) seeds"
+  ./build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    "$work" "$seeds"
 done

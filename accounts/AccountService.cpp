@@ -1,0 +1,434 @@
+#include "accounts/AccountService.h"
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+namespace accounts {
+namespace {
+
+Error Err(std::string code, std::string message, std::string field = "", int status = 400) {
+  return Error{std::move(code), std::move(message), std::move(field), status};
+}
+
+Error TooMany() {
+  return Err("TooManyRequests", "Too many attempts. Try again later.", "", 429);
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+std::optional<Error> CheckPassword(const std::string& password, bool creating) {
+  if (password.empty()) return Err("MissingPassword", "A password is required.", "password");
+  if (password.size() > 128)
+    return Err("InvalidPassword", "The password is longer than 128 characters.", "password");
+  if (creating && password.size() < 6)
+    return Err("WeakPassword", "The password must be 6 characters long or more.", "password");
+  return std::nullopt;
+}
+
+std::optional<Error> CheckEmail(const std::string& email) {
+  if (email.empty()) return Err("MissingEmail", "An email address is required.", "email");
+  if (!AccountService::ValidEmail(email))
+    return Err("InvalidEmail", "The email address is badly formatted.", "email");
+  return std::nullopt;
+}
+
+}  // namespace
+
+User PublicUser(const UserRecord& u) {
+  return User{u.uid, u.email, u.phone, u.displayName, u.photoUrl, u.provider};
+}
+
+bool AccountService::ValidEmail(const std::string& email) {
+  if (email.size() > 254) return false;
+  const auto at = email.find('@');
+  if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos)
+    return false;
+  const std::string domain = email.substr(at + 1);
+  const auto dot = domain.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 >= domain.size()) return false;
+  for (unsigned char c : email)
+    if (c <= ' ' || c == 0x7f || c == '<' || c == '>' || c == '(' || c == ')' || c == ',' ||
+        c == ';' || c == ':' || c == '\\' || c == '"' || c == '[' || c == ']')
+      return false;
+  return domain.find("..") == std::string::npos;
+}
+
+bool AccountService::ValidPhone(const std::string& phone) {
+  if (phone.size() < 8 || phone.size() > 16 || phone[0] != '+' || phone[1] == '0') return false;
+  return std::all_of(phone.begin() + 1, phone.end(),
+                     [](unsigned char c) { return std::isdigit(c); });
+}
+
+AccountService::AccountService(AccountStore& store, TextSender& sender, const Clock& clock,
+                               ServiceSettings settings)
+    : _store(store),
+      _sender(sender),
+      _clock(clock),
+      _settings(settings),
+      _hashing(std::clamp(settings.concurrentHashes, 1, 64)) {
+  CryptoInit();
+  _key = _store.Secret("token-key", RandomToken("", 32));
+}
+
+// --- limits
+
+std::optional<Error> AccountService::Limited(const std::string& key, const Limit& limit) const {
+  const Counter c = _store.Read(key);
+  const int64_t now = _clock.NowMs();
+  if (c.count == 0 || now - c.windowStart >= limit.windowMs) return std::nullopt;
+  if (c.count >= limit.max) return TooMany();
+  if (c.count >= limit.free) {
+    const int64_t wait = int64_t{1000} << std::min(c.count - limit.free, 20);
+    if (now - c.lastAt < wait) return TooMany();
+  }
+  return std::nullopt;
+}
+
+void AccountService::Failed(const std::string& key, const Limit& limit) {
+  _store.Hit(key, _clock.NowMs(), limit.windowMs);
+}
+
+// --- passwords
+
+std::string AccountService::Hash(const std::string& password) {
+  _hashing.acquire();
+  std::string h = HashPassword(password, _settings.cost);
+  _hashing.release();
+  return h;
+}
+
+bool AccountService::Check(const std::string& encoded, const std::string& password) {
+  if (encoded.empty())
+    std::call_once(_dummyOnce, [this] {
+      _dummyHash = HashPassword("not a password of anyone", _settings.cost);
+    });
+  _hashing.acquire();
+  const bool ok = VerifyPassword(encoded.empty() ? _dummyHash : encoded, password);
+  _hashing.release();
+  return ok && !encoded.empty();
+}
+
+// --- tokens
+
+std::string AccountService::Sign(const std::string& payload) const {
+  const std::string head = "v1." + Base64Url(payload);
+  return head + "." + Base64Url(HmacSha256(_key, head));
+}
+
+Session AccountService::OpenSession(const UserRecord& user) {
+  const int64_t now = _clock.NowMs();
+  SessionRecord s;
+  s.sid = RandomToken("", 18);
+  const std::string refresh = RandomToken("rt.", 32);
+  s.refreshHash = Sha256Hex(refresh);
+  s.uid = user.uid;
+  s.expiresAt = now + _settings.refreshTokenMs;
+  _store.InsertSession(s);
+  // "v" leads, so the token's first characters say nothing of the session.
+  const nlohmann::ordered_json payload = {{"v", 1},
+                                          {"sid", s.sid},
+                                          {"sub", user.uid},
+                                          {"iat", now},
+                                          {"exp", now + _settings.idTokenMs}};
+  return Session{PublicUser(user), Sign(payload.dump()), refresh, _settings.idTokenMs};
+}
+
+Result<User> AccountService::Verify(const std::string& idToken) {
+  const Error bad = Err("InvalidUserToken", "The identity token is not valid.", "", 401);
+  if (idToken.size() > 1024 || idToken.rfind("v1.", 0) != 0) return bad;
+  const auto dot = idToken.rfind('.');
+  if (dot <= 3) return bad;
+  const std::string head = idToken.substr(0, dot);
+  std::string mac;
+  if (!FromBase64Url(std::string_view(idToken).substr(dot + 1), mac) ||
+      !ConstantTimeEqual(mac, HmacSha256(_key, head)))
+    return bad;
+  std::string payload;
+  if (!FromBase64Url(std::string_view(head).substr(3), payload)) return bad;
+  const auto j = nlohmann::json::parse(payload, nullptr, false);
+  if (!j.is_object() || !j.contains("sid") || !j["sid"].is_string() || !j.contains("exp") ||
+      !j["exp"].is_number_integer() || !j.contains("sub") || !j["sub"].is_string())
+    return bad;
+  const Error expired = Err("SessionExpired", "The session has expired. Sign in again.", "", 401);
+  const int64_t now = _clock.NowMs();
+  if (j["exp"].get<int64_t>() <= now) return expired;
+  const auto s = _store.SessionById(j["sid"].get<std::string>());
+  if (!s || s->revoked || s->expiresAt <= now || s->uid != j["sub"].get<std::string>())
+    return expired;
+  const auto u = _store.UserByUid(s->uid);
+  if (!u) return Err("UserNotFound", "There is no user record for this identity.", "", 404);
+  return PublicUser(*u);
+}
+
+Result<Session> AccountService::Refresh(const std::string& refreshToken) {
+  const Error expired = Err("SessionExpired", "The session has expired. Sign in again.", "", 401);
+  if (refreshToken.empty() || refreshToken.size() > 256) return expired;
+  const auto s = _store.SessionByRefresh(Sha256Hex(refreshToken));
+  if (!s || s->revoked || s->expiresAt <= _clock.NowMs()) return expired;
+  const auto u = _store.UserByUid(s->uid);
+  if (!u) return Err("UserNotFound", "There is no user record for this identity.", "", 404);
+  const int64_t now = _clock.NowMs();
+  const nlohmann::ordered_json payload = {
+      {"v", 1},
+      {"sid", s->sid},
+      {"sub", u->uid},
+      {"iat", now},
+      {"exp", std::min(now + _settings.idTokenMs, s->expiresAt)}};
+  return Session{PublicUser(*u), Sign(payload.dump()), refreshToken, _settings.idTokenMs};
+}
+
+Result<bool> AccountService::SignOut(const std::string& refreshToken) {
+  if (refreshToken.empty() || refreshToken.size() > 256) return true;
+  if (const auto s = _store.SessionByRefresh(Sha256Hex(refreshToken))) _store.RevokeSession(s->sid);
+  return true;
+}
+
+// --- e-mail and password
+
+Result<Session> AccountService::SignUp(const std::string& rawEmail, const std::string& password,
+                                       const std::string&) {
+  const std::string email = Lower(Trim(rawEmail));
+  if (auto e = CheckEmail(email)) return *e;
+  if (auto e = CheckPassword(password, true)) return *e;
+  const Error inUse = Err("EmailAlreadyInUse",
+                          "The email address is already in use by another account.", "email", 409);
+  if (_store.UserByEmail(email)) return inUse;
+  UserRecord u;
+  u.uid = RandomToken("", 21);
+  u.email = email;
+  u.passwordHash = Hash(password);
+  if (u.passwordHash.empty()) return Err("InternalError", "The server is busy.", "", 503);
+  u.provider = "password";
+  u.createdAt = _clock.NowMs();
+  // The unique e-mail decides between sign-ups that raced past the check above.
+  if (_store.InsertUser(u) == Insert::Exists) return inUse;
+  return OpenSession(u);
+}
+
+Result<Session> AccountService::SignIn(const std::string& rawEmail, const std::string& password,
+                                       const std::string& address) {
+  const std::string email = Lower(Trim(rawEmail));
+  if (auto e = CheckEmail(email)) return *e;
+  if (auto e = CheckPassword(password, false)) return *e;
+  const std::string accountKey = "signin:account:" + email;
+  const std::string addressKey = "signin:address:" + address;
+  if (auto e = Limited(accountKey, _settings.signInPerAccount)) return *e;
+  if (auto e = Limited(addressKey, _settings.signInPerAddress)) return *e;
+  // Counted before the check, so guesses sent all at once are counted too.
+  if (_store.Hit(accountKey, _clock.NowMs(), _settings.signInPerAccount.windowMs).count >
+      _settings.signInPerAccount.max)
+    return TooMany();
+  const auto u = _store.UserByEmail(email);
+  const bool ok = Check(u ? u->passwordHash : std::string(), password);
+  if (!ok) {
+    Failed(addressKey, _settings.signInPerAddress);
+    if (!u) return Err("UserNotFound", "There is no user record for this email.", "email", 404);
+    return Err("WrongPassword", "The password is invalid.", "password", 401);
+  }
+  _store.Clear(accountKey);
+  return OpenSession(*u);
+}
+
+// --- phone
+
+Result<PhoneAnswer> AccountService::SendCode(const std::string& phone,
+                                             const std::string& resendToken,
+                                             const std::string& address) {
+  if (!ValidPhone(phone))
+    return Err("InvalidPhoneNumber",
+               "The phone number must be a + and the country code followed by the number.",
+               "phoneNumber");
+  const std::string phoneKey = "code:phone:" + phone;
+  const std::string addressKey = "code:address:" + address;
+  if (auto e = Limited(phoneKey, _settings.codePerPhone)) return *e;
+  if (auto e = Limited(addressKey, _settings.codePerAddress)) return *e;
+  if (!resendToken.empty()) {
+    // A re-send retires the earlier code; a token of another number is a new request.
+    const auto old = _store.VerificationByResend(Sha256Hex(resendToken));
+    if (old && old->phone == phone) _store.UseVerification(old->idHash);
+  }
+  Failed(phoneKey, _settings.codePerPhone);  // every code sent counts
+  Failed(addressKey, _settings.codePerAddress);
+
+  PhoneAnswer answer;
+  answer.verificationId = RandomToken("vf.", 24);
+  answer.resendToken = RandomToken("rs.", 24);
+  const std::string code = RandomDigits(6);
+  VerificationRecord v;
+  v.idHash = Sha256Hex(answer.verificationId);
+  v.resendHash = Sha256Hex(answer.resendToken);
+  v.phone = phone;
+  v.codeHash = HmacSha256Hex(_key, answer.verificationId + ":" + code);
+  v.expiresAt = _clock.NowMs() + _settings.codeMs;
+  _store.PutVerification(v);
+  if (!_sender.Send(phone, "Your verification code is " + code))
+    return Err("NetworkRequestFailed", "The text message could not be sent.", "", 503);
+  if (_settings.phoneAutoVerify) {
+    answer.verified = true;
+    answer.code = code;
+    answer.resendToken.clear();
+  }
+  return answer;
+}
+
+Result<Session> AccountService::SignInWithPhone(const std::string& verificationId,
+                                                const std::string& code,
+                                                const std::string& address) {
+  if (verificationId.empty() || verificationId.size() > 128)
+    return Err("InvalidVerificationId", "The verification identifier is not valid.",
+               "verificationId");
+  if (code.size() != 6 ||
+      !std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return Err("InvalidVerificationCode", "The verification code is not valid.", "code");
+  const std::string addressKey = "signin:address:" + address;
+  if (auto e = Limited(addressKey, _settings.signInPerAddress)) return *e;
+  const std::string idHash = Sha256Hex(verificationId);
+  const auto v = _store.VerificationById(idHash);
+  if (!v)
+    return Err("InvalidVerificationId", "The verification identifier is not valid.",
+               "verificationId");
+  const Error expired = Err("SessionExpired", "The code has expired. Ask for a new one.", "code");
+  if (v->used || v->expiresAt <= _clock.NowMs()) return expired;
+  const int attempts = _store.CountCodeAttempt(idHash);
+  if (attempts < 0 || attempts > _settings.codeAttempts) {
+    _store.UseVerification(idHash);
+    return TooMany();
+  }
+  if (!ConstantTimeEqual(v->codeHash, HmacSha256Hex(_key, verificationId + ":" + code))) {
+    Failed(addressKey, _settings.signInPerAddress);
+    return Err("InvalidVerificationCode", "The verification code is not valid.", "code");
+  }
+  if (!_store.UseVerification(idHash)) return expired;  // another request used it first
+  for (int tries = 0; tries < 2; ++tries) {
+    if (auto u = _store.UserByPhone(v->phone)) return OpenSession(*u);
+    UserRecord u;
+    u.uid = RandomToken("", 21);
+    u.phone = v->phone;
+    u.provider = "phone";
+    u.createdAt = _clock.NowMs();
+    if (_store.InsertUser(u) == Insert::Done) return OpenSession(u);
+  }
+  return Err("InternalError", "The account could not be made.", "", 500);
+}
+
+// --- the social network
+
+Result<SocialLogin> AccountService::SocialSignIn(const std::string& rawEmail,
+                                                 const std::string& password,
+                                                 const std::string& rawName,
+                                                 const std::string& pictureUrl,
+                                                 const std::string& address) {
+  const std::string email = Lower(Trim(rawEmail));
+  if (auto e = CheckEmail(email)) return *e;
+  if (auto e = CheckPassword(password, true)) return *e;
+  const std::string name = Trim(rawName).empty() ? email.substr(0, email.find('@')) : Trim(rawName);
+  if (name.size() > 100) return Err("InvalidName", "The name is longer than 100 bytes.", "name");
+  const std::string accountKey = "social:account:" + email;
+  const std::string addressKey = "social:address:" + address;
+  if (auto e = Limited(accountKey, _settings.signInPerAccount)) return *e;
+  if (auto e = Limited(addressKey, _settings.signInPerAddress)) return *e;
+  auto social = _store.SocialUserByEmail(email);
+  if (!social) {
+    // The stand-in makes a network account on its first login.
+    SocialUser fresh;
+    fresh.id = "1" + RandomDigits(15);
+    fresh.email = email;
+    fresh.name = name;
+    fresh.passwordHash = Hash(password);
+    fresh.pictureUrl = pictureUrl;
+    if (fresh.passwordHash.empty()) return Err("InternalError", "The server is busy.", "", 503);
+    if (_store.InsertSocialUser(fresh) == Insert::Done)
+      social = fresh;
+    else
+      social = _store.SocialUserByEmail(email);
+    if (!social) return Err("InternalError", "The account could not be made.", "", 500);
+  } else if (!Check(social->passwordHash, password)) {
+    Failed(accountKey, _settings.signInPerAccount);
+    Failed(addressKey, _settings.signInPerAddress);
+    return Err("WrongPassword", "The password is invalid.", "password", 401);
+  }
+  _store.Clear(accountKey);
+  SocialLogin login;
+  login.accessToken = RandomToken("sn.", 32);
+  login.userId = social->id;
+  login.expiresInMs = _settings.socialTokenMs;
+  _store.InsertSocialToken(Sha256Hex(login.accessToken), social->id,
+                           _clock.NowMs() + _settings.socialTokenMs);
+  return login;
+}
+
+Result<SocialUser> AccountService::SocialOwner(const std::string& accessToken) {
+  const Error bad =
+      Err("InvalidAccessToken", "The access token is not valid or has expired.", "", 401);
+  if (accessToken.empty() || accessToken.size() > 256) return bad;
+  const auto owner = _store.SocialTokenOwner(Sha256Hex(accessToken), _clock.NowMs());
+  if (!owner) return bad;
+  auto user = _store.SocialUserById(*owner);
+  if (!user) return bad;
+  return *user;
+}
+
+void AccountService::SocialSignOut(const std::string& accessToken) {
+  if (!accessToken.empty() && accessToken.size() <= 256)
+    _store.RevokeSocialToken(Sha256Hex(accessToken));
+}
+
+Result<UserRecord> AccountService::UserForSocial(const SocialUser& social) {
+  for (int tries = 0; tries < 2; ++tries) {
+    if (auto u = _store.UserBySocialId(social.id)) return *u;
+    UserRecord u;
+    u.uid = RandomToken("", 21);
+    u.socialId = social.id;
+    u.displayName = social.name;
+    u.photoUrl = social.pictureUrl;
+    u.provider = "social";
+    u.createdAt = _clock.NowMs();
+    if (_store.InsertUser(u) == Insert::Done) return u;
+  }
+  return Err("InternalError", "The account could not be made.", "", 500);
+}
+
+Result<Session> AccountService::SignInWithSocial(const std::string& accessToken,
+                                                 const std::string& address) {
+  const std::string addressKey = "signin:address:" + address;
+  if (auto e = Limited(addressKey, _settings.signInPerAddress)) return *e;
+  auto social = SocialOwner(accessToken);
+  if (!social.ok()) {
+    Failed(addressKey, _settings.signInPerAddress);
+    return Error{"InvalidCredential", "The social network's access token is not valid.",
+                 "accessToken", 401};
+  }
+  auto user = UserForSocial(social.value());
+  if (!user.ok()) return user.error();
+  return OpenSession(user.value());
+}
+
+Result<User> AccountService::UpdateProfile(const std::string& idToken,
+                                           const std::string& displayName,
+                                           const std::string& photoUrl) {
+  auto who = Verify(idToken);
+  if (!who.ok()) return who.error();
+  if (displayName.size() > 100)
+    return Err("InvalidDisplayName", "The display name is longer than 100 bytes.", "displayName");
+  if (photoUrl.size() > 2048 || (!photoUrl.empty() && photoUrl.rfind("https://", 0) != 0 &&
+                                 photoUrl.rfind("http://", 0) != 0))
+    return Err("InvalidPhotoUrl", "The photo address must be an http(s) address.", "photoUrl");
+  _store.UpdateProfile(who.value().uid, displayName, photoUrl);
+  User u = who.value();
+  u.displayName = displayName;
+  u.photoUrl = photoUrl;
+  return u;
+}
+
+}  // namespace accounts

@@ -1,0 +1,154 @@
+#pragma once
+// The account service and the social network's stand-in: the rules, apart
+// from how requests arrive (Router.h) and where records live (Store.h). It
+// keeps nothing between calls but in the store, so any number of servers on
+// one store answer alike. Thread-safe.
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <semaphore>
+#include <string>
+#include <variant>
+
+#include "accounts/Clock.h"
+#include "accounts/Crypto.h"
+#include "accounts/Store.h"
+#include "accounts/TextSender.h"
+
+namespace accounts {
+
+// A refused request: a camel-case code ("WrongPassword"), a sentence, the
+// request field it is about (may be empty) and the HTTP status it maps to.
+struct Error {
+  std::string code;
+  std::string message;
+  std::string field;
+  int status = 400;
+};
+
+template <class T>
+class Result {
+ public:
+  Result(T value) : _v(std::move(value)) {}
+  Result(Error error) : _v(std::move(error)) {}
+  bool ok() const { return _v.index() == 0; }
+  const T& value() const { return std::get<0>(_v); }
+  T& value() { return std::get<0>(_v); }
+  const Error& error() const { return std::get<1>(_v); }
+
+ private:
+  std::variant<T, Error> _v;
+};
+
+// Failures allowed under one key: `free` at full speed, then each next try
+// waits twice as long as the one before (from one second), and after `max`
+// the key is refused until its window of `windowMs` has passed.
+struct Limit {
+  int free;
+  int max;
+  int64_t windowMs;
+};
+
+struct ServiceSettings {
+  HashCost cost = HashCost::Default();
+  int concurrentHashes = 4;  // bounds memory: each hash takes cost.memLimit
+  int64_t idTokenMs = 60 * 60 * 1000;
+  int64_t refreshTokenMs = 30LL * 24 * 60 * 60 * 1000;
+  int64_t socialTokenMs = 60LL * 24 * 60 * 60 * 1000;
+  int64_t codeMs = 5 * 60 * 1000;
+  int codeAttempts = 5;
+  Limit signInPerAccount{5, 10, 15 * 60 * 1000};
+  Limit signInPerAddress{20, 100, 15 * 60 * 1000};
+  Limit codePerPhone{3, 5, 60 * 60 * 1000};
+  Limit codePerAddress{10, 30, 60 * 60 * 1000};
+  // The stand-in's "verified automatically on the device" answer.
+  bool phoneAutoVerify = false;
+};
+
+struct User {
+  std::string uid;
+  std::string email;
+  std::string phoneNumber;
+  std::string displayName;
+  std::string photoUrl;
+  std::string provider;
+};
+
+struct Session {
+  User user;
+  std::string idToken;
+  std::string refreshToken;
+  int64_t expiresInMs = 0;
+};
+
+struct PhoneAnswer {
+  bool verified = false;  // read on the device: `code` holds what it read
+  std::string verificationId;
+  std::string resendToken;
+  std::string code;
+};
+
+struct SocialLogin {
+  std::string accessToken;
+  std::string userId;
+  int64_t expiresInMs = 0;
+};
+
+class AccountService {
+ public:
+  AccountService(AccountStore& store, TextSender& sender, const Clock& clock,
+                 ServiceSettings settings = {});
+
+  Result<Session> SignUp(const std::string& email, const std::string& password,
+                         const std::string& address);
+  Result<Session> SignIn(const std::string& email, const std::string& password,
+                         const std::string& address);
+  Result<Session> SignInWithSocial(const std::string& accessToken, const std::string& address);
+  Result<PhoneAnswer> SendCode(const std::string& phoneNumber, const std::string& resendToken,
+                               const std::string& address);
+  Result<Session> SignInWithPhone(const std::string& verificationId, const std::string& code,
+                                  const std::string& address);
+  // A fresh identity token for a live session.
+  Result<Session> Refresh(const std::string& refreshToken);
+  Result<bool> SignOut(const std::string& refreshToken);
+  // Checks signature, expiry and that the session is live; the user it names.
+  Result<User> Verify(const std::string& idToken);
+  Result<User> UpdateProfile(const std::string& idToken, const std::string& displayName,
+                             const std::string& photoUrl);
+
+  // The social network.
+  Result<SocialLogin> SocialSignIn(const std::string& email, const std::string& password,
+                                   const std::string& name, const std::string& pictureUrl,
+                                   const std::string& address);
+  Result<SocialUser> SocialOwner(const std::string& accessToken);
+  void SocialSignOut(const std::string& accessToken);
+
+  AccountStore& store() { return _store; }
+  const ServiceSettings& settings() const { return _settings; }
+  int64_t Now() const { return _clock.NowMs(); }
+
+  static bool ValidEmail(const std::string& email);
+  static bool ValidPhone(const std::string& phone);
+
+ private:
+  std::optional<Error> Limited(const std::string& key, const Limit& limit) const;
+  void Failed(const std::string& key, const Limit& limit);
+  std::string Hash(const std::string& password);
+  bool Check(const std::string& encoded, const std::string& password);
+  Session OpenSession(const UserRecord& user);
+  std::string Sign(const std::string& payload) const;
+  Result<UserRecord> UserForSocial(const SocialUser& social);
+
+  AccountStore& _store;
+  TextSender& _sender;
+  const Clock& _clock;
+  ServiceSettings _settings;
+  std::string _key;        // signs identity tokens and keys code digests
+  std::string _dummyHash;  // checked for unknown accounts, so they take as long
+  std::once_flag _dummyOnce;
+  std::counting_semaphore<64> _hashing;
+};
+
+User PublicUser(const UserRecord& u);
+
+}  // namespace accounts

@@ -1,0 +1,420 @@
+#include "accounts/SqliteStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace accounts {
+
+// A prepared statement in use: binds by position, steps, resets when done.
+// Holds the store's lock for as long as it lives.
+class SqliteStore::Query {
+ public:
+  Query(sqlite3* db, sqlite3_stmt* st, std::recursive_mutex& m) : _db(db), _st(st), _lock(m) {}
+  ~Query() {
+    sqlite3_reset(_st);
+    sqlite3_clear_bindings(_st);
+  }
+  Query& Bind(const std::string& v) {
+    sqlite3_bind_text(_st, ++_n, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Query& BindBlob(const std::string& v) {
+    sqlite3_bind_blob(_st, ++_n, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Query& Bind(int64_t v) {
+    sqlite3_bind_int64(_st, ++_n, v);
+    return *this;
+  }
+  // True for a row, false when done; throws on an error but a constraint.
+  bool Step() {
+    const int rc = sqlite3_step(_st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    _rc = rc;
+    if ((rc & 0xff) == SQLITE_CONSTRAINT) return false;
+    throw std::runtime_error(std::string("storage: ") + sqlite3_errmsg(_db));
+  }
+  bool constraintFailed() const { return (_rc & 0xff) == SQLITE_CONSTRAINT; }
+  std::string Text(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(_st, i));
+    return p ? std::string(p, sqlite3_column_bytes(_st, i)) : std::string();
+  }
+  std::string Blob(int i) const {
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(_st, i));
+    return p ? std::string(p, sqlite3_column_bytes(_st, i)) : std::string();
+  }
+  int64_t Int(int i) const { return sqlite3_column_int64(_st, i); }
+
+ private:
+  sqlite3* _db;
+  sqlite3_stmt* _st;
+  std::unique_lock<std::recursive_mutex> _lock;
+  int _n = 0;
+  int _rc = SQLITE_OK;
+};
+
+namespace {
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS secrets(name TEXT PRIMARY KEY, value BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS users(
+  uid TEXT PRIMARY KEY, email TEXT UNIQUE, phone TEXT UNIQUE, social_id TEXT UNIQUE,
+  password_hash TEXT NOT NULL DEFAULT '', display_name TEXT NOT NULL DEFAULT '',
+  photo_url TEXT NOT NULL DEFAULT '', provider TEXT NOT NULL, created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions(
+  sid TEXT PRIMARY KEY, refresh_hash TEXT UNIQUE NOT NULL, uid TEXT NOT NULL,
+  expires_at INTEGER NOT NULL, revoked INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS verifications(
+  id_hash TEXT PRIMARY KEY, resend_hash TEXT UNIQUE, phone TEXT NOT NULL,
+  code_hash TEXT NOT NULL, expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,
+  used INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS limits(
+  key TEXT PRIMARY KEY, count INTEGER NOT NULL, window_start INTEGER NOT NULL,
+  last_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS social_users(
+  id TEXT PRIMARY KEY, email TEXT UNIQUE NOT NULL, name TEXT NOT NULL,
+  password_hash TEXT NOT NULL, picture_url TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS social_tokens(
+  token_hash TEXT PRIMARY KEY, social_id TEXT NOT NULL, expires_at INTEGER NOT NULL,
+  revoked INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS social_friends(a TEXT NOT NULL, b TEXT NOT NULL, PRIMARY KEY(a, b));
+CREATE TABLE IF NOT EXISTS social_posts(
+  id INTEGER PRIMARY KEY, social_id TEXT NOT NULL, kind TEXT NOT NULL, message TEXT NOT NULL,
+  link TEXT NOT NULL, title TEXT NOT NULL, description TEXT NOT NULL, picture TEXT NOT NULL,
+  image BLOB, created_at INTEGER NOT NULL);
+)";
+
+// NULL for the empty text, so that UNIQUE allows many accounts without one.
+const char* kInsertUser =
+    "INSERT INTO users(uid, email, phone, social_id, password_hash, display_name, photo_url, "
+    "provider, created_at) VALUES(?, NULLIF(?, ''), NULLIF(?, ''), NULLIF(?, ''), ?, ?, ?, ?, ?)";
+const char* kUserColumns =
+    "SELECT uid, IFNULL(email, ''), IFNULL(phone, ''), IFNULL(social_id, ''), password_hash, "
+    "display_name, photo_url, provider, created_at FROM users ";
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& path) {
+  // Owner-only from its first byte: the file holds digests and the signing key.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("storage: cannot open " + path);
+  ::close(fd);
+  if (sqlite3_open_v2(path.c_str(), &_db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
+    const std::string why = _db ? sqlite3_errmsg(_db) : "out of memory";
+    sqlite3_close(_db);
+    throw std::runtime_error("storage: " + why);
+  }
+  sqlite3_busy_timeout(_db, 10000);
+  try {
+    Exec("PRAGMA journal_mode=WAL");
+    // In WAL mode NORMAL keeps every commit through a crash of the process;
+    // only a power cut may lose the last ones.
+    Exec("PRAGMA synchronous=NORMAL");
+    Exec("PRAGMA foreign_keys=ON");
+    Exec(kSchema);
+  } catch (...) {
+    sqlite3_close(_db);
+    throw;
+  }
+  // The WAL and shared-memory files are made by SQLite with the main file's mode.
+}
+
+SqliteStore::~SqliteStore() {
+  for (auto& [sql, st] : _statements) sqlite3_finalize(st);
+  sqlite3_close(_db);
+}
+
+void SqliteStore::Exec(const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    const std::string why = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw std::runtime_error("storage: " + why);
+  }
+}
+
+SqliteStore::Query SqliteStore::Prepare(const char* sql) {
+  std::unique_lock lock(_mutex);
+  auto it = _statements.find(sql);
+  if (it == _statements.end()) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string("storage: ") + sqlite3_errmsg(_db));
+    it = _statements.emplace(sql, st).first;
+  }
+  return Query(_db, it->second, _mutex);
+}
+
+std::string SqliteStore::Secret(const std::string& name, const std::string& fresh) {
+  {
+    auto q = Prepare("INSERT OR IGNORE INTO secrets(name, value) VALUES(?, ?)");
+    q.Bind(name).BindBlob(fresh).Step();
+  }
+  auto q = Prepare("SELECT value FROM secrets WHERE name = ?");
+  q.Bind(name);
+  return q.Step() ? q.Blob(0) : fresh;
+}
+
+Insert SqliteStore::InsertUser(const UserRecord& u) {
+  auto q = Prepare(kInsertUser);
+  q.Bind(u.uid)
+      .Bind(u.email)
+      .Bind(u.phone)
+      .Bind(u.socialId)
+      .Bind(u.passwordHash)
+      .Bind(u.displayName)
+      .Bind(u.photoUrl)
+      .Bind(u.provider)
+      .Bind(u.createdAt);
+  q.Step();
+  return q.constraintFailed() ? Insert::Exists : Insert::Done;
+}
+
+std::optional<UserRecord> SqliteStore::UserWhere(const char* sql, const std::string& value) {
+  auto q = Prepare(sql);
+  q.Bind(value);
+  if (!q.Step()) return std::nullopt;
+  UserRecord u;
+  u.uid = q.Text(0);
+  u.email = q.Text(1);
+  u.phone = q.Text(2);
+  u.socialId = q.Text(3);
+  u.passwordHash = q.Text(4);
+  u.displayName = q.Text(5);
+  u.photoUrl = q.Text(6);
+  u.provider = q.Text(7);
+  u.createdAt = q.Int(8);
+  return u;
+}
+
+// Each statement text is a static string: the cache keys on its address.
+#define USER_WHERE(column)                                                           \
+  static const std::string sql = std::string(kUserColumns) + "WHERE " column " = ?"; \
+  return UserWhere(sql.c_str(), value)
+
+std::optional<UserRecord> SqliteStore::UserByUid(const std::string& value) {
+  USER_WHERE("uid");
+}
+std::optional<UserRecord> SqliteStore::UserByEmail(const std::string& value) {
+  USER_WHERE("email");
+}
+std::optional<UserRecord> SqliteStore::UserByPhone(const std::string& value) {
+  USER_WHERE("phone");
+}
+std::optional<UserRecord> SqliteStore::UserBySocialId(const std::string& value) {
+  USER_WHERE("social_id");
+}
+#undef USER_WHERE
+
+bool SqliteStore::UpdateProfile(const std::string& uid, const std::string& displayName,
+                                const std::string& photoUrl) {
+  auto q = Prepare("UPDATE users SET display_name = ?, photo_url = ? WHERE uid = ?");
+  q.Bind(displayName).Bind(photoUrl).Bind(uid).Step();
+  return sqlite3_changes(_db) > 0;
+}
+
+int64_t SqliteStore::CountUsersWithEmail(const std::string& email) {
+  auto q = Prepare("SELECT COUNT(*) FROM users WHERE email = ?");
+  q.Bind(email);
+  return q.Step() ? q.Int(0) : 0;
+}
+
+void SqliteStore::InsertSession(const SessionRecord& s) {
+  auto q = Prepare(
+      "INSERT INTO sessions(sid, refresh_hash, uid, expires_at, revoked) VALUES(?, ?, ?, ?, ?)");
+  q.Bind(s.sid).Bind(s.refreshHash).Bind(s.uid).Bind(s.expiresAt).Bind(int64_t{s.revoked});
+  q.Step();
+  if (q.constraintFailed()) throw std::runtime_error("storage: session exists");
+}
+
+std::optional<SessionRecord> SqliteStore::SessionById(const std::string& sid) {
+  auto q =
+      Prepare("SELECT sid, refresh_hash, uid, expires_at, revoked FROM sessions WHERE sid = ?");
+  q.Bind(sid);
+  if (!q.Step()) return std::nullopt;
+  return SessionRecord{q.Text(0), q.Text(1), q.Text(2), q.Int(3), q.Int(4) != 0};
+}
+
+std::optional<SessionRecord> SqliteStore::SessionByRefresh(const std::string& refreshHash) {
+  auto q = Prepare(
+      "SELECT sid, refresh_hash, uid, expires_at, revoked FROM sessions WHERE refresh_hash = ?");
+  q.Bind(refreshHash);
+  if (!q.Step()) return std::nullopt;
+  return SessionRecord{q.Text(0), q.Text(1), q.Text(2), q.Int(3), q.Int(4) != 0};
+}
+
+void SqliteStore::RevokeSession(const std::string& sid) {
+  auto q = Prepare("UPDATE sessions SET revoked = 1 WHERE sid = ?");
+  q.Bind(sid).Step();
+}
+
+void SqliteStore::PutVerification(const VerificationRecord& v) {
+  auto q = Prepare(
+      "INSERT OR REPLACE INTO verifications(id_hash, resend_hash, phone, code_hash, expires_at, "
+      "attempts, used) VALUES(?, ?, ?, ?, ?, ?, ?)");
+  q.Bind(v.idHash)
+      .Bind(v.resendHash)
+      .Bind(v.phone)
+      .Bind(v.codeHash)
+      .Bind(v.expiresAt)
+      .Bind(int64_t{v.attempts})
+      .Bind(int64_t{v.used});
+  q.Step();
+}
+
+#define VERIFICATION_COLUMNS \
+  "SELECT id_hash, resend_hash, phone, code_hash, expires_at, attempts, used FROM verifications "
+
+static VerificationRecord VerificationOf(const auto& q) {
+  return VerificationRecord{q.Text(0),    q.Text(1), q.Text(2),
+                            q.Text(3),    q.Int(4),  static_cast<int>(q.Int(5)),
+                            q.Int(6) != 0};
+}
+
+std::optional<VerificationRecord> SqliteStore::VerificationById(const std::string& idHash) {
+  auto q = Prepare(VERIFICATION_COLUMNS "WHERE id_hash = ?");
+  q.Bind(idHash);
+  if (!q.Step()) return std::nullopt;
+  return VerificationOf(q);
+}
+
+std::optional<VerificationRecord> SqliteStore::VerificationByResend(const std::string& resendHash) {
+  auto q = Prepare(VERIFICATION_COLUMNS "WHERE resend_hash = ?");
+  q.Bind(resendHash);
+  if (!q.Step()) return std::nullopt;
+  return VerificationOf(q);
+}
+#undef VERIFICATION_COLUMNS
+
+int SqliteStore::CountCodeAttempt(const std::string& idHash) {
+  auto q = Prepare(
+      "UPDATE verifications SET attempts = attempts + 1 WHERE id_hash = ? RETURNING attempts");
+  q.Bind(idHash);
+  return q.Step() ? static_cast<int>(q.Int(0)) : -1;
+}
+
+bool SqliteStore::UseVerification(const std::string& idHash) {
+  auto q = Prepare("UPDATE verifications SET used = 1 WHERE id_hash = ? AND used = 0");
+  q.Bind(idHash).Step();
+  return sqlite3_changes(_db) > 0;
+}
+
+Counter SqliteStore::Hit(const std::string& key, int64_t now, int64_t windowMs) {
+  // One statement, so two servers counting at once both count.
+  auto q = Prepare(
+      "INSERT INTO limits(key, count, window_start, last_at) VALUES(?1, 1, ?2, ?2) "
+      "ON CONFLICT(key) DO UPDATE SET "
+      "count = CASE WHEN ?2 - window_start >= ?3 THEN 1 ELSE count + 1 END, "
+      "window_start = CASE WHEN ?2 - window_start >= ?3 THEN ?2 ELSE window_start END, "
+      "last_at = ?2 RETURNING count, window_start, last_at");
+  q.Bind(key).Bind(now).Bind(windowMs);
+  if (!q.Step()) return {};
+  return Counter{static_cast<int>(q.Int(0)), q.Int(1), q.Int(2)};
+}
+
+Counter SqliteStore::Read(const std::string& key) {
+  auto q = Prepare("SELECT count, window_start, last_at FROM limits WHERE key = ?");
+  q.Bind(key);
+  if (!q.Step()) return {};
+  return Counter{static_cast<int>(q.Int(0)), q.Int(1), q.Int(2)};
+}
+
+void SqliteStore::Clear(const std::string& key) {
+  auto q = Prepare("DELETE FROM limits WHERE key = ?");
+  q.Bind(key).Step();
+}
+
+Insert SqliteStore::InsertSocialUser(const SocialUser& u) {
+  auto q = Prepare(
+      "INSERT INTO social_users(id, email, name, password_hash, picture_url) VALUES(?, ?, ?, ?, "
+      "?)");
+  q.Bind(u.id).Bind(u.email).Bind(u.name).Bind(u.passwordHash).Bind(u.pictureUrl).Step();
+  return q.constraintFailed() ? Insert::Exists : Insert::Done;
+}
+
+#define SOCIAL_COLUMNS "SELECT id, email, name, password_hash, picture_url FROM social_users "
+
+std::optional<SocialUser> SqliteStore::SocialUserByEmail(const std::string& email) {
+  auto q = Prepare(SOCIAL_COLUMNS "WHERE email = ?");
+  q.Bind(email);
+  if (!q.Step()) return std::nullopt;
+  return SocialUser{q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4)};
+}
+
+std::optional<SocialUser> SqliteStore::SocialUserById(const std::string& id) {
+  auto q = Prepare(SOCIAL_COLUMNS "WHERE id = ?");
+  q.Bind(id);
+  if (!q.Step()) return std::nullopt;
+  return SocialUser{q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4)};
+}
+
+void SqliteStore::InsertSocialToken(const std::string& tokenHash, const std::string& socialId,
+                                    int64_t expiresAt) {
+  auto q = Prepare("INSERT INTO social_tokens(token_hash, social_id, expires_at) VALUES(?, ?, ?)");
+  q.Bind(tokenHash).Bind(socialId).Bind(expiresAt).Step();
+}
+
+std::optional<std::string> SqliteStore::SocialTokenOwner(const std::string& tokenHash,
+                                                         int64_t now) {
+  auto q = Prepare(
+      "SELECT social_id FROM social_tokens WHERE token_hash = ? AND revoked = 0 AND expires_at > "
+      "?");
+  q.Bind(tokenHash).Bind(now);
+  if (!q.Step()) return std::nullopt;
+  return q.Text(0);
+}
+
+void SqliteStore::RevokeSocialToken(const std::string& tokenHash) {
+  auto q = Prepare("UPDATE social_tokens SET revoked = 1 WHERE token_hash = ?");
+  q.Bind(tokenHash).Step();
+}
+
+void SqliteStore::AddFriends(const std::string& a, const std::string& b) {
+  auto q = Prepare("INSERT OR IGNORE INTO social_friends(a, b) VALUES(?1, ?2), (?2, ?1)");
+  q.Bind(a).Bind(b).Step();
+}
+
+std::vector<SocialUser> SqliteStore::Friends(const std::string& socialId) {
+  auto q = Prepare(
+      "SELECT u.id, u.email, u.name, u.password_hash, u.picture_url FROM social_friends f "
+      "JOIN social_users u ON u.id = f.b WHERE f.a = ? ORDER BY u.id");
+  q.Bind(socialId);
+  std::vector<SocialUser> out;
+  while (q.Step()) out.push_back({q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4)});
+  return out;
+}
+#undef SOCIAL_COLUMNS
+
+int64_t SqliteStore::InsertPost(const SocialPost& p) {
+  auto q = Prepare(
+      "INSERT INTO social_posts(social_id, kind, message, link, title, description, picture, "
+      "image, created_at) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id");
+  q.Bind(p.socialId)
+      .Bind(p.kind)
+      .Bind(p.message)
+      .Bind(p.link)
+      .Bind(p.title)
+      .Bind(p.description)
+      .Bind(p.picture)
+      .BindBlob(p.image)
+      .Bind(p.createdAt);
+  return q.Step() ? q.Int(0) : 0;
+}
+
+std::vector<SocialPost> SqliteStore::Posts(const std::string& socialId) {
+  auto q = Prepare(
+      "SELECT social_id, kind, message, link, title, description, picture, image, created_at "
+      "FROM social_posts WHERE social_id = ? ORDER BY id");
+  q.Bind(socialId);
+  std::vector<SocialPost> out;
+  while (q.Step())
+    out.push_back({q.Text(0), q.Text(1), q.Text(2), q.Text(3), q.Text(4), q.Text(5), q.Text(6),
+                   q.Blob(7), q.Int(8)});
+  return out;
+}
+
+}  // namespace accounts

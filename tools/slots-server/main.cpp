@@ -1,0 +1,107 @@
+// slots-server --data DIR [--host H] [--port N] [--cert F --key F] [--phone-auto-verify]
+// The account service and the social network's stand-in over HTTP, or HTTPS
+// with a certificate and key. Its state is DIR/accounts.db; verification
+// codes are appended to DIR/outbox.txt.
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "accounts/HttpServer.h"
+#include "accounts/SqliteStore.h"
+
+namespace {
+
+accounts::HttpServer* g_server = nullptr;
+
+void OnSignal(int) {
+  if (g_server) g_server->Stop();
+}
+
+int Usage() {
+  std::cerr << "usage: slots-server --data DIR [--host H] [--port N] [--cert FILE --key FILE]\n"
+               "                    [--phone-auto-verify] [--threads N]\n"
+               "       --port 0 picks a free port; the port is printed as \"listening on "
+               "PORT\".\n"
+               "       --insecure-fast-hashing (tests only) lowers the password hash cost.\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data;
+  accounts::ServerOptions options;
+  options.port = 8080;
+  accounts::ServiceSettings settings;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (a == "--data" && (v = next())) {
+      data = v;
+    } else if (a == "--host" && (v = next())) {
+      options.host = v;
+    } else if (a == "--port" && (v = next())) {
+      char* end = nullptr;
+      const long port = std::strtol(v, &end, 10);
+      if (*end || port < 0 || port > 65535) return Usage();
+      options.port = static_cast<int>(port);
+    } else if (a == "--threads" && (v = next())) {
+      options.threads = std::max(1, std::atoi(v));
+    } else if (a == "--cert" && (v = next())) {
+      options.certFile = v;
+    } else if (a == "--key" && (v = next())) {
+      options.keyFile = v;
+    } else if (a == "--phone-auto-verify") {
+      settings.phoneAutoVerify = true;
+    } else if (a == "--insecure-fast-hashing") {
+      settings.cost = accounts::HashCost::TestOnly();
+    } else {
+      return Usage();
+    }
+  }
+  if (data.empty() || options.certFile.empty() != options.keyFile.empty()) return Usage();
+  ::mkdir(data.c_str(), 0700);
+
+  std::mutex logMutex;
+  options.log = [&logMutex](const std::string& line) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::lock_guard lock(logMutex);
+    std::cerr << stamp << " " << line << "\n";
+  };
+  try {
+    accounts::SqliteStore store(data + "/accounts.db");
+    accounts::OutboxSender outbox(data + "/outbox.txt");
+    accounts::SystemClock clock;
+    accounts::AccountService service(store, outbox, clock, settings);
+    accounts::HttpServer server(service, options);
+    std::string error;
+    const int port = server.Bind(error);
+    if (port < 0) {
+      std::cerr << "slots-server: " << error << "\n";
+      return 1;
+    }
+    g_server = &server;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::cout << "listening on " << port << std::endl;
+    server.Run();
+    g_server = nullptr;
+  } catch (const std::exception& e) {
+    std::cerr << "slots-server: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
