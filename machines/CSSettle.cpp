@@ -8,6 +8,7 @@
 #include "core/CSUtilities.h"
 #include "engine/CSMachineData.h"
 #include "machines/SpinRound.h"
+#include "machines/math/CSMachineName.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -19,6 +20,11 @@ std::string g_message;  // until the notice takes it
 
 // Design data once per machine and run.
 const CSMachineData* Machine(const std::string& name) {
+  // The journal is a file like any other: a name is only ever a file under assets.
+  if (!math::IsMachineName(name)) {
+    Debug::LogError("cannot play out the interrupted spin: no machine \"" + name + "\"");
+    return nullptr;
+  }
   static std::map<std::string, std::unique_ptr<CSMachineData>> cache;
   auto& slot = cache[name];
   if (!slot) {

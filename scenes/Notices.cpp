@@ -63,7 +63,7 @@ void BuildNotices() {
 void BuildMachineCannotOpen(const std::string& error) {
   BuildServices();
   GameObject* canvas = BuildCanvas();
-  Picture("Background", canvas, "common/board", {0, 0}, {1920, 1080});
+  Picture("Background", canvas, "", {0, 0}, {1920, 1080}, Color::Rgb(22, 10, 40));
   const Vec2 size{1300, 640};
   GameObject* board = Picture("MachineError", canvas, "common/panel", {0, 0}, size);
   Button* lobby = Board(board, size, "THIS MACHINE CANNOT OPEN",

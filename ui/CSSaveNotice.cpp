@@ -23,6 +23,7 @@ void CSSaveNotice::Start() {
 }
 
 void CSSaveNotice::OnDestroy() {
+  TakeSettlementMessage();  // it belonged to this run of the notice, told or not
   if (CSGameSettings::instance) CSGameSettings::instance->SaveProblemChangedEvent.Remove(_problem);
 }
 
