@@ -243,8 +243,10 @@ void CSReels::AutoSpin() {
   if (_autoSpin && !_freeGame) Spin();
 }
 
-void CSReels::BonusGame(int32_t) {
+void CSReels::BonusGame(int32_t scatterCount) {
   SetAutoSpin(false);
+  // Three scatters or more start a bonus: a short fanfare over the music.
+  if (scatterCount >= 3 && CSSoundManager::instance) CSSoundManager::instance->Play("bonus_sting");
 }
 
 void CSReels::SetAutoSpin(bool value) {
