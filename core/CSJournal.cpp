@@ -48,7 +48,7 @@ json ToJson(const CSJournal& j) {
                     {"coins", j.bonus->coins},
                     {"freeSpins", j.bonus->freeSpins},
                     {"multiplier", j.bonus->multiplier},
-                    {"seed", j.bonus->seed}};
+                    {"seed", j.bonus->seed},           {"expandWild", j.bonus->expandWild}};
   if (j.freeGame)
     out["freeGame"] = {{"machine", j.freeGame->machine},
                        {"bet", j.freeGame->bet},
@@ -88,7 +88,8 @@ CSJournal FromJson(const json& in) {
     j.freeGame = CSJournal::FreeGame{
         it->at("machine").get<std::string>(), it->at("bet").get<int32_t>(),
         it->at("spinsLeft").get<int32_t>(),   it->at("multiplier").get<int32_t>(),
-        it->at("win").get<float>(),           it->at("seed").get<uint64_t>()};
+        it->at("win").get<float>(),           it->at("seed").get<uint64_t>(),
+        it->value("expandWild", false)};
   if (const auto it = in.find("levelReward"); it != in.end())
     j.levelReward =
         CSJournal::LevelReward{it->at("level").get<int32_t>(), it->at("coins").get<float>()};

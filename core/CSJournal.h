@@ -40,6 +40,7 @@ struct CSJournal {
     int32_t freeSpins = 0;
     int32_t multiplier = 0;
     uint64_t seed = 0;
+    bool expandWild = false;  // the free spins' wilds grow over their reels
     bool operator==(const Bonus&) const = default;
   };
   // A run of free spins: those left, their multiplier and the run's win so far.
@@ -50,6 +51,7 @@ struct CSJournal {
     int32_t multiplier = 0;
     float win = 0;
     uint64_t seed = 0;
+    bool expandWild = false;
     bool operator==(const FreeGame&) const = default;
   };
   struct LevelReward {

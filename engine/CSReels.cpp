@@ -68,13 +68,26 @@ void CSReels::Start() {
 
 void CSReels::OnDestroy() {
   CSJournal* journal = Journal(*this);
-  if (!journal) return;
-  const auto reward = journal->levelReward;
-  const float pending = journal->pendingWin;  // the bar pays it as it goes, if it has not yet
-  *journal = {};
-  journal->levelReward = reward;
-  journal->pendingWin = pending;
-  Changed();
+  if (journal) {
+    const auto reward = journal->levelReward;
+    const float pending = journal->pendingWin;  // the bar pays it as it goes, if it has not yet
+    *journal = {};
+    journal->levelReward = reward;
+    journal->pendingWin = pending;
+    Changed();
+  }
+  // The spins left are given up: the save has no place to keep them, and
+  // playing them out unseen would hand out wins nobody watched. What the free
+  // game has won so far was won, and is paid.
+  if (_freeGame && _freeGameWon > 0) {
+    const float won = _freeGameWon;
+    _freeGameWon = 0;  // first, so nothing can pay it a second time
+    if (freeGamePanel) freeGamePanel->win(0);
+    CSBankCoinPanel::CreditOnLeaving(basePanel ? basePanel->coins.get() : nullptr, won,
+                                     "free game win");
+  }
+  // The switch belongs to this machine's free game; the next screen starts without it.
+  CSGameManager::expandWild = false;
 }
 
 CSReel* CSReels::ReelAt(int32_t column) const {
@@ -218,10 +231,13 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
   if (win > 0) PlaySound("Win_1");
   Ref<CSReels> self(this);
   if (_freeGame) {
-    if (freeGamePanel) freeGamePanel->SetWin(win);
-    if (CSJournal* journal = Journal(*this); journal && journal->freeGame && freeGamePanel) {
-      journal->freeGame->win = freeGamePanel->win();
-      Changed();
+    if (freeGamePanel) {
+      freeGamePanel->SetWin(win);
+      _freeGameWon = freeGamePanel->win();
+      if (CSJournal* journal = Journal(*this); journal && journal->freeGame) {
+        journal->freeGame->win = freeGamePanel->win();
+        Changed();
+      }
     }
     if (_reelsAnimation)
       _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
@@ -281,6 +297,7 @@ void CSReels::freeGame(bool value) {
 
 void CSReels::StartFreeGame() {
   _autoSpin = false;
+  _freeGameWon = 0;
   if (pageView && pageView->currentPage() != 1) pageView->GoToPage(1);
   UpdateFreeGamePanel(true);
   if (CSJournal* journal = Journal(*this); journal && freeGamePanel) {
@@ -317,6 +334,7 @@ void CSReels::FreeGameAutoSpin() {
 }
 
 void CSReels::EndFreeGame() {
+  _freeGameWon = 0;  // the total-win alert takes it from here
   if (pageView) pageView->GoToPage(0);
   UpdateFreeGamePanel(false);
   CSGameManager::expandWild = false;

@@ -85,8 +85,8 @@ class CSReels : public Component {
 
  protected:
   void Start() override;
-  // Leaving the screen: what was in flight goes as it always went (the bar pays the
-  // pending win); the journal keeps only a level reward owed, offered again.
+  // Leaving in the middle of free spins pays what they have won so far.
+  // The journal then lets go of what was in flight is paid on leaving; it keeps only a level reward owed, offered again.
   void OnDestroy() override;
 
  private:
@@ -103,7 +103,10 @@ class CSReels : public Component {
   Ref<CSReelsAnimation> _reelsAnimation;
   bool _freeGame = false;
   Ref<CSExpandWild> _expandWild;
-  int32_t _spinBet = 0;  // the total bet of the spin under way or last evaluated
+  int32_t _spinBet = 0;
+  // The free game's win so far, kept here too: leaving pays it even when the
+  // free-game panel is torn down first.
+  float _freeGameWon = 0;  // the total bet of the spin under way or last evaluated
 };
 
 }  // namespace slots

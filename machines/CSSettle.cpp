@@ -68,7 +68,8 @@ CSSettlement SettleInterruptedPlay(CSGameSettings& settings) {
         SpinRound round(*m, j.bonus->bet, BonusRuleFor(*m));
         SeededRandom source(j.bonus->seed);
         const BonusPrize prize = round.PlayBonus(j.bonus->scatters, source);
-        played += prize.coins + round.PlayFreeSpins(source, prize.freeSpins, prize.multiplier);
+        played += prize.coins +
+                  round.PlayFreeSpins(source, prize.freeSpins, prize.multiplier, prize.expandWild);
       }
     }
   }
@@ -77,7 +78,8 @@ CSSettlement SettleInterruptedPlay(CSGameSettings& settings) {
     if (const CSMachineData* m = Machine(freeGame->machine)) {
       SpinRound round(*m, freeGame->bet, BonusRuleFor(*m));
       SeededRandom source(freeGame->seed);
-      played += round.PlayFreeSpins(source, freeGame->spinsLeft, freeGame->multiplier);
+      played += round.PlayFreeSpins(source, freeGame->spinsLeft, freeGame->multiplier,
+                                    freeGame->expandWild);
     }
   }
 

@@ -1,12 +1,28 @@
 #include "machines/SpinRound.h"
 
+#include "engine/CSExpandWild.h"
 #include "engine/CSFindMatchManager.h"
 #include "machines/CSFreeGameMultiplier.h"
 #include "machines/classic_seven/CSCSRules.h"
+#include "machines/lucky_farm/CSLFBonusRule.h"
 #include "machines/zombieland/CSZLBonusRule.h"
 #include "platform/Log.h"
 
 namespace slots {
+
+void BonusMoments::Add(double chance, const BonusPrize& prize) {
+  const double c = prize.coins;
+  const double f = prize.freeSpins;
+  const double g = CSMultipliedWin(1.0, prize.multiplier);
+  coins += chance * c;
+  coins2 += chance * c * c;
+  FreeGame& part = prize.expandWild ? wild : plain;
+  part.chance += chance;
+  part.gf += chance * g * f;
+  part.g2f += chance * g * g * f;
+  part.g2f2 += chance * g * g * f * f;
+  part.cgf += chance * c * g * f;
+}
 
 BonusPrize ClassicSevenBonus(int32_t scatterCount) {
   const auto settings = CSCSRules::SettingsForScatter(scatterCount);
@@ -36,6 +52,15 @@ BonusRule BonusRuleFor(const CSMachineData& machine, bool doubled, std::string* 
     }
     return ZombielandBonusRule(*load.design, doubled);
   }
+  if (machine.name == "lucky_farm") {
+    const CSLFMillLoad load = CSLFRules::ReadMill(machine);
+    if (!load) {
+      Debug::LogError(load.error);
+      if (error) *error = load.error;
+      return {};
+    }
+    return LuckyFarmBonusRule(load.mill, doubled);
+  }
   return BonusRuleFor(machine.name, doubled);
 }
 
@@ -51,7 +76,7 @@ SpinRound::SpinRound(const CSMachineData& machine, int32_t totalBet, BonusRule r
     _reels.push_back(machine.ReelRandom(column));
 }
 
-float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters,
+float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters, bool expand,
                       const std::array<std::vector<int32_t>, 5>* shown) {
   _grid.Spin(_reels, source);
   if (shown)
@@ -59,6 +84,13 @@ float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters,
       const auto& kinds = (*shown)[static_cast<size_t>(column)];
       for (int row = 0; row < kGridRows && row < static_cast<int>(kinds.size()); ++row)
         _grid.SetType({column, row}, static_cast<CSSymbolType>(kinds[static_cast<size_t>(row)]));
+    }
+  if (expand)
+    for (int32_t column = 0; column < kGridColumns; ++column) {
+      const int32_t row = CSExpandWild::TopWildRow([&](int32_t r) {
+        return _grid.At({column, r})->type;
+      });
+      if (row >= 0) _grid.SetReelWild(column, row);
     }
   const auto paylines = CSFindMatchManager::GetPayLines(_machine.lines, _grid.Lookup(), freeGame);
   scatters = 0;
@@ -76,23 +108,25 @@ RoundResult SpinRound::Play(RandomSource& source) {
 RoundResult SpinRound::Play(RandomSource& source,
                             const std::array<std::vector<int32_t>, 5>& shown) {
   RoundResult round;
-  round.lineWin = Spin(source, false, round.scatters, &shown);
+  round.lineWin = Spin(source, false, round.scatters, false, &shown);
   return Finish(round, source);
 }
 
 RoundResult SpinRound::Finish(RoundResult round, RandomSource& source) {
   if (round.scatters == 0) return round;
   round.prize = _rule(round.scatters, source);
-  round.freeGameWin = PlayFreeSpins(source, round.prize.freeSpins, round.prize.multiplier);
+  round.freeGameWin =
+      PlayFreeSpins(source, round.prize.freeSpins, round.prize.multiplier, round.prize.expandWild);
   round.freeSpinsPlayed = round.prize.freeSpins;
   return round;
 }
 
-float SpinRound::PlayFreeSpins(RandomSource& source, int32_t spins, int32_t multiplier) {
+float SpinRound::PlayFreeSpins(RandomSource& source, int32_t spins, int32_t multiplier,
+                               bool expandWild) {
   float win = 0;
   int32_t none = 0;
   for (int32_t left = spins; left > 0; --left)
-    win += CSMultipliedWin(Spin(source, true, none), multiplier);
+    win += CSMultipliedWin(Spin(source, true, none, expandWild), multiplier);
   return win;
 }
 

@@ -33,16 +33,7 @@ void CSBottomPanel::CreditPendingWin() {
   Journal(0);
   // A gamble open on it ends with it: its stake is what is paid.
   if (journaled && CSGameSettings::instance) CSGameSettings::instance->journal.gamble = 0;
-  if (coins) {
-    coins->Add(pending, false);
-  } else if (CSGameSettings::instance) {
-    // The bank went first (the screen is being torn down): pay into the save.
-    CSGameSettings::instance->coins(CSGameSettings::instance->coins() + pending);
-  } else {
-    Debug::LogError("pending win of " + GeneralNumber(pending) + " had nowhere to go");
-    return;
-  }
-  Debug::Log("pending win credited on leaving: " + GeneralNumber(pending));
+  CSBankCoinPanel::CreditOnLeaving(coins.get(), pending, "pending win");
 }
 
 float CSBottomPanel::CollectWin() {
