@@ -42,12 +42,9 @@ json ToJson(const CSJournal& j) {
                    {"shown", shown}};
   }
   if (j.bonus)
-    out["bonus"] = {{"machine", j.bonus->machine},
-                    {"bet", j.bonus->bet},
-                    {"scatters", j.bonus->scatters},
-                    {"coins", j.bonus->coins},
-                    {"freeSpins", j.bonus->freeSpins},
-                    {"multiplier", j.bonus->multiplier},
+    out["bonus"] = {{"machine", j.bonus->machine},     {"bet", j.bonus->bet},
+                    {"scatters", j.bonus->scatters},   {"coins", j.bonus->coins},
+                    {"freeSpins", j.bonus->freeSpins}, {"multiplier", j.bonus->multiplier},
                     {"seed", j.bonus->seed},           {"expandWild", j.bonus->expandWild}};
   if (j.freeGame)
     out["freeGame"] = {{"machine", j.freeGame->machine},
