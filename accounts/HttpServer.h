@@ -48,6 +48,7 @@ class HttpServer {
   std::unique_ptr<httplib::Server> _server;
   std::thread _thread;
   int _port = -1;
+  int _socket = -1;
 };
 
 }  // namespace accounts
