@@ -1,7 +1,7 @@
 // The Zombieland machine screen, "Zombieland": the shared machine screen
 // (scenes/MachineScreen.h, which lists the shared object paths) with the design
 // data of assets/machines/zombieland.json and the machine's own pieces:
-//   Canvas/TopPanel/Settings  the settings button
+//   Canvas/TopPanel/Settings  the settings button: opens Canvas/Settings
 //   Canvas/BottomPanel/Gamble usable after a win (it never moves); opens the gamble
 //   Canvas/StartAlert         three or more scatters: Ribbon, Title/Title, Board/Panel: Text,
 //                             Layout/Collect (opens the graves)
@@ -195,7 +195,9 @@ CSZLBGStartAlert* BuildStartAlert(MachineScreen& s) {
 }
 
 void Own(MachineScreen& s, const CSZLBonusDesign& design) {
-  BindInfo(s, static_cast<CSZLTopPanel*>(s.topPanel));
+  auto* top = static_cast<CSZLTopPanel*>(s.topPanel);
+  BindInfo(s, top);
+  top->settings = Ref<CSSettingsPanel>(s.settings);
   static_cast<CSZLTopPanel*>(s.topPanel)->settings = Ref<CSSettingsPanel>(s.settings);
   auto* reels = static_cast<CSZLReel*>(s.reelsController);
   auto* bottom = static_cast<CSZLBottomPanel*>(s.bottomPanel);

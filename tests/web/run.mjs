@@ -58,8 +58,23 @@ if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses to
 const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args,
   userDataDir: fs.mkdtempSync(path.join(out, 'profile-'))});
 
+// Presses where the script asks: its n-th printed "x,y" (canvas units from the centre,
+// y up) is pressed with `press` once it appears.
+async function pressWhenAsked(page, presses) {
+  const scale = Math.min(page.viewport().width / 1920, page.viewport().height / 1080);
+  for (let n = 0; n < presses.length; ++n) {
+    const handle = await page.waitForFunction(k => {
+      const points = (Module.slotsOut || []).filter(([, t]) => /^-?[\d.]+,-?[\d.]+$/.test(t.trim()));
+      return points.length > k && points[k][1].trim();
+    }, {timeout: 60000}, n);
+    const [x, y] = (await handle.jsonValue()).split(',').map(Number);
+    const px = page.viewport().width / 2 + x * scale, py = page.viewport().height / 2 - y * scale;
+    await presses[n](px, py);
+  }
+}
+
 // Runs one script in a fresh load of the page; returns its console and timings.
-async function runScript(page, script, shots) {
+async function runScript(page, script, shots, presses = []) {
   const consoleLines = [];
   const errors = [];
   const onConsole = m => {
@@ -73,6 +88,7 @@ async function runScript(page, script, shots) {
   await page.goto(`${origin}/index.html?script=/scripts/${script}`, {waitUntil: 'load'});
   const firstFrame = await page.waitForFunction(() => window.Module && Module.slotsFirstFrame, {timeout: 60000})
     .then(() => Date.now() - started);
+  await pressWhenAsked(page, presses);
   await page.waitForFunction(() => window.Module && Module.slotsScriptStatus !== undefined, {timeout: 240000});
   const status = await page.evaluate(() => Module.slotsScriptStatus);
   // The save reaches the browser's storage asynchronously: wait for the copy to end.
@@ -155,6 +171,18 @@ try {
   const again = await runScript(page, 'after-reload.script', ['lobby-again.png']);
   checkShot('lobby-again.png');
   console.log(`balance after the reload: ${coins}, as saved`);
+  // A real mouse click opens a machine; a real touch goes back to the lobby.
+  await page.setViewport({width: 1280, height: 720, hasTouch: true});
+  // Then the window turns to portrait, and the game must draw at that shape.
+  await runScript(page, 'real-input.script', ['portrait.png'], [
+    (x, y) => page.mouse.click(x, y, {delay: 80}),
+    (x, y) => page.touchscreen.tap(x, y),
+    () => page.setViewport({width: 720, height: 1280, hasTouch: true}),
+  ]);
+  console.log('mouse click and touch tap: taken by the game');
+  const portrait = readPng(path.join(out, 'portrait.png'));
+  if (portrait.width >= portrait.height) fail(`portrait.png is ${portrait.width}x${portrait.height}: the game kept the old shape`);
+  checkShot('portrait.png');
   first.frames = first.frames.filter(([t]) => t >= spinFrom && t <= spinTo).map(([, work]) => work);
 
   const sizes = Object.fromEntries(['index.wasm', 'index.data', 'index.js', 'index.html']

@@ -20,10 +20,27 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 namespace slots {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's canvas fills the browser window (its style says so): the window follows
+// the canvas's size and orientation, and each frame draws at the new size.
+void FitCanvas(SDL_Window* window) {
+  double w = 0, h = 0;
+  if (emscripten_get_element_css_size("#canvas", &w, &h) == EMSCRIPTEN_RESULT_SUCCESS && w >= 1 &&
+      h >= 1)
+    SDL_SetWindowSize(window, static_cast<int>(w), static_cast<int>(h));
+}
+
+EM_BOOL OnBrowserResize(int, const EmscriptenUiEvent*, void* window) {
+  FitCanvas(static_cast<SDL_Window*>(window));
+  return EM_FALSE;
+}
+#endif
 
 enum PointerKind { kDown, kMove, kUp };
 
@@ -63,6 +80,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
     return nullptr;
   }
   SDL_SetWindowMinimumSize(b->_window, 320, 180);
+#ifdef __EMSCRIPTEN__
+  FitCanvas(b->_window);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, b->_window, EM_FALSE,
+                                 OnBrowserResize);
+#endif
   if (Sprite coin = Assets::LoadSprite("common/coin"); coin && !coin->file.empty()) {
     if (SDL_RWops* rw = SDL_RWFromFile(coin->file.c_str(), "rb")) {
       if (SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64)) {
