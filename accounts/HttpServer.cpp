@@ -19,6 +19,7 @@ HttpServer::HttpServer(AccountService& service, ServerOptions options)
   _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   _server->set_payload_max_length(Router::kMaxImage + 64 * 1024);
   _server->set_keep_alive_max_count(1000);
+  _server->set_tcp_nodelay(true);  // small answers: no wait for the peer's delayed ack
   _server->set_read_timeout(10, 0);
   _server->set_socket_options([this](int sock) {
     httplib::default_socket_options(sock);

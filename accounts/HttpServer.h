@@ -21,7 +21,7 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
   std::string certFile, keyFile;
-  int threads = 32;
+  int threads = 256;  // one per kept-alive connection: the library serves a connection per thread
   std::function<void(const std::string&)> log;  // none: quiet
 };
 

@@ -53,6 +53,7 @@ class Http : public AccountTransport {
     _client.set_read_timeout(15, 0);
     _client.set_write_timeout(15, 0);
     _client.set_keep_alive(true);
+    _client.set_tcp_nodelay(true);
     _client.enable_server_certificate_verification(true);
     if (!caFile.empty())
       _client.set_ca_cert_path(caFile.c_str());

@@ -1,5 +1,6 @@
 #include "online/CSFacebookManager.h"
 
+#include "online/SocialLoginPanel.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 
@@ -41,6 +42,7 @@ void CSFacebookManager::Init(std::function<void()> callback) {
   Debug::Log("Facebook init");
   _network = SocialNetwork::DefaultInstance();
   if (!_network) return;
+  if (!_network->loginDialog) _network->loginDialog = SocialLoginPanel::Open;
   _network->Init(
       [this, callback] {
         Debug::Log("Facebook IsInitialized?");

@@ -10,7 +10,9 @@
 #include "accounts/LoopbackAccountServer.h"
 #include "online/CSFacebookManager.h"
 #include "online/CSFirebaseAuth.h"
+#include "online/SocialLoginPanel.h"
 #include "platform/Log.h"
+#include "platform/ui/Label.h"
 
 namespace slots {
 namespace {
@@ -100,6 +102,40 @@ TEST_F(Social, LoginAsksForTheReadPermissionsAndAnnouncesTheState) {
   EXPECT_FALSE(facebook->IsLoggedIn());
   EXPECT_EQ(facebook->TokenString(), "");
   EXPECT_EQ(states, (std::vector<bool>{true, false}));
+}
+
+TEST_F(Social, TheLoginPanelTakesTheNetworkAccount) {
+  network()->loginDialog = SocialLoginPanel::Open;
+  bool result = false;
+  facebook->Login([&](bool in) { result = in; });
+  ASSERT_NE(game.Find("SocialLogin"), nullptr);
+  EXPECT_EQ(game.Find("SocialLogin/Board/Permissions")->GetComponent<Label>()->text(),
+            "The game asks for: public_profile, email");
+  ASSERT_TRUE(game.Tap("SocialLogin/Board/LogIn"));
+  EXPECT_EQ(game.Find("SocialLogin/Board/Message")->GetComponent<Label>()->text(),
+            "Type the e-mail and the password.");
+  ASSERT_TRUE(game.Tap("SocialLogin/Board/Email"));
+  game.Type("pat@example.com");
+  ASSERT_TRUE(game.Tap("SocialLogin/Board/Password"));
+  game.Type("pat-secret");
+  EXPECT_EQ(game.Find("SocialLogin/Board/Password/Text")->GetComponent<Label>()->text(),
+            "**********");
+  ASSERT_TRUE(game.Tap("SocialLogin/Board/LogIn"));
+  Settle();
+  EXPECT_TRUE(result);
+  EXPECT_EQ(game.Find("SocialLogin"), nullptr);
+  EXPECT_TRUE(facebook->IsLoggedIn());
+}
+
+TEST_F(Social, TheLoginPanelsCancelReportsFalse) {
+  network()->loginDialog = SocialLoginPanel::Open;
+  bool result = true;
+  facebook->Login([&](bool in) { result = in; });
+  ASSERT_TRUE(game.Tap("SocialLogin/Board/Cancel"));
+  Settle();
+  EXPECT_FALSE(result);
+  EXPECT_EQ(game.Find("SocialLogin"), nullptr);
+  EXPECT_EQ(states, std::vector<bool>{false});
 }
 
 TEST_F(Social, ALoginThePlayerCancelsReportsFalse) {
