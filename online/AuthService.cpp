@@ -203,17 +203,7 @@ void AuthService::SaveSession(const UserRef& user, const std::string& refreshTok
     return;
   }
   const std::string text = json{{"refreshToken", refreshToken}, {"user", UserJson(*user)}}.dump();
-  const std::string tmp = _sessionFile + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  ::fchmod(fd, 0600);
-  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                  ::fsync(fd) == 0;
-  ::close(fd);
-  if (ok)
-    std::rename(tmp.c_str(), _sessionFile.c_str());
-  else
-    std::remove(tmp.c_str());
+  WriteOwnerOnly(_sessionFile, text);
 }
 
 // --- worker helpers

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "online/PanelKit.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
@@ -21,6 +22,8 @@
 
 namespace slots {
 namespace {
+
+using namespace panelkit;
 
 using nlohmann::json;
 
@@ -60,31 +63,6 @@ void ReadSwitch(const json& j, const char* key, bool& out) {
   }
   Debug::LogWarning(std::string("ads settings: ") + key + " is not true or false, kept " +
                     (out ? "true" : "false"));
-}
-
-GameObject* Node(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform().localPosition({at.x, at.y, 0});
-  go->transform().size(size);
-  return go;
-}
-
-Image* Picture(GameObject* go, const char* sprite, Color color = Color::White()) {
-  auto* image = go->AddComponent<Image>(sprite ? Assets::LoadSprite(sprite) : Sprite());
-  image->color(color);
-  image->raycastTarget = false;
-  return image;
-}
-
-Label* Words(const std::string& name, GameObject* parent, std::string text, Vec2 at, Vec2 size,
-             int fontSize, Color color) {
-  auto* label = Node(name, parent, at, size)->AddComponent<Label>(std::move(text));
-  label->fontSize = fontSize;
-  label->color(color);
-  label->bold = true;
-  label->wrap = false;
-  label->raycastTarget = false;
-  return label;
 }
 
 }  // namespace

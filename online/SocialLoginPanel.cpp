@@ -1,6 +1,6 @@
 #include "online/SocialLoginPanel.h"
 
-#include "platform/Assets.h"
+#include "online/PanelKit.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -12,34 +12,10 @@
 namespace slots {
 namespace {
 
+using namespace panelkit;
+
 constexpr Color kText = Color::Rgb(255, 247, 226);
 constexpr Color kDim = Color::Rgb(205, 190, 240);
-
-GameObject* Node(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform().localPosition({at.x, at.y, 0});
-  go->transform().size(size);
-  return go;
-}
-
-Image* Picture(GameObject* go, const char* sprite, Color color = Color::White()) {
-  auto* image = go->AddComponent<Image>(sprite ? Assets::LoadSprite(sprite) : Sprite());
-  image->color(color);
-  image->raycastTarget = false;
-  return image;
-}
-
-Label* Words(const std::string& name, GameObject* parent, std::string text, Vec2 at, Vec2 size,
-             int fontSize, Color color, TextAnchor anchor = TextAnchor::MiddleCenter) {
-  auto* label = Node(name, parent, at, size)->AddComponent<Label>(std::move(text));
-  label->fontSize = fontSize;
-  label->color(color);
-  label->alignment = anchor;
-  label->bold = true;
-  label->wrap = false;
-  label->raycastTarget = false;
-  return label;
-}
 
 InputField* Field(const std::string& name, GameObject* parent, Vec2 at, const char* hint,
                   InputField::ContentType type) {

@@ -107,16 +107,7 @@ void SocialNetwork::Save() const {
     return;
   }
   const std::string text = json{{"accessToken", _token}}.dump();
-  const std::string tmp = _sessionFile + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  ::fchmod(fd, 0600);
-  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ::close(fd);
-  if (ok)
-    std::rename(tmp.c_str(), _sessionFile.c_str());
-  else
-    std::remove(tmp.c_str());
+  WriteOwnerOnly(_sessionFile, text);
 }
 
 void SocialNetwork::Init(std::function<void()> onInit, std::function<void(bool)> onHideUnity) {
