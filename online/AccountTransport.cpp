@@ -100,8 +100,18 @@ class Http : public AccountTransport {
 };
 #endif
 
+// localhost, or a numeric 127.x.y.z (not a name that starts so).
 bool Loopback(const std::string& host) {
-  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+  if (host == "localhost") return true;
+  if (host.rfind("127.", 0) != 0) return false;
+  int dots = 0;
+  for (char c : host) {
+    if (c == '.')
+      ++dots;
+    else if (c < '0' || c > '9')
+      return false;
+  }
+  return dots == 3;
 }
 
 }  // namespace
