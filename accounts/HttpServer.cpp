@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace accounts {
@@ -26,6 +27,27 @@ HttpServer::HttpServer(AccountService& service, ServerOptions options)
     _socket = sock;
   });
   _server->set_write_timeout(10, 0);
+
+  // The browser asks before a page from another origin may call us, and shows it an
+  // answer only when the origin is on the operator's list.
+  _server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    const std::string origin = req.get_header_value("Origin");
+    const auto& allowed = _options.allowedOrigins;
+    const bool listed =
+        !origin.empty() && std::find(allowed.begin(), allowed.end(), origin) != allowed.end();
+    if (listed) {
+      res.set_header("Access-Control-Allow-Origin", origin);
+      res.set_header("Vary", "Origin");
+    }
+    if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
+    if (listed) {
+      res.set_header("Access-Control-Allow-Methods", "GET, POST");
+      res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+      res.set_header("Access-Control-Max-Age", "600");
+    }
+    res.status = listed ? 204 : 403;
+    return httplib::Server::HandlerResponse::Handled;
+  });
 
   auto handle = [this](const httplib::Request& req, httplib::Response& res) {
     const auto start = std::chrono::steady_clock::now();

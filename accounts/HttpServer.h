@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "accounts/AccountService.h"
 #include "accounts/Router.h"
@@ -22,6 +23,9 @@ struct ServerOptions {
   int port = 0;  // 0: any free port
   std::string certFile, keyFile;
   int threads = 256;  // one per kept-alive connection: the library serves a connection per thread
+  // Pages served from these origins ("https://play.example.com") may call the
+  // service from the browser; no other page may.
+  std::vector<std::string> allowedOrigins;
   std::function<void(const std::string&)> log;  // none: quiet
 };
 
@@ -42,7 +46,7 @@ class HttpServer {
   int port() const { return _port; }
 
  private:
-  AccountService& _service;
+  [[maybe_unused]] AccountService& _service;  // kept for the server's lifetime; the router uses it
   Router _router;
   ServerOptions _options;
   std::unique_ptr<httplib::Server> _server;

@@ -18,17 +18,7 @@ void CSAppear::Start() {
   FindParts();
   // Closed at start: nothing shows and nothing beneath is blocked. A panel
   // opened before its first frame keeps its opening.
-  if (_active) return;
-  if (_canvas) {
-    _canvas->blocksRaycasts = false;
-    _canvas->interactable = false;
-  }
-  if (_background) {
-    Color c = _background->color();
-    c.a = 0;
-    _background->color(c);
-  }
-  if (_board) _board->transform().localScale({0, 0, 0});
+  if (!_active) ModalTransition::ShowClosed(_canvas.get(), _background, _board.get());
 }
 
 void CSAppear::active(bool value) {

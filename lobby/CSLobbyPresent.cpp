@@ -40,6 +40,7 @@ void CSLobbyPresent::Start() {
 void CSLobbyPresent::active(bool value) {
   if (_active == value) return;
   _active = value;
+  if (timerBoard) timerBoard->SetActive(!value);
   if (value) {
     GameObject* box = Instantiate(present, gameObject());
     if (box) box->transform().localPosition({0, 0, 0});

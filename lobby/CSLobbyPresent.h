@@ -6,7 +6,8 @@
 //
 // The scene sets: timerLabel, present (the box template, made as a child of
 // this object; its button calls CSLobbyPresentBox::OnPresent), bar (filled
-// as the wait passes), coinPanel, reward, timeProperty.
+// as the wait passes), coinPanel, reward, timeProperty; timerBoard (the
+// countdown's plate, shown only while a wait runs; may be unset).
 #include "core/CSUtilities.h"
 #include "core/ICSTimer.h"
 #include "platform/Component.h"
@@ -25,6 +26,7 @@ class CSLobbyPresent : public Component, public ICSTimer {
   static constexpr double kWaitMinutes = 30;
 
   Ref<Label> timerLabel;
+  Ref<GameObject> timerBoard;
   Prefab present;
   Ref<Image> bar;
   Ref<CSBankCoinPanel> coinPanel;

@@ -79,6 +79,19 @@ void InputState(CanvasGroup* canvas, bool open) {
   if (CSSoundManager::instance) CSSoundManager::instance->PauseAll(open);
 }
 
+void ShowClosed(CanvasGroup* canvas, const Ref<Image>& backdrop, GameObject* board) {
+  if (canvas) {
+    canvas->blocksRaycasts = false;
+    canvas->interactable = false;
+  }
+  if (backdrop) {
+    Color c = backdrop->color();
+    c.a = 0;
+    backdrop->color(c);
+  }
+  if (board) board->transform().localScale({0, 0, 0});
+}
+
 void Open(GameObject* owner, const Ref<Image>& backdrop, GameObject* board, float alpha,
           float duration, Handles ids) {
   FadeBackdrop(owner, backdrop, ids.alpha, alpha, nullptr);

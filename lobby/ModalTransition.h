@@ -25,6 +25,9 @@ struct Handles {
 // Input, the game's time scale and the reel-spin sound follow the open state.
 void InputState(CanvasGroup* canvas, bool open);
 
+// Closed at once: no input taken, the backdrop clear, the board scaled to nothing.
+void ShowClosed(CanvasGroup* canvas, const Ref<Image>& backdrop, GameObject* board);
+
 // Backdrop from 0 to `alpha` over 0.4 s, board opacity 0 to 1 over 0.3 s, and
 // board scale 0 to 1 over `duration` with an overshoot.
 void Open(GameObject* owner, const Ref<Image>& backdrop, GameObject* board, float alpha,

@@ -21,7 +21,7 @@
 namespace slots {
 namespace {
 
-accounts::Reply NetworkFailed() {
+[[maybe_unused]] accounts::Reply NetworkFailed() {
   return accounts::ErrorReply({"NetworkRequestFailed",
                                "A network error (such as timeout, interrupted connection or "
                                "unreachable host) has occurred.",
@@ -188,9 +188,8 @@ std::unique_ptr<AccountTransport> LocalAccountTransport(const std::string& dbPat
 std::unique_ptr<AccountTransport> HttpAccountTransport(const std::string& url,
                                                        const std::string& caFile) {
 #ifdef __EMSCRIPTEN__
-  (void)url;
   (void)caFile;
-  return nullptr;  // the page has no client of its own yet: the service runs in it
+  return FetchAccountTransport(url);
 #else
   return std::make_unique<Http>(url, caFile);
 #endif

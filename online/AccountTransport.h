@@ -43,5 +43,9 @@ std::unique_ptr<AccountTransport> LocalAccountTransport(const std::string& dbPat
                                                         accounts::ServiceSettings settings = {});
 std::unique_ptr<AccountTransport> HttpAccountTransport(const std::string& url,
                                                        const std::string& caFile = "");
+#ifdef __EMSCRIPTEN__
+// The page's client: the browser's fetch (the browser checks the certificate).
+std::unique_ptr<AccountTransport> FetchAccountTransport(const std::string& url);
+#endif
 
 }  // namespace slots

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "online/PanelKit.h"
+#include "online/OverlayParts.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
@@ -23,9 +23,8 @@
 namespace slots {
 namespace {
 
-using namespace panelkit;
-
 using nlohmann::json;
+using namespace overlay;
 
 std::string Lower(std::string s) {
   for (char& c : s)

@@ -1,6 +1,6 @@
 #include "online/SocialLoginPanel.h"
 
-#include "online/PanelKit.h"
+#include "online/OverlayParts.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -12,7 +12,7 @@
 namespace slots {
 namespace {
 
-using namespace panelkit;
+using namespace overlay;
 
 constexpr Color kText = Color::Rgb(255, 247, 226);
 constexpr Color kDim = Color::Rgb(205, 190, 240);
@@ -22,10 +22,10 @@ InputField* Field(const std::string& name, GameObject* parent, Vec2 at, const ch
   GameObject* field = Node(name, parent, at, {700, 84});
   Picture(field, "common/value_plate")->raycastTarget = true;
   auto* input = field->AddComponent<InputField>();
-  input->textComponent =
-      Words("Text", field, "", {0, 0}, {640, 70}, 32, kText, TextAnchor::MiddleLeft);
-  input->placeholder =
-      Words("Placeholder", field, hint, {0, 0}, {640, 70}, 30, kDim, TextAnchor::MiddleLeft);
+  input->textComponent = Words("Text", field, "", {0, 0}, {640, 70}, 32, kText);
+  input->textComponent->alignment = TextAnchor::MiddleLeft;
+  input->placeholder = Words("Placeholder", field, hint, {0, 0}, {640, 70}, 30, kDim);
+  input->placeholder->alignment = TextAnchor::MiddleLeft;
   input->contentType = type;
   input->characterLimit = 128;
   return input;

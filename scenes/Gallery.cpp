@@ -31,6 +31,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/Scenes.h"
+#include "ui/CSInterfaceHelpers.h"
 
 namespace slots {
 namespace {
@@ -384,6 +385,8 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     dropdown->itemColor = Color::Rgb(58, 48, 100);
     dropdown->itemTextColor = kText;
     dropdown->AddOptions({"Classic Seven", "Lucky Farm", "Zombieland"});
+    // The opened list goes above every layer, as the game's drop-downs do.
+    dropdown->onShowList.Add([](GameObject& list) { list.AddComponent<DropDownLayerSorting>(); });
     auto* picked = AddLabel(Make("Picked", c, {0, -30}, {250, 40}), "option 0", 22, kDim);
     Ref<Label> shown = picked;
     dropdown->onValueChanged.Add([shown](int v) {

@@ -152,6 +152,7 @@ void BuildPresent(Lobby& l) {
   fill->fillAmount(0);
   auto* present = go->AddComponent<CSLobbyPresent>();
   present->timerLabel = Ref<Label>(timer);
+  present->timerBoard = Ref<GameObject>(timer->gameObject()->parent());
   present->bar = Ref<Image>(fill);
   present->coinPanel = Ref<CSBankCoinPanel>(l.coins);
   present->reward = CSFreeCoins::kPresentReward;

@@ -9,6 +9,7 @@
 #include "panels/CSBankCoinPanel.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Slider.h"
@@ -208,6 +209,10 @@ CSSettingsPanel* BuildSettingsPanels(GameObject* canvas, GameObject* bar, Vec2 t
   const Vec2 menuSize{380, 330};
   GameObject* menu = Make("MenuPanel", bar, toggleAt + Vec2{-120, -70}, menuSize);
   menu->transform().pivot({0.5f, 1});
+  // Over the whole screen it hangs into (the lobby's tiles, a machine's reels).
+  auto* menuCanvas = menu->AddComponent<Canvas>();
+  menuCanvas->overrideSorting = true;
+  menuCanvas->sortingOrder = 10;
   AddImage(menu, "common/board", Color::White(), true);
   menu->AddComponent<CanvasGroup>();
   menu->layer(menuLayer);

@@ -3,8 +3,8 @@
 // data of assets/machines/zombieland.json and the machine's own pieces:
 //   Canvas/TopPanel/Settings  the settings button: opens Canvas/Settings
 //   Canvas/BottomPanel/Gamble usable after a win (it never moves); opens the gamble
-//   Canvas/StartAlert         three or more scatters: Ribbon, Title/Title, Board/Panel: Text,
-//                             Layout/Collect (opens the graves)
+//   Canvas/StartAlert         three or more scatters: Ribbon, Title/Title, Board/Panel: Count
+//                             ("Open 3 graves!"), Text, Layout/Collect (opens the graves)
 //   Canvas/GravesAnchor/Graves
 //                             the graves bonus, out of view above the screen until it
 //                             slides in: Backdrop, Board (CSZLBonusGame): Title ("Graves
@@ -178,10 +178,12 @@ CSZLBGStartAlert* BuildStartAlert(MachineScreen& s) {
   AlertParts a = AlertLayout("StartAlert", s.canvas, "common/title_bonus_game");
   a.reward->gameObject()->SetActive(false);
   a.doubleButton->gameObject()->SetActive(false);
-  Text("Text", a.panel, "Open the graves: the dead hold coins, free spins and multipliers!",
-       {0, 50}, {560, 120}, 30, kText)
+  Label* count = Text("Count", a.panel, "Open 3 graves!", {0, 95}, {560, 70}, 52, kGold);
+  Text("Text", a.panel, "The dead hold coins, free spins and multipliers.", {0, 20}, {520, 80}, 28,
+       kText)
       ->wrap = true;
   auto* alert = a.root->AddComponent<CSZLBGStartAlert>();
+  alert->countLabel = Ref<Label>(count);
   alert->ribbon = Ref<GameObject>(a.ribbon);
   alert->title = Ref<GameObject>(a.title);
   alert->board = Ref<GameObject>(a.board);

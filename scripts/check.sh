@@ -26,4 +26,4 @@ bash scripts/install-deps.sh --web
 bash scripts/web-deps.sh
 bash scripts/web-build.sh build-web
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-node tests/web/run.mjs build-web/web build-web/test
+SLOTS_SERVER=build/slots-server node tests/web/run.mjs build-web/web build-web/test

@@ -8,4 +8,6 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export NODE_OPTIONS=${NODE_OPTIONS:---no-experimental-fetch}
 emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$dir" -j "${JOBS:-$(nproc)}"
+# The page reads its settings beside it (the account server's address); none set: in the page.
+[ -f "$dir/web/settings.json" ] || echo '{}' >"$dir/web/settings.json"
 ls -l "$dir/web"

@@ -1,8 +1,10 @@
 #include "store/CSGameStore.h"
 
 #include "core/CSUtilities.h"
+#include "lobby/ICSAuthButton.h"
 #include "lobby/ModalTransition.h"
 #include "online/CSAdMobManager.h"
+#include "online/CSFirebaseAuth.h"
 #include "online/CSGameLimitVideoAd.h"
 #include "panels/CSBankCoinPanel.h"
 #include "platform/ui/CanvasGroup.h"
@@ -11,7 +13,6 @@
 #include "platform/ui/Toggle.h"
 #include "store/CSIAPManager.h"
 #include "store/CSStoreCoinPack.h"
-#include "store/ICSRegisterOffer.h"
 
 namespace slots {
 namespace {
@@ -19,20 +20,14 @@ namespace {
 constexpr const char* kFreeCoinsTag = "FreeCoinsForAds";
 
 void OfferRegister() {
-  GameObject* button = GameObject::FindWithTag(ICSRegisterOffer::kTag);
-  if (!button) return;
-  for (const auto& c : button->components())
-    if (auto* offer = dynamic_cast<ICSRegisterOffer*>(c.get())) {
-      offer->LunchRegisterPanel();
-      return;
-    }
+  GameObject* go = GameObject::FindWithTag(ICSAuthButton::kTag);
+  if (auto* button = go ? go->GetComponent<ICSAuthButton>() : nullptr) button->LunchRegisterPanel();
 }
 
 }  // namespace
 
-// The sign-in service is not in the game yet: nobody is signed in.
 bool CSGameStore::UserSignedIn() {
-  return false;
+  return CSFirebaseAuth::SignedIn();
 }
 
 void CSGameStore::Awake() {
@@ -42,17 +37,7 @@ void CSGameStore::Awake() {
 
 void CSGameStore::Start() {
   // Closed until Appear: nothing shows and nothing beneath is blocked.
-  if (_active) return;
-  if (_canvas) {
-    _canvas->blocksRaycasts = false;
-    _canvas->interactable = false;
-  }
-  if (_background) {
-    Color c = _background->color();
-    c.a = 0;
-    _background->color(c);
-  }
-  if (board) board->transform().localScale({0, 0, 0});
+  if (!_active) ModalTransition::ShowClosed(_canvas.get(), _background, board.get());
 }
 
 void CSGameStore::OnEnable() {

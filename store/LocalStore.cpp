@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "online/OverlayParts.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
 #include "platform/GameObject.h"
@@ -23,6 +24,7 @@ namespace slots {
 namespace {
 
 using nlohmann::json;
+using namespace overlay;
 using Outcome = LocalStoreSettings::Outcome;
 
 constexpr Outcome kOutcomes[] = {Outcome::Bought,      Outcome::Cancelled,  Outcome::Declined,
@@ -79,31 +81,6 @@ void ReadText(const json& j, const char* key, const std::function<bool(const std
 
 constexpr const char* kOutcomeNames =
     "bought, cancelled, declined, unavailable, initFailed, initSlow";
-
-GameObject* Node(const std::string& name, GameObject* parent, Vec2 at, Vec2 size) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform().localPosition({at.x, at.y, 0});
-  go->transform().size(size);
-  return go;
-}
-
-Image* Picture(GameObject* go, const char* sprite, Color color = Color::White()) {
-  auto* image = go->AddComponent<Image>(sprite ? Assets::LoadSprite(sprite) : Sprite());
-  image->color(color);
-  image->raycastTarget = false;
-  return image;
-}
-
-Label* Words(const std::string& name, GameObject* parent, std::string text, Vec2 at, Vec2 size,
-             int fontSize, Color color, bool bold = true) {
-  auto* label = Node(name, parent, at, size)->AddComponent<Label>(std::move(text));
-  label->fontSize = fontSize;
-  label->color(color);
-  label->bold = bold;
-  label->wrap = false;
-  label->raycastTarget = false;
-  return label;
-}
 
 // Flat, as a phone's own sheet draws its buttons.
 Button* SheetButton(const std::string& name, GameObject* parent, Color color, Vec2 at,
@@ -209,7 +186,7 @@ PurchaseSheet* PurchaseSheet::Open(const std::string& product, const std::string
         ->raycastTarget = true;
     // A sheet risen from the bottom edge, as a phone's store shows it.
     GameObject* board = Node("Board", root, {0, -300}, {1100, 480});
-    Picture(board, "common/board", Color::Rgb(236, 236, 244));
+    Picture(board, nullptr, Color::Rgb(244, 244, 248));  // plain: the platform's, not the game's
     Words("Title", board, kTitle, {0, 170}, {1000, 60}, 40, Color::Rgb(40, 40, 60));
     Words("Product", board, product, {0, 85}, {1000, 60}, 44, Color::Rgb(20, 20, 30));
     Words("Price", board, price, {0, 10}, {1000, 60}, 48, Color::Rgb(20, 110, 40));

@@ -1,10 +1,19 @@
 #include "machines/zombieland/CSZLBGStartAlert.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/CSReels.h"
 #include "engine/CSReelsAnimation.h"
 #include "machines/zombieland/CSZLBonusGame.h"
+#include "platform/ui/Label.h"
 
 namespace slots {
+
+void CSZLBGStartAlert::Appear(std::function<void()> callback) {
+  if (countLabel) countLabel->text("Open " + std::to_string(graveCount) + " graves!");
+  CSAlert::Appear(std::move(callback));
+}
 
 void CSZLBGStartAlert::OnCollect() {
   if (!_active) return;  // one start per opening: the button still takes taps while it fades

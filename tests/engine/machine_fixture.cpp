@@ -129,7 +129,7 @@ Machine::Machine(MachineOptions options) {
   world.Build([&] {
     soundManager = GameObject::Create("Sound")->AddComponent<CSSoundManager>();
     for (const char* name : {"spin_start", "reel_stop", "spin_stop", "Win_0", "Win_1", "slot_coins",
-                             "levelup", "move"})
+                             "levelup", "move", "bonus_sting"})
       soundManager->sounds.push_back({name, false, 1.0f, {}});
     soundManager->sounds.push_back({"reel_spin", true, 1.0f, {}});
   });

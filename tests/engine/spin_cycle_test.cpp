@@ -245,6 +245,7 @@ TEST(Autospin, ThreeScattersStartTheBonusAtOnceAndEndIt) {
   m.Land(Rows("12 12 12 4 S", "13 13 13 S 5", "S 7 8 9 10"));
   EXPECT_EQ(m.reels->bonusGames, std::vector<int32_t>{3});
   EXPECT_FALSE(m.reels->autoSpin());
+  EXPECT_EQ(m.count("bonus_sting"), 1) << "the bonus is greeted";
   Image* line = m.presentation->line();
   m.game.RunFor(0.5);
   EXPECT_EQ(line->color().a, 0) << "the scatter record draws no line";

@@ -151,6 +151,7 @@ TEST_F(Lobby, APresentEveryThirtyMinutesThroughRestartsAndAKill) {
   auto* present = Get<CSLobbyPresent>("Canvas/Present");
   ASSERT_TRUE(present->active());
   ASSERT_NE(Box(), nullptr);
+  EXPECT_FALSE(game->Find("Canvas/Present/Timer")->activeSelf()) << "no countdown on offer";
   float before = coins();
   ASSERT_TRUE(game->Tap("Canvas/Present/Box"));
   game->Tap("Canvas/Present/Box");  // again while it fades: the wait already runs
@@ -160,6 +161,7 @@ TEST_F(Lobby, APresentEveryThirtyMinutesThroughRestartsAndAKill) {
   auto* label = Get<Label>("Canvas/Present/Timer/Text");
   auto* bar = Get<Image>("Canvas/Present/Bar");
   EXPECT_EQ(label->text(), "29:59");
+  EXPECT_TRUE(game->Find("Canvas/Present/Timer")->activeSelf());
   EXPECT_LT(bar->fillAmount(), 0.01f);
 
   // The file as a kill during the wait leaves it: every change is already saved.

@@ -248,6 +248,7 @@ TEST_F(ZombielandFlow, SixScattersOpenFiveGraves) {
   OpenWithCoins();
   ASSERT_NO_FATAL_FAILURE(OpenGraves(6));
   EXPECT_EQ(start->graveCount, 5);
+  EXPECT_EQ(Text("Canvas/StartAlert/Board/Panel/Count"), "Open 5 graves!");
   EXPECT_EQ(Text(std::string(kBoard) + "/Title"), "Graves left: 5");
   // The top bar has moved down by half its height over the board.
   EXPECT_NEAR(bonus->hud->transform().localPosition().y, 540 - 50 - 50, 1);

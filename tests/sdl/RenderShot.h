@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,8 @@
 
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
+#include "engine/CSReels.h"
+#include "engine/CSSymbol.h"
 #include "platform/Application.h"
 #include "platform/DeviceClock.h"
 #include "platform/Input.h"
@@ -170,6 +173,23 @@ class SceneRenderTest : public RenderTest {
       DeviceClock::Advance(TimeSpan::FromSeconds(1.0 / 60));
       _world->Step(1.0 / 60);
     }
+  }
+  // One spin of the screen's reels that lands `middle` on the middle row, `top` and
+  // `bottom` above and below it, scatters on the top row of reels 0, 2, 4 (the first
+  // `scatters` of them).
+  using Row = std::array<CSSymbolType, 5>;
+  void SpinTo(const Row& middle, const Row& top, const Row& bottom, int scatters) {
+    auto* reels = _world->FindPath("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();
+    reels->Spin();
+    Run(2.7);
+    for (int c = 0; c < 5; ++c) {
+      const auto at = static_cast<size_t>(c);
+      reels->CellToSymbol({c, 1})->SetType(middle[at]);
+      reels->CellToSymbol({c, 2})->SetType(
+          c % 2 == 0 && c / 2 < scatters ? CSSymbolType::SymbolScatter : top[at]);
+      reels->CellToSymbol({c, 0})->SetType(bottom[at]);
+    }
+    Run(0.2);
   }
   // Where an object's centre is drawn in the window.
   Vec2 Pixel(const char* path) {

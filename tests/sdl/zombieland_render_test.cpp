@@ -29,19 +29,9 @@ class ZombielandRender : public SceneRenderTest {
  protected:
   // One spin that lands three zombies on the middle line, plus `scatters` on top.
   void SpinToZombies(int scatters) {
-    auto* reels = _world->FindPath("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();
-    reels->Spin();
-    Run(2.7);
-    const T middle[] = {T::Symbol_3, T::Symbol_3, T::Symbol_3, T::Symbol_8, T::Symbol_9};
-    const T top[] = {T::Symbol_10, T::Symbol_11, T::Symbol_5, T::Symbol_6, T::Symbol_4};
-    const T bottom[] = {T::Symbol_4, T::Symbol_5, T::Symbol_6, T::Symbol_7, T::Symbol_11};
-    for (int c = 0; c < 5; ++c) {
-      reels->CellToSymbol({c, 1})->SetType(middle[c]);
-      reels->CellToSymbol({c, 2})->SetType(c % 2 == 0 && c / 2 < scatters ? T::SymbolScatter
-                                                                          : top[c]);
-      reels->CellToSymbol({c, 0})->SetType(bottom[c]);
-    }
-    Run(0.2);
+    SpinTo({T::Symbol_3, T::Symbol_3, T::Symbol_3, T::Symbol_8, T::Symbol_9},
+           {T::Symbol_10, T::Symbol_11, T::Symbol_5, T::Symbol_6, T::Symbol_4},
+           {T::Symbol_4, T::Symbol_5, T::Symbol_6, T::Symbol_7, T::Symbol_11}, scatters);
   }
 };
 

@@ -11,7 +11,9 @@
 #include "core/CSGameSettings.h"
 #include "core/CSSoundManager.h"
 #include "core/CSTimerManager.h"
+#include "online/AuthService.h"
 #include "online/CSAdMobManager.h"
+#include "online/CSFirebaseAuth.h"
 #include "panels/CSBankCoinPanel.h"
 #include "platform/Application.h"
 #include "platform/ui/Canvas.h"
@@ -27,11 +29,13 @@ inline std::string DataFile(const char* name) {
   return (std::filesystem::path(Application::persistentDataPath()) / name).string();
 }
 
-// Every file the store and the save keep, gone: a new device.
+// Every file the store, the sign-in and the save keep, gone: a new device.
 inline void ForgetEverything() {
+  AuthService::SetDefaultInstance(nullptr);
   CSSaveFile(SavePath()).Delete();
-  for (const char* f : {LocalPurchaseService::kFileName, CSPurchaseLedger::kFileName,
-                        LocalAdSettings::kFileName, LocalStoreSettings::kFileName})
+  for (const char* f :
+       {LocalPurchaseService::kFileName, CSPurchaseLedger::kFileName, LocalAdSettings::kFileName,
+        LocalStoreSettings::kFileName, "account_session.json", "accounts.db", "outbox.txt"})
     std::filesystem::remove(DataFile(f));
 }
 
@@ -42,6 +46,7 @@ struct StoreScene {
   CSBankCoinPanel* bank = nullptr;
   CSGameStore* store = nullptr;
   LocalPurchaseService* service = nullptr;
+  CSFirebaseAuth* auth = nullptr;
 
   // A start of the game on the save that is on disk. `catalog` empty: the game's own packs.
   void Launch(LocalStoreSettings store = {}, CSIAPCatalog catalog = {}, bool withBank = true,
@@ -57,6 +62,7 @@ struct StoreScene {
       sound->sounds.push_back({"slot_coins", false, 1.0f, {}});
       sound->sounds.push_back({"move", false, 1.0f, {}});
       services->AddComponent<CSAdMobManager>();
+      auth = services->AddComponent<CSFirebaseAuth>();
       iap = services->AddComponent<CSIAPManager>();
       iap->products = catalog.products();
       auto local = std::make_unique<LocalPurchaseService>(store, catalog);
@@ -74,8 +80,17 @@ struct StoreScene {
     });
     if (coins >= 0 && bank) bank->bank(coins);
   }
+  // A player registers by e-mail on this device's own account service.
+  void SignIn() {
+    auth->Loaded();
+    auth->CreateUserWithEmailAndPasswordAsync("player@example.com", "secret-1");
+    ASSERT_TRUE(auth->auth && auth->auth->Drain());
+    game->Step();
+    ASSERT_TRUE(CSFirebaseAuth::SignedIn());
+  }
   void Close() {
     game.reset();
+    auth = nullptr;
     settings = nullptr;
     iap = nullptr;
     bank = nullptr;

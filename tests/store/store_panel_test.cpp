@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "StoreScene.h"
+#include "lobby/ICSAuthButton.h"
 #include "online/CSGameLimitVideoAd.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Toggle.h"
 #include "store/CSStoreCoinPack.h"
-#include "store/ICSRegisterOffer.h"
 
 namespace slots {
 namespace {
@@ -16,10 +16,13 @@ namespace {
 constexpr const char* kPacks = "Canvas/Store/Board/Packs/";
 
 // Stands for the settings sign-in button.
-class RegisterOffer : public Component, public ICSRegisterOffer {
+class RegisterOffer : public Component, public ICSAuthButton {
  public:
   int opened = 0;
-  void LunchRegisterPanel() override { ++opened; }
+  CSAppear* LunchRegisterPanel() override {
+    ++opened;
+    return nullptr;
+  }
 };
 
 class StorePanel : public testing::Test {
@@ -52,7 +55,7 @@ TEST_F(StorePanel, APaidPackForAPlayerNotSignedInOffersTheSignInInstead) {
   RegisterOffer* offer = nullptr;
   scene.game->world().Build([&] {
     GameObject* button = GameObject::Create("AuthButton");
-    button->tag(ICSRegisterOffer::kTag);
+    button->tag(ICSAuthButton::kTag);
     offer = button->AddComponent<RegisterOffer>();
   });
   ASSERT_FALSE(CSGameStore::UserSignedIn());
@@ -69,6 +72,20 @@ TEST_F(StorePanel, APaidPackForAPlayerNotSignedInOffersTheSignInInstead) {
   scene.game->Step();
   EXPECT_FALSE(PackToggle(2)->isOn());
   EXPECT_FALSE(scene.Sheet());
+}
+
+TEST_F(StorePanel, APaidPackForASignedInPlayerIsBoughtThroughTheSheet) {
+  ASSERT_NO_FATAL_FAILURE(scene.SignIn());
+  ASSERT_TRUE(TapPack(3));
+  scene.game->Step();
+  EXPECT_TRUE(PackToggle(3)->isOn()) << "the pack stays selected";
+  ASSERT_TRUE(scene.Sheet());
+  EXPECT_EQ(scene.game->Find("PurchaseSheet/Board/Price")->GetComponent<Label>()->text(), "$6.99");
+  scene.game->Tap("PurchaseSheet/Board/Buy");
+  scene.game->Step();
+  EXPECT_EQ(scene.bank->bank(), 401000);
+  EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 401K coins");
+  EXPECT_EQ(scene.service->Charged().size(), 1u);
 }
 
 TEST_F(StorePanel, TheFreePackPaysAfterTheVideoCountingUpAndThenWaits) {

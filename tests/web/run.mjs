@@ -24,7 +24,7 @@ function fail(message) {
 // --- a static server on a free loopback port: the page, and this folder's scripts
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.script': 'text/plain'};
-const generated = new Map();  // scripts written by the test itself
+const generated = new Map([['/settings.json', '{}']]);  // files written by the test itself
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://localhost');
   if (generated.has(url.pathname)) {
@@ -183,6 +183,32 @@ try {
   const portrait = readPng(path.join(out, 'portrait.png'));
   if (portrait.width >= portrait.height) fail(`portrait.png is ${portrait.width}x${portrait.height}: the game kept the old shape`);
   checkShot('portrait.png');
+
+  // The account server answers a page from an origin it lists, and no other page.
+  const serverBin = process.env.SLOTS_SERVER;
+  if (serverBin) {
+    const {spawn} = await import('node:child_process');
+    const data = fs.mkdtempSync(path.join(out, 'accounts-'));
+    const server = spawn(serverBin, ['--data', data, '--port', '0', '--insecure-fast-hashing',
+      '--allow-origin', origin], {stdio: ['ignore', 'pipe', 'inherit']});
+    const port = await new Promise((resolve, reject) => {
+      server.stdout.on('data', d => { const m = /listening on (\d+)/.exec(String(d)); if (m) resolve(m[1]); });
+      server.on('exit', code => reject(new Error(`slots-server ended with ${code}`)));
+    });
+    try {
+      const ask = (url) => page.evaluate(u => fetch(u).then(r => r.status, e => String(e)), url);
+      const listed = await ask(`http://127.0.0.1:${port}/health`);
+      if (listed !== 200) fail(`the account server refused the page's own origin: ${listed}`);
+      const other = await browser.newPage();
+      await other.goto(`http://localhost:${new URL(origin).port}/settings.json`);  // another origin, same site
+      const unlisted = await other.evaluate(u => fetch(u).then(r => r.status, () => 'refused'), `http://127.0.0.1:${port}/health`);
+      await other.close();
+      if (unlisted !== 'refused') fail(`a page from an unlisted origin read the account server: ${unlisted}`);
+      console.log('account server: the listed origin reads it, another origin cannot');
+    } finally {
+      server.kill('SIGTERM');
+    }
+  }
   first.frames = first.frames.filter(([t]) => t >= spinFrom && t <= spinTo).map(([, work]) => work);
 
   const sizes = Object.fromEntries(['index.wasm', 'index.data', 'index.js', 'index.html']

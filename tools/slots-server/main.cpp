@@ -1,4 +1,5 @@
 // slots-server --data DIR [--host H] [--port N] [--cert F --key F] [--phone-auto-verify]
+//              [--allow-origin ORIGIN]...
 // The account service and the social network's stand-in over HTTP, or HTTPS
 // with a certificate and key. Its state is DIR/accounts.db; verification
 // codes are appended to DIR/outbox.txt.
@@ -26,11 +27,14 @@ void OnSignal(int) {
 }
 
 int Usage() {
-  std::cerr << "usage: slots-server --data DIR [--host H] [--port N] [--cert FILE --key FILE]\n"
-               "                    [--phone-auto-verify] [--threads N]\n"
-               "       --port 0 picks a free port; the port is printed as \"listening on "
-               "PORT\".\n"
-               "       --insecure-fast-hashing (tests only) lowers the password hash cost.\n";
+  std::cerr
+      << "usage: slots-server --data DIR [--host H] [--port N] [--cert FILE --key FILE]\n"
+         "                    [--phone-auto-verify] [--threads N] [--allow-origin ORIGIN]...\n"
+         "       --allow-origin lets pages from ORIGIN (the browser build's address,\n"
+         "       e.g. https://play.example.com) call the service; repeat for more.\n"
+         "       --port 0 picks a free port; the port is printed as \"listening on "
+         "PORT\".\n"
+         "       --insecure-fast-hashing (tests only) lowers the password hash cost.\n";
   return 2;
 }
 
@@ -60,6 +64,8 @@ int main(int argc, char** argv) {
       options.certFile = v;
     } else if (a == "--key" && (v = next())) {
       options.keyFile = v;
+    } else if (a == "--allow-origin" && (v = next())) {
+      options.allowedOrigins.push_back(v);
     } else if (a == "--phone-auto-verify") {
       settings.phoneAutoVerify = true;
     } else if (a == "--insecure-fast-hashing") {
