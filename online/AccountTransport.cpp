@@ -124,7 +124,10 @@ bool WriteOwnerOnly(const std::string& path, const std::string& text) {
   const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                   ::fsync(fd) == 0;
   ::close(fd);
-  if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) {
+    Application::PersistentDataWritten();  // the page keeps it in the browser's storage
+    return true;
+  }
   std::remove(tmp.c_str());
   return false;
 }

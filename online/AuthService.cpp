@@ -199,7 +199,7 @@ void AuthService::LoadSession() {
 void AuthService::SaveSession(const UserRef& user, const std::string& refreshToken) const {
   if (_sessionFile.empty()) return;
   if (!user) {
-    std::remove(_sessionFile.c_str());
+    if (std::remove(_sessionFile.c_str()) == 0) Application::PersistentDataWritten();
     return;
   }
   const std::string text = json{{"refreshToken", refreshToken}, {"user", UserJson(*user)}}.dump();
