@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
@@ -60,6 +61,16 @@ L* Text(const std::string& name, GameObject* parent, std::string text, Vec2 posi
         bool bold = true) {
   return AddLabel<L>(Make(name, parent, position, size), std::move(text), fontSize, color,
                      alignment, bold);
+}
+
+// Modal panels and alerts draw in a canvas of their own above the screen they
+// open over, so nothing of that screen (win sparkles, flying coins) covers them
+// or what they hold. Drop-down lists and advertisements sort higher still.
+inline constexpr int kModalSortingOrder = 10;
+inline void Modal(GameObject* go) {
+  auto* canvas = go->AddComponent<Canvas>();
+  canvas->overrideSorting = true;
+  canvas->sortingOrder = kModalSortingOrder;
 }
 
 // A button drawn by its sprite; the picture takes the pointer.

@@ -14,6 +14,7 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "store/CSGameStore.h"
 #include "store/CSIAPManager.h"
@@ -26,16 +27,6 @@ namespace slots {
 namespace {
 
 using namespace kit;
-
-GameObject* Overlay(const std::string& name, GameObject* parent, Vec2 board) {
-  GameObject* overlay = Make(name, parent, {0, 0}, {4000, 4000});
-  AddImage(overlay, "", Color::Rgb(8, 2, 20, 0), true);
-  overlay->AddComponent<CanvasGroup>();
-  GameObject* b = Picture("Board", overlay, "common/panel", {0, 0}, board);
-  b->AddComponent<CanvasGroup>()->alpha(0);
-  b->transform().localScale({0, 0, 1});
-  return overlay;
-}
 
 // A plain address only: anything that could add fields to the mail link is refused.
 void ReadSupportAddress(CSGameManager* manager) {
@@ -83,7 +74,7 @@ void AddStoreServices(GameObject* services) {
 
 CSGameStore* BuildStorePanel(GameObject* canvas, CSBankCoinPanel* coins) {
   const Vec2 size{1560, 900};
-  GameObject* overlay = Overlay("Store", canvas, size);
+  GameObject* overlay = Overlay("Store", canvas, size, "common/panel");
   GameObject* b = overlay->Find("Board");
   Picture("Title", b, "common/title_store", {0, 400}, {600, 122});
   auto* coinsLabel = Text<RichLabel>("Coins", b, "", {0, 300}, {1200, 60}, 38, kText);
@@ -147,7 +138,7 @@ CSSettingsPanel* BuildSettingsPanels(GameObject* canvas, GameObject* bar, Vec2 t
 
   // The full overlay.
   const Vec2 size{1000, 680};
-  GameObject* overlay = Overlay("Settings", canvas, size);
+  GameObject* overlay = Overlay("Settings", canvas, size, "common/panel");
   GameObject* b = overlay->Find("Board");
   Picture("Title", b, "common/title_settings", {0, 300}, {560, 114});
   Button* close =
