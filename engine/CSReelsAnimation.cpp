@@ -1,6 +1,5 @@
 #include "engine/CSReelsAnimation.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/CSReels.h"

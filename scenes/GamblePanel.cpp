@@ -12,7 +12,6 @@
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
-#include "platform/ui/RichLabel.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 
