@@ -26,6 +26,7 @@
 #include "machines/lucky_farm/CSLFLoading.h"
 #include "machines/lucky_farm/CSLFProgressBar.h"
 #include "online/CSAdMobManager.h"
+#include "online/CSFacebookManager.h"
 #include "online/CSFirebaseAuth.h"
 #include "online/CSFirebaseManager.h"
 #include "online/CSFirebaseRemoteConfig.h"
@@ -69,10 +70,12 @@ void BuildServices() {
   services->AddComponent<CSSceneManager>()->minsec(CSLFLoading::kFill);
   services->AddComponent<CSGameManager>();
   services->AddComponent<CSFirebaseRemoteConfig>();
+  services->AddComponent<CSFacebookManager>();
   services->AddComponent<CSFirebaseAuth>();
   services->AddComponent<CSFirebaseManager>();
   services->AddComponent<CSAdMobManager>();
   AddStoreServices(services);
+  BuildNotices();
 }
 
 ParticleSystem* Effect(const std::string& name, GameObject* parent, std::string_view sprite,
@@ -332,6 +335,7 @@ void BuildReels(MachineScreen& s, const MachineScreenDesign& d) {
   CSReels* controller = d.reels(s, reels);
   controller->reel = reel;
   controller->lines = m.lines;
+  controller->machineName = m.name;  // journals its spins, to settle them after a kill
   reels->AddComponent<CSReelsAnimation>();
   reels->AddComponent<CSExpandWild>();
   auto* autoSpin = reels->AddComponent<CSReelAutoSpin>();
@@ -413,6 +417,7 @@ void BuildTopPanel(MachineScreen& s, const MachineScreenDesign& d) {
   experience->increasePercent = 0.3f;
   s.top = top;
   s.coins = bank;
+  experience->journaled = true;
   s.xp = experience;
 
   CSTopPanel* panel = d.topPanel(s, top);
@@ -462,6 +467,7 @@ void BuildBottomPanel(MachineScreen& s, const MachineScreenDesign& d) {
   spin->onClick.Add([reels] {
     if (reels) reels->Spin();
   });
+  panel->journaled = true;
   s.bottomPanel = panel;
 }
 
@@ -524,6 +530,7 @@ void BuildMachineScreen(const MachineScreenDesign& d) {
   const CSMachineLoad load = CSMachineData::LoadMachine(d.machine);
   if (!load) {
     Debug::LogError(load.error);
+    BuildMachineCannotOpen(load.error);
     return;
   }
   BuildServices();
