@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <filesystem>
 
 #include "core/CSTimer.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "platform/NumberText.h"
 #include "platform/Time.h"
 
 namespace slots {
@@ -80,10 +80,9 @@ void CSGameSettings::WriteJournal() {
 }
 
 uint64_t CSGameSettings::JournalSeed() {
-  uint64_t x =
-      (uint64_t{std::bit_cast<uint32_t>(data.coins)} << 32 | std::bit_cast<uint32_t>(data.xp)) ^
-      (uint64_t{data.playcount} << 20) ^ static_cast<uint64_t>(data.level) ^
-      (++_seeds * 0x9E3779B97F4A7C15ull);
+  uint64_t x = (uint64_t{BitCast<uint32_t>(data.coins)} << 32 | BitCast<uint32_t>(data.xp)) ^
+               (uint64_t{data.playcount} << 20) ^ static_cast<uint64_t>(data.level) ^
+               (++_seeds * 0x9E3779B97F4A7C15ull);
   // splitmix64's finaliser: neighbouring records give unrelated seeds.
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;

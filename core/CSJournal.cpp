@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,18 +12,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/NumberText.h"
+
 namespace slots {
 namespace {
 
 using json = nlohmann::json;
 
-constexpr size_t kMaxFileSize = 1 << 20;
-
 uint32_t Bits(float v) {
-  return std::bit_cast<uint32_t>(v);
+  return BitCast<uint32_t>(v);
 }
 float FromBits(uint32_t v) {
-  return std::bit_cast<float>(v);
+  return BitCast<float>(v);
 }
 
 json ToJson(const CSJournal& j) {

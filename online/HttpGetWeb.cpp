@@ -1,8 +1,10 @@
 // The browser build's downloads: the page's own fetch, answered on the main thread.
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "online/HttpGet.h"
 
@@ -47,6 +49,29 @@ void HttpGetAsync(const std::string& url, const HttpOptions& options,
   attr.onsuccess = [](emscripten_fetch_t* f) { Finish(f, true); };
   attr.onerror = [](emscripten_fetch_t* f) { Finish(f, false); };
   emscripten_fetch(&attr, url.c_str());
+}
+
+// The callers that wait for their answer (the social network's downloads) wait here;
+// the wait hands control back to the browser until the fetch ends.
+HttpResponse HttpGet(const std::string& url, const HttpOptions& options,
+                     const std::atomic<bool>* cancel) {
+  if (!IsHttpUrl(url)) {
+    HttpResponse out;
+    out.error = "not an http(s) address";
+    return out;
+  }
+  auto answer = std::make_shared<std::optional<HttpResponse>>();
+  HttpGetAsync(url, options, [answer](HttpResponse r) { *answer = std::move(r); });
+  // The fetch ends by its own time limit at the latest, so this wait ends too.
+  while (!answer->has_value()) {
+    if (cancel && cancel->load()) {
+      HttpResponse out;
+      out.error = "cancelled";
+      return out;
+    }
+    emscripten_sleep(5);
+  }
+  return std::move(**answer);
 }
 
 }  // namespace slots
