@@ -46,7 +46,7 @@ class HttpServer {
   int port() const { return _port; }
 
  private:
-  AccountService& _service;
+  [[maybe_unused]] AccountService& _service;  // kept for the server's lifetime; the router uses it
   Router _router;
   ServerOptions _options;
   std::unique_ptr<httplib::Server> _server;

@@ -53,13 +53,11 @@ std::vector<CSSymbol*> CSExpandWild::GetWilds() const {
   for (int32_t column = 0; column < kGridColumns; ++column) {
     CSReel* reel = _reels->ReelAt(column);
     if (!reel) continue;
-    for (int32_t row = kGridRows - 1; row >= 0; --row) {
-      CSSymbol* s = (*reel)[row];
-      if (s && s->type == CSSymbolType::SymbolWild) {
-        wilds.push_back(s);
-        break;
-      }
-    }
+    const int32_t row = TopWildRow([reel](int32_t r) {
+      const CSSymbol* s = (*reel)[r];
+      return s ? s->type : CSSymbolType::SymbolNone;
+    });
+    if (row >= 0) wilds.push_back((*reel)[row]);
   }
   return wilds;
 }

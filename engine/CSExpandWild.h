@@ -2,8 +2,12 @@
 // The expanding wild: while the feature is on, each reel's top-most landed wild
 // moves to the top row and grows over the whole reel, and the reel then counts as
 // three wilds for the spin's evaluation.
+#include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "engine/CSGrid.h"
+#include "engine/CSSymbolType.h"
 
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -25,6 +29,16 @@ class CSExpandWild : public Component {
   static constexpr float kTurnWildAt = 0.7f;
   // Later than this (a frame's margin) the turn could land after the evaluation.
   static constexpr float kLatestTurn = kGrowWait - 0.05f;
+
+  // The rule, for the reels and for headless play alike: the row of a reel's
+  // top-most visible wild, the one that grows (-1: none, the reel stays as it is).
+  // A reel with one turns into three wilds.
+  template <class KindAt>  // CSSymbolType(int32_t row)
+  static int32_t TopWildRow(KindAt kindAt) {
+    for (int32_t row = kGridRows - 1; row >= 0; --row)
+      if (kindAt(row) == CSSymbolType::SymbolWild) return row;
+    return -1;
+  }
 
   // Applies the feature to the reels that just stopped; `callback` when ready.
   void CheckExpandWild(std::function<void()> callback);

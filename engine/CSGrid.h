@@ -51,6 +51,18 @@ class CSGrid {
     s->replacement = nullptr;
   }
 
+  // The expanding wild has grown over a reel: its visible cells count as the
+  // wild at `row`, as the reels' SetReelsWild makes them.
+  void SetReelWild(int32_t column, int32_t row) {
+    const CSGridSymbol* wild = At({column, row});
+    if (!wild) return;
+    for (int32_t r = 0; r < kGridRows; ++r) {
+      CSGridSymbol* s = At({column, r});
+      s->type = CSSymbolType::SymbolWild;
+      s->replacement = wild;
+    }
+  }
+
   // One spin's result: a weighted draw of its reel for every visible cell, reel by
   // reel, bottom row first. A template so that a SeededRandom's draws are inlined; all
   // are made before any is shown, which lets the source's state stay in registers.

@@ -57,6 +57,21 @@ void CSReels::Start() {
   enable(true);
 }
 
+void CSReels::OnDestroy() {
+  // The spins left are given up: the save has no place to keep them, and
+  // playing them out unseen would hand out wins nobody watched. What the free
+  // game has won so far was won, and is paid.
+  if (_freeGame && _freeGameWon > 0) {
+    const float won = _freeGameWon;
+    _freeGameWon = 0;  // first, so nothing can pay it a second time
+    if (freeGamePanel) freeGamePanel->win(0);
+    CSBankCoinPanel::CreditOnLeaving(basePanel ? basePanel->coins.get() : nullptr, won,
+                                     "free game win");
+  }
+  // The switch belongs to this machine's free game; the next screen starts without it.
+  CSGameManager::expandWild = false;
+}
+
 CSReel* CSReels::ReelAt(int32_t column) const {
   if (column < 0 || column >= kReelCount) return nullptr;
   return _reels[static_cast<size_t>(column)].get();
@@ -139,7 +154,10 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
   if (win > 0) PlaySound("Win_1");
   Ref<CSReels> self(this);
   if (_freeGame) {
-    if (freeGamePanel) freeGamePanel->SetWin(win);
+    if (freeGamePanel) {
+      freeGamePanel->SetWin(win);
+      _freeGameWon = freeGamePanel->win();
+    }
     if (_reelsAnimation)
       _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
         if (self) self->FreeGameAutoSpin();
@@ -198,6 +216,7 @@ void CSReels::freeGame(bool value) {
 
 void CSReels::StartFreeGame() {
   _autoSpin = false;
+  _freeGameWon = 0;
   if (pageView && pageView->currentPage() != 1) pageView->GoToPage(1);
   UpdateFreeGamePanel(true);
   Ref<CSReels> self(this);
@@ -216,6 +235,7 @@ void CSReels::FreeGameAutoSpin() {
 }
 
 void CSReels::EndFreeGame() {
+  _freeGameWon = 0;  // the total-win alert takes it from here
   if (pageView) pageView->GoToPage(0);
   UpdateFreeGamePanel(false);
   CSGameManager::expandWild = false;

@@ -75,6 +75,8 @@ class CSReels : public Component {
 
  protected:
   void Start() override;
+  // Leaving in the middle of free spins pays what they have won so far.
+  void OnDestroy() override;
 
  private:
   void SpinCompleted();
@@ -89,7 +91,10 @@ class CSReels : public Component {
   Ref<CSReelsAnimation> _reelsAnimation;
   bool _freeGame = false;
   Ref<CSExpandWild> _expandWild;
-  int32_t _spinBet = 0;  // the total bet of the spin under way or last evaluated
+  int32_t _spinBet = 0;
+  // The free game's win so far, kept here too: leaving pays it even when the
+  // free-game panel is torn down first.
+  float _freeGameWon = 0;  // the total bet of the spin under way or last evaluated
 };
 
 }  // namespace slots

@@ -37,7 +37,14 @@ void CSAlertRewardAnim::AppearWithReward(float reward, std::function<void()> cal
   Appear(std::move(callback));
 }
 
+void CSAlertRewardAnim::OnDestroy() {
+  if (!payOnLeaving || !_active || _paid) return;
+  _paid = true;
+  CSBankCoinPanel::CreditOnLeaving(coinPanel.get(), _reward, gameObject()->name() + " reward");
+}
+
 void CSAlertRewardAnim::Appear(std::function<void()> callback) {
+  _paid = false;
   if (CSGameSettings::instance)
     CSGameSettings::instance->rewardAlertCount(CSGameSettings::instance->rewardAlertCount() + 1);
   EnableDoubleButton(true);
@@ -55,6 +62,7 @@ void CSAlertRewardAnim::AnimateRewardCoins(float from, float to) {
 }
 
 void CSAlertRewardAnim::AddCoins() {
+  _paid = true;
   if (coinPanel && _reward > 0) coinPanel->AddWithAnimation(_reward, 1);
 }
 

@@ -20,6 +20,10 @@ class CSAlertRewardAnim : public CSAlert {
 
   Ref<CSBankCoinPanel> coinPanel;
   Ref<RichLabel> rewardLabel;
+  // A machine's alerts: leaving the screen while the alert is open and not yet
+  // collected pays the reward anyway (it was won). Off for alerts that offer
+  // their reward again later.
+  bool payOnLeaving = false;
 
   float reward() const { return _reward; }
 
@@ -35,9 +39,11 @@ class CSAlertRewardAnim : public CSAlert {
  protected:
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   GameObject* DoubleButton() const;
 
   float _reward = 0;
+  bool _paid = false;  // this opening's reward has gone to the bank
 };
 
 }  // namespace slots

@@ -1,12 +1,28 @@
 #include "machines/SpinRound.h"
 
+#include "engine/CSExpandWild.h"
 #include "engine/CSFindMatchManager.h"
 #include "machines/CSFreeGameMultiplier.h"
 #include "machines/classic_seven/CSCSRules.h"
+#include "machines/lucky_farm/CSLFBonusRule.h"
 #include "machines/zombieland/CSZLBonusRule.h"
 #include "platform/Log.h"
 
 namespace slots {
+
+void BonusMoments::Add(double chance, const BonusPrize& prize) {
+  const double c = prize.coins;
+  const double f = prize.freeSpins;
+  const double g = CSMultipliedWin(1.0, prize.multiplier);
+  coins += chance * c;
+  coins2 += chance * c * c;
+  FreeGame& part = prize.expandWild ? wild : plain;
+  part.chance += chance;
+  part.gf += chance * g * f;
+  part.g2f += chance * g * g * f;
+  part.g2f2 += chance * g * g * f * f;
+  part.cgf += chance * c * g * f;
+}
 
 BonusPrize ClassicSevenBonus(int32_t scatterCount) {
   const auto settings = CSCSRules::SettingsForScatter(scatterCount);
@@ -36,6 +52,15 @@ BonusRule BonusRuleFor(const CSMachineData& machine, bool doubled, std::string* 
     }
     return ZombielandBonusRule(*load.design, doubled);
   }
+  if (machine.name == "lucky_farm") {
+    const CSLFMillLoad load = CSLFRules::ReadMill(machine);
+    if (!load) {
+      Debug::LogError(load.error);
+      if (error) *error = load.error;
+      return {};
+    }
+    return LuckyFarmBonusRule(load.mill, doubled);
+  }
   return BonusRuleFor(machine.name, doubled);
 }
 
@@ -51,8 +76,15 @@ SpinRound::SpinRound(const CSMachineData& machine, int32_t totalBet, BonusRule r
     _reels.push_back(machine.ReelRandom(column));
 }
 
-float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters) {
+float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters, bool expand) {
   _grid.Spin(_reels, source);
+  if (expand)
+    for (int32_t column = 0; column < kGridColumns; ++column) {
+      const int32_t row = CSExpandWild::TopWildRow([&](int32_t r) {
+        return _grid.At({column, r})->type;
+      });
+      if (row >= 0) _grid.SetReelWild(column, row);
+    }
   const auto paylines = CSFindMatchManager::GetPayLines(_machine.lines, _grid.Lookup(), freeGame);
   scatters = 0;
   if (!paylines.empty() && paylines.front()->type == CSSymbolType::SymbolScatter)
@@ -67,7 +99,8 @@ RoundResult SpinRound::Play(RandomSource& source) {
   round.prize = _rule(round.scatters, source);
   int32_t none = 0;
   for (int32_t left = round.prize.freeSpins; left > 0; --left) {
-    round.freeGameWin += CSMultipliedWin(Spin(source, true, none), round.prize.multiplier);
+    round.freeGameWin +=
+        CSMultipliedWin(Spin(source, true, none, round.prize.expandWild), round.prize.multiplier);
     ++round.freeSpinsPlayed;
   }
   return round;

@@ -24,10 +24,26 @@ struct BonusPrize {
   int32_t freeSpins = 0;
   float coins = 0.0f;
   int32_t multiplier = 0;
+  bool expandWild = false;  // the free spins' wilds grow over their reels
 };
 
 // Each prize a bonus can end with and its chance; the chances add up to 1.
 using BonusOdds = std::vector<std::pair<double, BonusPrize>>;
+
+// What the par sheet needs of a bonus's prize, over its odds: the coins' first two
+// moments and, apart for free games without and with the expanding wild, the
+// moments of the free spins f, the coins c and g, the factor a free spin's win
+// counts (CSMultipliedWin(1, multiplier)). A bonus game with too many ends to list
+// gives these directly.
+struct BonusMoments {
+  struct FreeGame {
+    double chance = 0, gf = 0, g2f = 0, g2f2 = 0, cgf = 0;
+  };
+  double coins = 0, coins2 = 0;
+  FreeGame plain, wild;
+
+  void Add(double chance, const BonusPrize& prize);
+};
 
 // The machine's bonus for a scatter count (3 or more: fewer never start a bonus):
 // a fixed prize, or a bonus game whose picks draw from the round's own source
@@ -38,12 +54,19 @@ class BonusRule {
   using Fixed = std::function<BonusPrize(int32_t scatterCount)>;
   using Played = std::function<BonusPrize(int32_t scatterCount, RandomSource& source)>;
   using Odds = std::function<BonusOdds(int32_t scatterCount)>;
+  using Moments = std::function<BonusMoments(int32_t scatterCount)>;
 
   BonusRule() = default;  // no bonus: the scatters win nothing
   template <class F>
   requires std::is_invocable_r_v<BonusPrize, const F&, int32_t> BonusRule(F fixed)
       : _fixed(std::move(fixed)) {}
   BonusRule(Played play, Odds odds) : _played(std::move(play)), _odds(std::move(odds)) {}
+  static BonusRule WithMoments(Played play, Moments moments) {
+    BonusRule r;
+    r._played = std::move(play);
+    r._moments = std::move(moments);
+    return r;
+  }
 
   BonusPrize operator()(int32_t scatterCount, RandomSource& source) const {
     if (_fixed) return _fixed(scatterCount);
@@ -53,11 +76,18 @@ class BonusRule {
     if (_fixed) return {{1.0, _fixed(scatterCount)}};
     return _odds ? _odds(scatterCount) : BonusOdds{{1.0, BonusPrize{}}};
   }
+  BonusMoments MomentsFor(int32_t scatterCount) const {
+    if (_moments) return _moments(scatterCount);
+    BonusMoments m;
+    for (const auto& [chance, prize] : OddsFor(scatterCount)) m.Add(chance, prize);
+    return m;
+  }
 
  private:
   Fixed _fixed;
   Played _played;
   Odds _odds;
+  Moments _moments;
 };
 
 // The bonus of a machine by its design data's name; machines whose bonus is not
@@ -73,7 +103,8 @@ BonusPrize ClassicSevenBonus(int32_t scatterCount);
 BonusPrize ClassicSevenDoubledBonus(int32_t scatterCount);
 
 inline bool operator==(const BonusPrize& a, const BonusPrize& b) {
-  return a.freeSpins == b.freeSpins && a.coins == b.coins && a.multiplier == b.multiplier;
+  return a.freeSpins == b.freeSpins && a.coins == b.coins && a.multiplier == b.multiplier &&
+         a.expandWild == b.expandWild;
 }
 
 struct RoundResult {
@@ -106,7 +137,8 @@ class SpinRound {
 
  private:
   // One spin's line win; the scatter count when the record is there (never in free spins).
-  float Spin(RandomSource& source, bool freeGame, int32_t& scatters);
+  // With `expand`, the expanding wild grows before the evaluation.
+  float Spin(RandomSource& source, bool freeGame, int32_t& scatters, bool expand = false);
 
   const CSMachineData& _machine;
   int32_t _totalBet;

@@ -5,7 +5,9 @@
 #include "core/CSGameSettings.h"
 #include "core/CSSoundManager.h"
 #include "core/CSUtilities.h"
+#include "panels/CSGeneralNumber.h"
 #include "panels/CSParticleCopy.h"
+#include "platform/Log.h"
 #include "platform/Particles.h"
 #include "platform/ui/Label.h"
 #include "store/CSIAPManager.h"
@@ -65,6 +67,20 @@ void CSBankCoinPanel::Add(float coins, bool animate) {
 void CSBankCoinPanel::Add(float coins, GameObject* t) {
   const float d = AddParticle(t);
   AddWithAnimation(coins, d);
+}
+
+void CSBankCoinPanel::CreditOnLeaving(CSBankCoinPanel* bank, float coins, const std::string& what) {
+  if (!(coins > 0)) return;
+  if (bank) {
+    bank->Add(coins, false);
+  } else if (CSGameSettings::instance) {
+    // The bank went first (the screen is being torn down): pay into the save.
+    CSGameSettings::instance->coins(CSGameSettings::instance->coins() + coins);
+  } else {
+    Debug::LogError(what + " of " + GeneralNumber(coins) + " had nowhere to go");
+    return;
+  }
+  Debug::Log(what + " credited on leaving: " + GeneralNumber(coins));
 }
 
 void CSBankCoinPanel::AddWithAnimation(float value, float duration) {

@@ -38,6 +38,9 @@ class CSBankCoinPanel : public Component {
   void Add(float coins, GameObject* t);
   // The balance changes (and is saved) at once; the label follows over `duration`.
   void AddWithAnimation(float value, float duration);
+  // Coins won but not yet paid when the player leaves the screen: into `bank`
+  // while it is there, else straight into the save. `what` names them in the log.
+  static void CreditOnLeaving(CSBankCoinPanel* bank, float coins, const std::string& what);
   // Starts the coin effect at `t`; its duration in seconds.
   float AddParticle(GameObject* t);
   Tween LabelAction(Label* label, float from, float to, float time);

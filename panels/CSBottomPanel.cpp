@@ -30,16 +30,7 @@ void CSBottomPanel::CreditPendingWin() {
   if (!(_win > 0)) return;
   const float pending = _win;
   _win = 0;  // first, so nothing can pay it a second time
-  if (coins) {
-    coins->Add(pending, false);
-  } else if (CSGameSettings::instance) {
-    // The bank went first (the screen is being torn down): pay into the save.
-    CSGameSettings::instance->coins(CSGameSettings::instance->coins() + pending);
-  } else {
-    Debug::LogError("pending win of " + GeneralNumber(pending) + " had nowhere to go");
-    return;
-  }
-  Debug::Log("pending win credited on leaving: " + GeneralNumber(pending));
+  CSBankCoinPanel::CreditOnLeaving(coins.get(), pending, "pending win");
 }
 
 float CSBottomPanel::CollectWin() {

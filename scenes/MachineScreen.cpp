@@ -179,13 +179,16 @@ BonusWinAlertParts BonusWinAlertLayout(const std::string& name, GameObject* pare
   a.reward->transform().localPosition({0, 135, 0});
   a.panel->Find("Layout")->transform().localPosition({0, -140, 0});
   GameObject* prize = Make("Prize", a.panel, {0, 20}, {640, 130});
+  // Side by side, centred, whichever of them the prize holds.
   GameObject* spins = Picture("FreeSpins", prize, "common/free_spins_badge", {-110, 0}, {120, 120});
   auto* spinsText = Text<RichLabel>("Text", spins, "0", {0, -4}, {100, 60}, 48);
   Text("Caption", spins, "FREE SPINS", {0, -78}, {220, 30}, 22, kDim);
+  GameObject* wild = Picture("ExpandWild", prize, "common/expand_wild_badge", {0, 0}, {120, 120});
+  Text("Caption", wild, "EXPANDING WILD", {0, -78}, {220, 30}, 22, kDim);
   GameObject* mult = Picture("Multiplier", prize, "common/multiplier_badge", {110, 0}, {120, 120});
   auto* multText = Text<RichLabel>("Text", mult, "X0", {0, -4}, {100, 60}, 44);
   Text("Caption", mult, "MULTIPLIER", {0, -78}, {220, 30}, 22, kDim);
-  GameObject* wild = Picture("ExpandWild", prize, "common/expand_wild_badge", {0, 0}, {120, 120});
+  prize->AddComponent<ButtonRow>()->spacing = 100;
   auto* board = prize->AddComponent<CSLFBGAlertBoard>();
   board->freeSpinsObject = Ref<GameObject>(spins);
   board->freeSpinsLabel = Ref<RichLabel>(spinsText);
@@ -497,6 +500,7 @@ void BuildAlerts(MachineScreen& s) {
   {
     AlertParts a = AlertLayout("RewardAlert", s.canvas, "common/title_total_win");
     s.rewardAlert = WireAlert<CSAlertRewardAnim>(a, s.coins);
+    s.rewardAlert->payOnLeaving = true;  // a free game's total, won
   }
 }
 

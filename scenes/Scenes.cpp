@@ -11,8 +11,9 @@ void RegisterScenes(World& world) {
   RegisterGameLoading(world);
   RegisterGameLobby(world);
   RegisterSevenSlots(world);
+  RegisterLuckyFarm(world);
   RegisterZombieland(world);
-  RegisterMachineLoadings(world);
+  RegisterMachineLoadings(world);  // after the machines: only those still to come
   // Every button and switch of every screen clicks when tapped.
   world.afterSceneBuild = [&world] {
     for (GameObject* root : world.roots()) AddTapSounds(root);

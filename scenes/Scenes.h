@@ -21,6 +21,9 @@ void RegisterSevenSlots(World& world);
 // The Zombieland machine ("Zombieland") and its loading scene.
 void RegisterZombieland(World& world);
 
+// The Lucky Farm machine ("LuckyFarm") with its mill bonus, and its loading scene.
+void RegisterLuckyFarm(World& world);
+
 // Until the lobby is built, the placeholder "GameLobby" that leads to the machines.
 void RegisterGameLobby(World& world);
 

@@ -82,6 +82,7 @@ void Own(MachineScreen& s) {
   auto* alert = WireAlert<CSCSWinAlert>(win.alert, s.coins);
   alert->boardScript = Ref<CSLFBGAlertBoard>(win.board);
   alert->reels = Ref<CSReels>(reels);
+  alert->payOnLeaving = true;
   reels->alert = Ref<CSCSWinAlert>(alert);
 
   BuildBlocks(s);

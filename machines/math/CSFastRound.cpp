@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/CSExpandWild.h"
 #include "engine/CSFindMatchManager.h"
 #include "machines/CSFreeGameMultiplier.h"
 
@@ -42,6 +43,17 @@ std::string Describe(const RoundResult& r) {
 }
 
 }  // namespace
+
+void CSFastRound::ExpandWilds(Kinds& kinds) {
+  for (size_t column = 0; column < kGridColumns; ++column) {
+    uint8_t* cells = &kinds[column * kGridRows];
+    const int32_t row = CSExpandWild::TopWildRow(
+        [cells](int32_t r) { return static_cast<CSSymbolType>(cells[r]); });
+    if (row >= 0)
+      for (size_t r = 0; r < kGridRows; ++r)
+        cells[r] = static_cast<uint8_t>(CSSymbolType::SymbolWild);
+  }
+}
 
 float CSFastRound::MultipliedWin(float win, int32_t multiplier) {
   return CSMultipliedWin(win, multiplier);

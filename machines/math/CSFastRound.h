@@ -41,7 +41,8 @@ class CSFastRound {
     round.prize = _reference.rule()(round.scatters, source);
     for (int32_t left = round.prize.freeSpins; left > 0; --left) {
       // Free spins are evaluated without scatters: their count is not looked at.
-      round.freeGameWin += MultipliedWin(Spin(source, scatters), round.prize.multiplier);
+      round.freeGameWin +=
+          MultipliedWin(Spin(source, scatters, round.prize.expandWild), round.prize.multiplier);
       ++round.freeSpinsPlayed;
     }
     return round;
@@ -136,8 +137,12 @@ class CSFastRound {
   }
 
   // One spin's line win in coins; `scatters` is the number of scatter cells.
+  // A reel with a wild in view turns into three wilds (the expanding wild's rule).
+  static void ExpandWilds(Kinds& kinds);
+
+  // With `expand`, the expanding wild grows before the lines are looked at.
   template <class Source>
-  float Spin(Source& source, int32_t& scatters) {
+  float Spin(Source& source, int32_t& scatters, bool expand = false) {
     // The cells are drawn into a local copy: stores to the members could alias the
     // source's state (they are bytes) and would make every draw reload it from memory.
     // With every reel tabulated the draws call nothing.
@@ -162,6 +167,8 @@ class CSFastRound {
       for (size_t cell = 0; cell < kCells; ++cell)
         Keep(kinds[cell], Draw(cell / kGridRows, source));
     }
+    if (expand) [[unlikely]]
+      ExpandWilds(kinds);
     _kinds = kinds;
     // Over all 16 bytes, the last always blank: one vector compare.
     int32_t n = 0;

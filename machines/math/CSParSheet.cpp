@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/CSFindMatchManager.h"
@@ -589,6 +590,67 @@ void LargestWin(const Model& model, double floor, double& largest, double& chanc
   }
 }
 
+// E[(sum of the lines' pays)^2], from each line's mean.
+double SquareOfPays(const Model& model, const std::vector<double>& lineMeans) {
+  double square = 0;
+  for (size_t a = 0; a < model.lines.size(); ++a) {
+    const auto squares = LineMoments(model, model.lines[a], 2);
+    for (double s : squares) square += s;
+    for (size_t b = a + 1; b < model.lines.size(); ++b) {
+      bool shared = false;
+      for (int c : model.lines[a])
+        shared |=
+            std::find(model.lines[b].begin(), model.lines[b].end(), c) != model.lines[b].end();
+      square += 2 * (shared ? PairMoment(model, model.lines[a], model.lines[b])
+                            : lineMeans[a] * lineMeans[b]);
+    }
+  }
+  return square;
+}
+
+// A spin's line pays while the expanding wild is on: a reel with a wild among its
+// three cells turns into three wilds; one without is three draws that gave no
+// wild, each then drawn from the reel's odds without it. Over the 32 ways the
+// reels can turn, every cell is again independent, so each way is a model of its
+// own, weighed by its chance.
+void ExpandedMoments(const Model& model, double& mean, double& square) {
+  constexpr auto kWild = static_cast<size_t>(CSSymbolType::SymbolWild);
+  mean = square = 0;
+  std::array<double, kGridColumns> turns{};  // chance that reel c turns wild
+  for (size_t c = 0; c < kGridColumns; ++c)
+    turns[c] = 1 - std::pow(1 - model.odds[c][kWild], kGridRows);
+  for (uint32_t way = 0; way < (1u << kGridColumns); ++way) {
+    Model m = model;
+    double chance = 1;
+    for (size_t c = 0; c < kGridColumns; ++c) {
+      Odds& o = m.odds[c];
+      if (way & (1u << c)) {
+        chance *= turns[c];
+        o.fill(0);
+        o[kWild] = 1;
+      } else {
+        chance *= 1 - turns[c];
+        const double rest = 1 - o[kWild];
+        if (rest <= 0) {  // a reel of nothing but wilds always turns
+          chance = 0;
+          break;
+        }
+        o[kWild] = 0;
+        for (double& q : o) q /= rest;
+      }
+    }
+    if (chance <= 0) continue;
+    std::vector<double> lineMeans;
+    for (const auto& cells : m.lines) {
+      double lineMean = 0;
+      for (double x : LineMoments(m, cells, 1)) lineMean += x;
+      lineMeans.push_back(lineMean);
+      mean += chance * lineMean;
+    }
+    square += chance * SquareOfPays(m, lineMeans);
+  }
+}
+
 // A pay that some grid gives: the best grid filled with one kind.
 double KnownPay(const Model& model) {
   double best = 0;
@@ -641,6 +703,9 @@ ParStep ComputeStep(const ParSheet& sheet, int32_t step, int32_t totalBet, const
   const double mean = lb * sheet.linePays;               // E[L], coins
   const double square = lb * lb * sheet.linePaysSquare;  // E[L^2]
   const double variance = square - mean * mean;
+  // A free spin with the expanding wild on.
+  const double wildMean = lb * sheet.linePaysExpanded;
+  const double wildVariance = lb * lb * sheet.linePaysExpandedSquare - wildMean * wildMean;
   out.baseReturn = mean / bet;
   out.baseVolatility = std::sqrt(std::max(0.0, variance)) / bet;
   out.largestWin = lb * sheet.largestPays;
@@ -651,20 +716,21 @@ ParStep ComputeStep(const ParSheet& sheet, int32_t step, int32_t totalBet, const
     double cross = 0, bonusSquare = 0;
     for (size_t n = 0; n < sheet.scatterCounts.size(); ++n) {
       if (sheet.scatterRecord[n] == 0) continue;
-      // A bonus game's prizes are random: its figures are taken over their joint odds.
-      for (const auto& [chance, prize] : r.OddsFor(sheet.scatterRecord[n])) {
-        const double p = sheet.scatterCounts[n] * chance;
-        const double c = prize.coins;
-        const double f = prize.freeSpins;
-        const double g =
-            CSMultipliedWin(1.0, prize.multiplier);  // a free spin's win counts g times
-        const double bonusMean = c + g * f * mean;
-        coins += p * c;
-        spins += p * g * f * mean;
-        cross += lb * sheet.linePaysByScatters[n] * chance * bonusMean;
-        bonusSquare +=
-            p * (c * c + 2 * c * g * f * mean + g * g * (f * variance + f * f * mean * mean));
+      // A bonus game's prizes are random: its figures are taken over their joint
+      // odds. The free spins of a prize are independent spins: a free game of f
+      // spins counting g times pays g f m on average, with variance g^2 f v.
+      const BonusMoments b = r.MomentsFor(sheet.scatterRecord[n]);
+      const double p = sheet.scatterCounts[n];
+      double bonusMean = b.coins, bonusSecond = b.coins2;
+      for (const auto& [part, m, v] :
+           {std::tuple{&b.plain, mean, variance}, std::tuple{&b.wild, wildMean, wildVariance}}) {
+        bonusMean += part->gf * m;
+        bonusSecond += 2 * m * part->cgf + v * part->g2f + m * m * part->g2f2;
       }
+      coins += p * b.coins;
+      spins += p * (bonusMean - b.coins);
+      cross += lb * sheet.linePaysByScatters[n] * bonusMean;
+      bonusSquare += p * bonusSecond;
     }
     all = mean + coins + spins;
     second = square + 2 * cross + bonusSquare;
@@ -740,18 +806,14 @@ ParResult ComputeParSheet(const CSMachineData& machine, const BonusRule& rule,
     lineMeans.push_back(lineMean);
     sheet.linePays += lineMean;
   }
-  for (size_t a = 0; a < model.lines.size(); ++a) {
-    const auto squares = LineMoments(model, model.lines[a], 2);
-    for (double s : squares) sheet.linePaysSquare += s;
-    for (size_t b = a + 1; b < model.lines.size(); ++b) {
-      bool shared = false;
-      for (int c : model.lines[a])
-        shared |=
-            std::find(model.lines[b].begin(), model.lines[b].end(), c) != model.lines[b].end();
-      sheet.linePaysSquare += 2 * (shared ? PairMoment(model, model.lines[a], model.lines[b])
-                                          : lineMeans[a] * lineMeans[b]);
-    }
-  }
+  sheet.linePaysSquare = SquareOfPays(model, lineMeans);
+  // Free spins with the expanding wild, when a bonus can switch it on.
+  bool expands = false;
+  for (size_t n = 0; n < sheet.scatterRecord.size(); ++n)
+    if (sheet.scatterRecord[n] > 0)
+      for (const BonusRule* r : {&rule, &doubledRule})
+        expands |= r->MomentsFor(sheet.scatterRecord[n]).wild.chance > 0;
+  if (expands) ExpandedMoments(model, sheet.linePaysExpanded, sheet.linePaysExpandedSquare);
 
   HitFrequency(model, scatterCap, sheet.lineHit, sheet.hit);
   LargestWin(model, KnownPay(model), sheet.largestPays, sheet.largestChance);

@@ -34,8 +34,11 @@ struct ParStep {
 struct ParSheet {
   std::string machine;
   int32_t lines = 0;
-  double linePays = 0;                     // expected line pay of one spin, in line bets
-  double linePaysSquare = 0;               // its second moment
+  double linePays = 0;        // expected line pay of one spin, in line bets
+  double linePaysSquare = 0;  // its second moment
+  // The same for a free spin with the expanding wild on; 0 when no bonus switches it on.
+  double linePaysExpanded = 0;
+  double linePaysExpandedSquare = 0;
   double lineHit = 0;                      // a spin's lines pay something
   double hit = 0;                          // the lines pay or the bonus starts
   double bonus = 0;                        // the scatter bonus starts

@@ -201,6 +201,41 @@ TEST_F(ClassicSevenFlow, ThreeScattersDoubledGiveSixteenFreeSpinsAtFour) {
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 2000 + freeWin - 100);
 }
 
+// Leaving in the middle of the free spins pays what they have won so far; the
+// spins left are given up. Before they start, the open alert's coins are paid.
+TEST_F(ClassicSevenFlow, LeavingDuringTheFreeSpinsPaysTheirWinSoFar) {
+  CSGameData data;
+  data.coins = 10000;
+  Open(data);
+  Grid grid = kCherries;
+  grid[0][2] = grid[2][2] = grid[4][2] = T::SymbolScatter;
+  SpinTo(grid);
+  ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 10));
+  game->RunFor(2.5);
+  ASSERT_TRUE(game->Tap(kCollect));
+  EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 1000);
+  ASSERT_TRUE(game->RunUntil([&] { return !reels->enable(); }, 3));
+  Land(kCherries);
+  ASSERT_TRUE(game->RunUntil([&] { return freePanel->win() > 0; }, 3));
+  EXPECT_FLOAT_EQ(freePanel->win(), 120);  // 60 at multiplier 2
+  EXPECT_EQ(freePanel->freeSpins(), 7);
+  game.reset();  // the game closes mid free game
+  EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 1000 + 120);
+}
+
+TEST_F(ClassicSevenFlow, QuittingWithTheWinAlertOpenPaysItsCoins) {
+  CSGameData data;
+  data.coins = 10000;
+  Open(data);
+  Grid grid = kCherries;
+  grid[0][2] = grid[2][2] = grid[4][2] = T::SymbolScatter;
+  SpinTo(grid);
+  ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 10));
+  game->RunFor(1.0);
+  game.reset();
+  EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 1000);
+}
+
 TEST_F(ClassicSevenFlow, AWatchedVideoIsNeededForTheDouble) {
   CSGameData data;
   data.coins = 10000;

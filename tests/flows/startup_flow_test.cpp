@@ -161,30 +161,19 @@ TEST_F(StartUp, ServicesThatNeverFinishAreGivenUpOn) {
       "as it stands"));
 }
 
-// Machine loading screens go through the scene manager made at start-up.
-TEST_F(StartUp, AMachineNotInTheGameSaysItIsComingAndLeadsBackToTheLobby) {
+// Machine loading screens go through the scene manager made at start-up; every
+// machine is in the game, so each opens its machine.
+TEST_F(StartUp, EachMachinesLoadingScreenOpensItThroughTheSceneManager) {
   Open();
   ASSERT_TRUE(RunToLobby(5));
-  for (const char* loading : {"LuckyFarmLoading"}) {
+  for (const std::string machine : {"LuckyFarm", "Zombieland"}) {
     CSLFLoading::state = CSLoadingState::In;
-    game->world().LoadScene(loading);
-    game->RunFor(1.5);
-    EXPECT_EQ(game->world().activeScene(), loading);
-    ASSERT_TRUE(game->Find("Canvas/ComingSoon")->activeInHierarchy()) << loading;
-    ASSERT_TRUE(game->Tap("Canvas/ComingSoon/Board/Lobby"));
-    EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "GameLobby"; }, 2))
-        << loading;
+    game->world().LoadScene(machine + "Loading");
+    EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == machine; }, 3))
+        << machine;
+    EXPECT_EQ(game->Find("Canvas/ComingSoon"), nullptr);
   }
-  // Once the machine is in the game its loading screen simply opens it.
-  game->world().RegisterScene("LuckyFarm", {[] { GameObject::Create("Farm"); }, {}});
-  CSLFLoading::state = CSLoadingState::In;
-  game->world().LoadScene("LuckyFarmLoading");
-  EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "LuckyFarm"; }, 3));
   EXPECT_TRUE(game->Logged("completed")) << "through the scene manager";
-  // Zombieland is in the game.
-  CSLFLoading::state = CSLoadingState::In;
-  game->world().LoadScene("ZombielandLoading");
-  EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "Zombieland"; }, 3));
 }
 
 }  // namespace

@@ -69,6 +69,10 @@ void PrintTable(const ParSheet& s, double millis) {
       more += s.scatterCounts[n];
   }
   std::printf(" 5 or more: %s\n", OneIn(more).c_str());
+  std::printf("a free spin returns %.3f%% of the total bet", 100 * s.linePays / s.lines);
+  if (s.linePaysExpanded > 0)
+    std::printf(", %.3f%% with the expanding wild", 100 * s.linePaysExpanded / s.lines);
+  std::printf("\n");
   std::printf("largest win: %.0f line bets on one spin, chance %.4g (%s)\n", s.largestPays,
               s.largestChance, OneIn(s.largestChance).c_str());
   std::printf("gamble: one deal returns %.6f of its stake on average\n", s.gambleDeal);
@@ -100,6 +104,7 @@ nlohmann::json ToJson(const ParSheet& s, double millis) {
           {"bonusFrequency", s.bonus},
           {"bonusByScatters", scatters},
           {"linePays", s.linePays},
+          {"linePaysExpanded", s.linePaysExpanded},
           {"largestWinLineBets", s.largestPays},
           {"largestWinChance", s.largestChance},
           {"gambleDealExpectation", s.gambleDeal},
