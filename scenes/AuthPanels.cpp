@@ -20,17 +20,6 @@ namespace {
 
 using namespace kit;
 
-// A modal's dimmed backdrop and its board, closed.
-GameObject* Modal(const std::string& name, GameObject* parent, Vec2 board) {
-  GameObject* overlay = Make(name, parent, {0, 0}, {4000, 4000});
-  AddImage(overlay, "", Color::Rgb(8, 2, 20, 0), true);
-  overlay->AddComponent<CanvasGroup>();
-  GameObject* b = Picture("Board", overlay, "common/panel", {0, 0}, board);
-  b->AddComponent<CanvasGroup>()->alpha(0);
-  b->transform().localScale({0, 0, 1});
-  return overlay;
-}
-
 InputField* Field(const std::string& name, GameObject* parent, Vec2 at, const std::string& hint,
                   InputField::ContentType type) {
   GameObject* go = Make(name, parent, at, {640, 84});
@@ -63,7 +52,7 @@ void Wire(CSAuth* panel, CSSettingsAuthButton* button, CSGameLoadingScreen* load
 }
 
 CSAuthEmail* EmailPanel(GameObject* canvas) {
-  GameObject* overlay = Modal("AuthEmail", canvas, {900, 700});
+  GameObject* overlay = Overlay("AuthEmail", canvas, {900, 700});
   GameObject* b = overlay->Find("Board");
   Picture("Icon", b, "common/icon_mail", {-300, 280}, {90, 90});
   Text("Title", b, "SIGN IN WITH E-MAIL", {30, 280}, {620, 70}, 46, kGold);
@@ -99,7 +88,7 @@ CSAuthEmail* EmailPanel(GameObject* canvas) {
 }
 
 CSGameLoadingScreen* LoadingScreen(GameObject* canvas) {
-  GameObject* overlay = Modal("AuthLoading", canvas, {560, 220});
+  GameObject* overlay = Overlay("AuthLoading", canvas, {560, 220});
   GameObject* b = overlay->Find("Board");
   Label* text = Text("Label", b, "PLEASE WAIT...", {0, 0}, {480, 80}, 44, kGold);
   auto* screen = overlay->AddComponent<CSGameLoadingScreen>();
@@ -109,7 +98,7 @@ CSGameLoadingScreen* LoadingScreen(GameObject* canvas) {
 }
 
 CSMessageBox* MessageBox(GameObject* canvas) {
-  GameObject* overlay = Modal("MessageBox", canvas, {900, 440});
+  GameObject* overlay = Overlay("MessageBox", canvas, {900, 440});
   overlay->tag("MessageBox");
   GameObject* b = overlay->Find("Board");
   Label* title = Text("Title", b, "", {0, 150}, {760, 70}, 48, kGold);

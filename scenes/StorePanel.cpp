@@ -27,16 +27,6 @@ namespace {
 
 using namespace kit;
 
-GameObject* Overlay(const std::string& name, GameObject* parent, Vec2 board) {
-  GameObject* overlay = Make(name, parent, {0, 0}, {4000, 4000});
-  AddImage(overlay, "", Color::Rgb(8, 2, 20, 0), true);
-  overlay->AddComponent<CanvasGroup>();
-  GameObject* b = Picture("Board", overlay, "common/panel", {0, 0}, board);
-  b->AddComponent<CanvasGroup>()->alpha(0);
-  b->transform().localScale({0, 0, 1});
-  return overlay;
-}
-
 // A plain address only: anything that could add fields to the mail link is refused.
 void ReadSupportAddress(CSGameManager* manager) {
   const char* value = std::getenv("SLOTS_SUPPORT_EMAIL");
