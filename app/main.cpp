@@ -178,9 +178,7 @@ int Main(int argc, char** argv) {
     HeadlessBackend::Install();
     // The device clock moves with the stepped frames, as it would on a device.
     DeviceClock::Set(DeviceClock::Now());
-    if (RecordingAudio* rec = Audio::recorder())
-      for (const SoundClip& clip : SoundClips::MakeAll())
-        rec->SetClipLength(clip.name, clip.seconds());
+    SoundClips::LoadAll();
     HeadlessHost host(world);
     world.LoadScene(o.scene);
     if (!o.script.empty()) return RunScript(host, o.script);
@@ -199,6 +197,7 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 3;
   }
+  SoundClips::LoadAll();  // into the mixer, or the silent recorder without a device
   WindowHost host(world, *backend);
   world.LoadScene(o.scene);
 #ifdef __EMSCRIPTEN__

@@ -473,4 +473,8 @@ std::vector<SoundClip> SoundClips::MakeAll() {
   return all;
 }
 
+void SoundClips::LoadAll() {
+  for (const SoundClip& clip : MakeAll()) Audio::backend().Load(clip);
+}
+
 }  // namespace slots

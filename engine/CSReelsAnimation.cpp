@@ -1,6 +1,5 @@
 #include "engine/CSReelsAnimation.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "engine/CSReels.h"
@@ -102,9 +101,8 @@ void CSReelsAnimation::StartPayline(CSPayline& payline, float multiplier) {
     }
   } else if (_line) {
     _line->color(Color::White());
-    // Among the reels, which are listed from column 4 down to 0: over the reels
-    // after the matched run, under the matched ones whose symbols play on top.
-    _line->gameObject()->SetSiblingIndex(5 - std::clamp(payline.count(), 0, 5));
+    // Over every reel: no symbol, still or playing, covers the line or its badges.
+    _line->gameObject()->SetAsLastSibling();
     if (payline.line) _line->sprite(Assets::LoadSprite(payline.line->sprite));
   }
   for (CSSymbol* s : payline.symbols)

@@ -76,7 +76,11 @@ void CSAlert::Appear(std::function<void()> callback) {
   Tween::Kill(_fadeId);          // a closing fade in flight: the alert stays open
   _fadeId = 0;
   if (canvas) canvas->alpha(1);
-  if (fireworks) _particle = CopyParticle(fireworks.get());
+  if (fireworks) {
+    _particle = CopyParticle(fireworks.get());
+    // The copies carry the tag, not the template: a close must not take it.
+    if (_particle) _particle->tag(kParticleTag);
+  }
   if (_image) {
     _image->color({0, 0, 0, 0});
     Ref<Image> image = _image;

@@ -3,11 +3,11 @@
 // title and a board that slide into place and a shine across the title. Alerts
 // leave the game's time scale alone; their animations run in game time.
 //
-// The scene sets: fireworks (a ParticleSystem template tagged "YouWinParticle",
-// may be unset), ribbon, title (whose child "Title" slides and may carry a
-// CSGlowAnimation), board (whose first child slides), canvas (CanvasGroup of the
-// whole alert), innerCanvas (CanvasGroup of its content), and an Image on the
-// alert's own object (the dimming backdrop).
+// The scene sets: fireworks (a ParticleSystem template, may be unset; each
+// copy an opening makes is tagged "YouWinParticle"), ribbon, title (whose child "Title" slides and
+// may carry a CSGlowAnimation), board (whose first child slides), canvas (CanvasGroup of the whole
+// alert), innerCanvas (CanvasGroup of its content), and an Image on the alert's own object (the
+// dimming backdrop).
 #include <functional>
 
 #include "platform/Component.h"

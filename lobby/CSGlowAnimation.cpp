@@ -8,6 +8,7 @@ namespace slots {
 
 void CSGlowAnimation::Start() {
   _material = gameObject()->GetComponent<Image>();
+  ShowBand();  // a sweep started before the first frame
   if (!animateOnWake) return;
   Ref<CSGlowAnimation> self(this);
   Tween::DelayedCall(gameObject(), 1.0f, [self] {
@@ -36,13 +37,20 @@ void CSGlowAnimation::StartSweep() {
                   .Loops(repeat == 0 ? 1 : repeat)
                   .IgnoreTimeScale(ignoreTimeScale)
                   .OnUpdate([self = Ref<CSGlowAnimation>(this)](float v) {
-                    if (self && v > 0 && v <= 1) self->_shineLocation = self->location + v;
+                    if (!self || v <= 0 || v > 1) return;
+                    self->_shineLocation = self->location + v;
+                    self->ShowBand();
                   })
                   .Id();
 }
 
+void CSGlowAnimation::ShowBand() {
+  if (_material) _material->shine.location = _shineLocation;
+}
+
 void CSGlowAnimation::StopSweep() {
   _shineLocation = 0;
+  ShowBand();
   Tween::Kill(_actionId);
   _actionId = 0;
 }

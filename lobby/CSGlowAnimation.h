@@ -1,7 +1,7 @@
 #pragma once
 // A shine band that sweeps across a picture (alert titles, the bonus wheel).
-// There are no shaders here: the band's position is `shineLocation()`, which
-// the renderer reads to draw the band over the object's Image.
+// There are no shaders here: the band's position, `shineLocation()`, goes to
+// the object's Image (Image::shine), whose band the renderer draws.
 //
 // The scene sets: location, duration, animateOnWake, repeat, ignoreTimeScale.
 #include <cstdint>
@@ -34,6 +34,7 @@ class CSGlowAnimation : public Component {
  private:
   void StartSweep();
   void StopSweep();
+  void ShowBand();
 
   Image* _material = nullptr;
   float _shineLocation = 0;

@@ -265,7 +265,7 @@ void AuthService::LoadSession() {
 void AuthService::SaveSession(const UserRef& user, const std::string& refreshToken) const {
   if (_sessionFile.empty()) return;
   if (!user) {
-    std::remove(_sessionFile.c_str());
+    if (std::remove(_sessionFile.c_str()) == 0) Application::PersistentDataWritten();
     return;
   }
   const std::string text = json{{"refreshToken", refreshToken}, {"user", UserJson(*user)}}.dump();
@@ -276,9 +276,9 @@ void AuthService::SaveSession(const UserRef& user, const std::string& refreshTok
   const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                   ::fsync(fd) == 0;
   ::close(fd);
-  if (ok)
-    std::rename(tmp.c_str(), _sessionFile.c_str());
-  else
+  if (ok && std::rename(tmp.c_str(), _sessionFile.c_str()) == 0)
+    Application::PersistentDataWritten();  // the page keeps it in the browser's storage
+  else if (!ok)
     std::remove(tmp.c_str());
 }
 

@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "online/DataFile.h"
 #include "online/OverlayParts.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
@@ -109,16 +108,7 @@ LocalAdSettings LocalAdSettings::Parse(const std::string& text, const char* noFi
 }
 
 LocalAdSettings LocalAdSettings::Read() {
-  const auto path = std::filesystem::path(Application::persistentDataPath()) / kFileName;
-  std::string text;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-  }
-  return Parse(text, std::getenv(kNoFillVariable));
+  return Parse(ReadDataFile(kFileName), std::getenv(kNoFillVariable));
 }
 
 std::string AdReward::ToString() const {

@@ -2,6 +2,7 @@
 // Audio sources and the master volume over a swappable backend: the window
 // backend mixes real clips; the headless one records what played, so tests can
 // count sounds.
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -13,9 +14,23 @@
 
 namespace slots {
 
+// A clip the game made, mono 16-bit PCM, played by its name.
+struct SoundClip {
+  std::string name;
+  int sampleRate = 0;
+  bool loop = false;  // made to repeat without a seam
+  std::vector<int16_t> samples;
+
+  double seconds() const {
+    return sampleRate ? static_cast<double>(samples.size()) / sampleRate : 0.0;
+  }
+};
+
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
+  // Makes `clip` playable by its name (a later clip of that name replaces it).
+  virtual void Load(const SoundClip& clip) = 0;
   // A voice id (> 0), or 0 when the clip cannot play.
   virtual int Play(const std::string& clip, float volume, bool loop) = 0;
   virtual void Stop(int voice) = 0;
@@ -37,6 +52,8 @@ class RecordingAudio final : public AudioBackend {
     double at;  // recorder time, seconds
   };
 
+  // Only the clip's length is kept: a voice lasts that long.
+  void Load(const SoundClip& clip) override { SetClipLength(clip.name, clip.seconds()); }
   int Play(const std::string& clip, float volume, bool loop) override;
   void Stop(int voice) override;
   void Pause(int voice) override;

@@ -31,26 +31,15 @@ class SeededRandom final : public RandomSource {
   explicit SeededRandom(uint64_t seed = 0x5EED5EEDu);
 
   uint32_t NextU32() override {
-    // The four 32-bit words live in two 64-bit ones: four 32-bit stores get merged
-    // into one vector store that the next call's 32-bit loads cannot forward from,
-    // which made every draw four times slower.
-    uint32_t s0 = static_cast<uint32_t>(_lo), s1 = static_cast<uint32_t>(_lo >> 32);
-    uint32_t s2 = static_cast<uint32_t>(_hi), s3 = static_cast<uint32_t>(_hi >> 32);
-    const uint32_t result = Rotl(s1 * 5, 7) * 9;
-    const uint32_t t = s1 << 9;
-    s2 ^= s0;
-    s3 ^= s1;
-    s1 ^= s2;
-    s0 ^= s3;
-    s2 ^= t;
-    s3 = Rotl(s3, 11);
-    _lo = s0 | static_cast<uint64_t>(s1) << 32;
-    _hi = s2 | static_cast<uint64_t>(s3) << 32;
-    return result;
+    uint32_t v;
+    Fill({&v, 1});
+    return v;
   }
 
   // The next out.size() values, as that many NextU32 calls give them, with the
-  // four words kept apart in registers for the whole run.
+  // four words kept apart in registers for the whole run. They are stored as two
+  // 64-bit words: four 32-bit stores get merged into one vector store that the next
+  // call's 32-bit loads cannot forward from, which made every draw four times slower.
   void Fill(std::span<uint32_t> out) {
     uint32_t s0 = static_cast<uint32_t>(_lo), s1 = static_cast<uint32_t>(_lo >> 32);
     uint32_t s2 = static_cast<uint32_t>(_hi), s3 = static_cast<uint32_t>(_hi >> 32);

@@ -52,7 +52,7 @@ void Wire(CSAuth* panel, CSSettingsAuthButton* button, CSGameLoadingScreen* load
 }
 
 CSAuthEmail* EmailPanel(GameObject* canvas) {
-  GameObject* overlay = Overlay("AuthEmail", canvas, {900, 700});
+  GameObject* overlay = Overlay("AuthEmail", canvas, {900, 700}, "common/panel");
   GameObject* b = overlay->Find("Board");
   Picture("Icon", b, "common/icon_mail", {-300, 280}, {90, 90});
   Text("Title", b, "SIGN IN WITH E-MAIL", {30, 280}, {620, 70}, 46, kGold);
@@ -88,7 +88,7 @@ CSAuthEmail* EmailPanel(GameObject* canvas) {
 }
 
 CSGameLoadingScreen* LoadingScreen(GameObject* canvas) {
-  GameObject* overlay = Overlay("AuthLoading", canvas, {560, 220});
+  GameObject* overlay = Overlay("AuthLoading", canvas, {560, 220}, "common/panel");
   GameObject* b = overlay->Find("Board");
   Label* text = Text("Label", b, "PLEASE WAIT...", {0, 0}, {480, 80}, 44, kGold);
   auto* screen = overlay->AddComponent<CSGameLoadingScreen>();
@@ -98,7 +98,7 @@ CSGameLoadingScreen* LoadingScreen(GameObject* canvas) {
 }
 
 CSMessageBox* MessageBox(GameObject* canvas) {
-  GameObject* overlay = Overlay("MessageBox", canvas, {900, 440});
+  GameObject* overlay = Overlay("MessageBox", canvas, {900, 440}, "common/panel");
   overlay->tag("MessageBox");
   GameObject* b = overlay->Find("Board");
   Label* title = Text("Title", b, "", {0, 150}, {760, 70}, 48, kGold);

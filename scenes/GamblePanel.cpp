@@ -11,7 +11,8 @@
 #include "panels/CSBottomPanel.h"
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RichLabel.h"
+#include "platform/ui/RectMask.h"
+#include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 
 namespace slots {
@@ -23,7 +24,7 @@ constexpr Vec2 kBoard{1500, 860};
 constexpr Vec2 kCard{200, 280};
 constexpr float kSpace = 40;
 constexpr float kRowY = 10;
-constexpr Vec2 kRow{1300, 320};
+constexpr Vec2 kRow{1380, 360};  // inside the panel's frame, room for the winner's rise
 
 // Where card i of the row rests, as the deal places it.
 float RowX(int i) {
@@ -52,38 +53,15 @@ GameObject* ValuePlate(const std::string& name, GameObject* parent, const std::s
   return plate;
 }
 
+// Laid out as every other alert: Collect centred, or Collect and Double side by side.
 CSZLGambleAlert* BuildAlert(GameObject* parent, CSBottomPanel* bottomPanel,
                             CSBankCoinPanel* coins) {
-  GameObject* root = Make("GambleAlert", parent, {0, 0}, {4000, 4000});
-  AddImage(root, "", Color::Rgb(0, 0, 0, 0), true);
-  GameObject* ribbon = Picture("Ribbon", root, "common/alert_ribbon", {0, 170}, {900, 180});
-  GameObject* title = Make("Title", root, {0, 190}, {640, 130});
-  Picture("Title", title, "common/title_you_win", {0, 0}, {640, 130});
-  GameObject* board = Make("Board", root, {0, -90}, {640, 330});
-  GameObject* panel = Picture("Panel", board, "common/board", {0, 0}, {640, 320});
-  auto* reward = Text<RichLabel>("Reward", panel, "", {0, 60}, {560, 90}, 64, kGold);
-  GameObject* layout = Make("Layout", panel, {0, -80}, {600, 120});
-  Button* collect = MakeButton("Collect", layout, "common/collect", {-150, 0}, {270, 99});
-  Button* twice = MakeButton("Double", layout, "common/double", {150, 0}, {270, 99});
-  auto* canvas = root->AddComponent<CanvasGroup>();
-  auto* inner = board->AddComponent<CanvasGroup>();
-
-  auto* alert = root->AddComponent<CSZLGambleAlert>();
-  alert->ribbon = Ref<GameObject>(ribbon);
-  alert->title = Ref<GameObject>(title);
-  alert->board = Ref<GameObject>(board);
-  alert->canvas = Ref<CanvasGroup>(canvas);
-  alert->innerCanvas = Ref<CanvasGroup>(inner);
-  alert->coinPanel = Ref<CSBankCoinPanel>(coins);
-  alert->rewardLabel = Ref<RichLabel>(reward);
+  auto* alert =
+      WireAlert<CSZLGambleAlert>(AlertLayout("GambleAlert", parent, "common/title_you_win"), coins);
   alert->hudPanel = Ref<CSBottomPanel>(bottomPanel);
-  const Ref<CSZLGambleAlert> ref(alert);
-  collect->onClick.Add([ref] {
-    if (ref) ref->OnCollect();
-  });
-  twice->onClick.Add([ref] {
-    if (ref) ref->OnDouble();
-  });
+  // The stake has left the machine's pending win by the time it opens: quitting
+  // before its collect must still pay it.
+  alert->payOnLeaving = true;
   return alert;
 }
 
@@ -106,6 +84,7 @@ GamblePanel BuildGamblePanel(GameObject* parent, CSBottomPanel* bottomPanel,
                              CSBankCoinPanel* coins) {
   GamblePanel out;
   GameObject* root = Make("Gamble", parent, {0, 0}, {1920, 1080});
+  Modal(root);
   auto* group = root->AddComponent<CanvasGroup>();
   root->transform().localScale({0, 0, 1});
 
@@ -123,7 +102,9 @@ GamblePanel BuildGamblePanel(GameObject* parent, CSBottomPanel* bottomPanel,
         Picture("Slot " + std::to_string(i), slots, "common/card_slot", {RowX(i), 0}, kCard);
     if (i == 0) Picture("Glow", slot, "common/card_glow", {0, 0}, {240, 320});
   }
+  // A deal slides in from the right: only inside the panel's frame.
   GameObject* cards = Make("Cards", board, {0, kRowY}, kRow);
+  cards->AddComponent<RectMask>();
 
   Label* stake = nullptr;
   ValuePlate("Stake", board, "STAKE", {-300, -300}, {360, 80}, &stake);

@@ -19,6 +19,7 @@
 #include "engine/CSReelsAnimation.h"
 #include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
+#include "lobby/CSGlowAnimation.h"
 #include "machines/CSLinePicture.h"
 #include "machines/lucky_farm/CSLFBGAlertBoard.h"
 #include "machines/lucky_farm/CSLFFreeGamePanel.h"
@@ -113,6 +114,7 @@ Label* ValuePlate(const std::string& name, GameObject* parent, const std::string
 
 GameObject* Overlay(const std::string& name, GameObject* parent, Vec2 board, std::string_view art) {
   GameObject* overlay = Make(name, parent, {0, 0}, {4000, 4000});
+  Modal(overlay);
   AddImage(overlay, "", Color::Rgb(8, 2, 20, 0), true);
   overlay->AddComponent<CanvasGroup>();
   GameObject* b = Picture("Board", overlay, art, {0, 0}, board);
@@ -155,10 +157,13 @@ class ButtonRow : public Component {
 AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_view titleArt) {
   AlertParts a{};
   a.root = Make(name, parent, {0, 0}, {4000, 4000});
+  Modal(a.root);
   AddImage(a.root, "", Color::Rgb(0, 0, 0, 0), true);
   a.ribbon = Picture("Ribbon", a.root, "common/alert_ribbon", {0, 170}, {900, 180});
   a.title = Make("Title", a.root, {0, 190}, {640, 130});
-  Picture("Title", a.title, titleArt, {0, 0}, {640, 130});
+  GameObject* shown = Picture("Title", a.title, titleArt, {0, 0}, {640, 130});
+  auto* glow = shown->AddComponent<CSGlowAnimation>();
+  glow->duration = 1.1f;  // the alert switches it on while open
   a.board = Make("Board", a.root, {0, -90}, {640, 330});
   a.panel = Picture("Panel", a.board, "common/board", {0, 0}, {640, 320});
   a.reward = Text<RichLabel>("Reward", a.panel, "", {0, 60}, {560, 90}, 64, kGold);
@@ -166,6 +171,17 @@ AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_
   a.collect = MakeButton("Collect", layout, "common/collect", {0, 0}, {270, 99});
   a.doubleButton = MakeButton("Double", layout, "common/double", {145, 0}, {270, 99});
   layout->AddComponent<ButtonRow>();
+  // Bursts of sparks round the title, one after another; each copy is tagged
+  // by the alert, so closing any alert clears them.
+  a.fireworks =
+      Effect("Fireworks", a.root, "common/sparkle", 1.5f, 26, kGold, Color::Rgb(255, 90, 200, 0));
+  a.fireworks->gameObject()->transform().localPosition({0, 150, 0});
+  a.fireworks->bursts = {{0.0f, 26}, {0.35f, 22}, {0.7f, 26}, {1.05f, 22}};
+  a.fireworks->shapeRadius = 460;
+  a.fireworks->main.startSpeed = MinMaxCurve::Between(120, 380);
+  a.fireworks->main.startSize = MinMaxCurve::Between(22, 50);
+  a.fireworks->main.startLifetime = MinMaxCurve::Between(0.7f, 1.3f);
+  a.fireworks->main.gravity = 260;
   a.root->AddComponent<CanvasGroup>();
   a.board->AddComponent<CanvasGroup>();
   return a;

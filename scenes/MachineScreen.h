@@ -83,6 +83,7 @@
 #include "panels/CSInfo.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/Particles.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichLabel.h"
 #include "scenes/SceneKit.h"
@@ -191,11 +192,14 @@ Label* ValuePlate(const std::string& name, GameObject* parent, const std::string
 
 // A full-screen overlay whose own picture is the dimmed backdrop (it takes every
 // tap while open) with a "Board" in the middle; both fade, the board also scales.
+// Modal: it draws above everything of the screen beneath (kit::Modal).
 GameObject* Overlay(const std::string& name, GameObject* parent, Vec2 board, std::string_view art);
 
 // A celebration alert: dimmed backdrop, a ribbon that unrolls, a title that rises
-// into "Title" and a board that drops into "Board" with the reward, Collect and
-// (after an advertisement) Double on its Layout.
+// into "Title" with a shine sweeping over it and a board that drops into "Board"
+// with the reward, Collect and (after an advertisement) Double on its Layout,
+// centred side by side. Fireworks burst round the title when it opens. Modal,
+// as an overlay is.
 struct AlertParts {
   GameObject* root;
   GameObject* ribbon;
@@ -205,6 +209,7 @@ struct AlertParts {
   RichLabel* reward;
   Button* collect;
   Button* doubleButton;
+  ParticleSystem* fireworks;  // the template, under "Fireworks"
 };
 AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_view titleArt);
 
@@ -219,6 +224,7 @@ A* WireAlert(const AlertParts& a, CSBankCoinPanel* coins) {
   alert->innerCanvas = Ref<CanvasGroup>(a.board->template GetComponent<CanvasGroup>());
   alert->coinPanel = Ref<CSBankCoinPanel>(coins);
   alert->rewardLabel = Ref<RichLabel>(a.reward);
+  alert->fireworks = Ref<ParticleSystem>(a.fireworks);
   const Ref<A> ref(alert);
   a.collect->onClick.Add([ref] {
     if (ref) ref->OnCollect();

@@ -8,7 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
@@ -63,6 +63,16 @@ L* Text(const std::string& name, GameObject* parent, std::string text, Vec2 posi
                      alignment, bold);
 }
 
+// Modal panels and alerts draw in a canvas of their own above the screen they
+// open over, so nothing of that screen (win sparkles, flying coins) covers them
+// or what they hold. Drop-down lists and advertisements sort higher still.
+inline constexpr int kModalSortingOrder = 10;
+inline void Modal(GameObject* go) {
+  auto* canvas = go->AddComponent<Canvas>();
+  canvas->overrideSorting = true;
+  canvas->sortingOrder = kModalSortingOrder;
+}
+
 // A button drawn by its sprite; the picture takes the pointer.
 inline Button* MakeButton(const std::string& name, GameObject* parent, std::string_view sprite,
                           Vec2 position, Vec2 size) {
@@ -78,17 +88,6 @@ inline Button* WordButton(const std::string& name, GameObject* parent, std::stri
   Button* b = MakeButton(name, parent, sprite, position, size);
   Text("Text", b->gameObject(), std::move(word), {0, 4}, size, fontSize);
   return b;
-}
-
-// A modal overlay, closed: the dimmed backdrop over the screen and its "Board".
-inline GameObject* Overlay(const std::string& name, GameObject* parent, Vec2 board) {
-  GameObject* overlay = Make(name, parent, {0, 0}, {4000, 4000});
-  AddImage(overlay, "", Color::Rgb(8, 2, 20, 0), true);
-  overlay->AddComponent<CanvasGroup>();
-  GameObject* b = Picture("Board", overlay, "common/panel", {0, 0}, board);
-  b->AddComponent<CanvasGroup>()->alpha(0);
-  b->transform().localScale({0, 0, 1});
-  return overlay;
 }
 
 // A plate with a word on it, stretched to its size.

@@ -14,6 +14,7 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "store/CSGameStore.h"
 #include "store/CSIAPManager.h"
@@ -64,7 +65,7 @@ void AddStoreServices(GameObject* services) {
 
 CSGameStore* BuildStorePanel(GameObject* canvas, CSBankCoinPanel* coins) {
   const Vec2 size{1560, 900};
-  GameObject* overlay = Overlay("Store", canvas, size);
+  GameObject* overlay = Overlay("Store", canvas, size, "common/panel");
   GameObject* b = overlay->Find("Board");
   Picture("Title", b, "common/title_store", {0, 400}, {600, 122});
   auto* coinsLabel = Text<RichLabel>("Coins", b, "", {0, 300}, {1200, 60}, 38, kText);
@@ -128,7 +129,7 @@ CSSettingsPanel* BuildSettingsPanels(GameObject* canvas, GameObject* bar, Vec2 t
 
   // The full overlay.
   const Vec2 size{1000, 800};
-  GameObject* overlay = Overlay("Settings", canvas, size);
+  GameObject* overlay = Overlay("Settings", canvas, size, "common/panel");
   GameObject* b = overlay->Find("Board");
   Picture("Title", b, "common/title_settings", {0, 360}, {560, 114});
   Button* close =

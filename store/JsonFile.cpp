@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 
 namespace slots::jsonfile {
@@ -50,6 +51,7 @@ bool Write(const std::string& path, const nlohmann::json& value, const char* wha
   if (ok) ok = ::fsync(fd) == 0;
   if (fd >= 0 && ::close(fd) != 0) ok = false;
   if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (ok) Application::PersistentDataWritten();  // the page keeps it in the browser's storage
   if (!ok) {
     Debug::LogError(std::string(what) + ": cannot write " +
                     std::filesystem::path(path).filename().string() + ": " + std::strerror(errno));

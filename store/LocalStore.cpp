@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "online/DataFile.h"
 #include "online/OverlayParts.h"
 #include "platform/Application.h"
 #include "platform/Assets.h"
@@ -150,15 +149,7 @@ LocalStoreSettings LocalStoreSettings::Parse(const std::string& text, const char
 }
 
 LocalStoreSettings LocalStoreSettings::Read() {
-  const auto path = std::filesystem::path(Application::persistentDataPath()) / kFileName;
-  std::string text;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(path, ec)) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-  }
+  const std::string text = ReadDataFile(kFileName);
   const char* locale = std::getenv(kLocaleVariable);
   LocalStoreSettings s =
       Parse(text, std::getenv(kOutcomeVariable), std::getenv(kPlatformVariable), locale);

@@ -47,10 +47,10 @@ void CSSettingsPanel::UpdateValues() {
   // nothing (closed, or just opening) would collapse: lay it out at full size.
   const Vec3 scale = board ? board->transform().localScale() : Vec3{1, 1, 1};
   if (board) board->transform().localScale({1, 1, 1});
-  // Each write of the value a control already holds saves nothing.
-  if (Toggle* t = soundToggle()) t->isOn(s->sound());
-  if (Toggle* t = musicToggle()) t->isOn(s->music());
-  if (Slider* v = volumeSlider()) v->value(s->volume());
+  // Shown without a change event: the saved values stay as they are and no tap sounds.
+  if (Toggle* t = soundToggle()) t->SetIsOnWithoutNotify(s->sound());
+  if (Toggle* t = musicToggle()) t->SetIsOnWithoutNotify(s->music());
+  if (Slider* v = volumeSlider()) v->SetValueWithoutNotify(s->volume());
   if (board) board->transform().localScale(scale);
 }
 

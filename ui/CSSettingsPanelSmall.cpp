@@ -38,11 +38,15 @@ std::string CSSettingsPanelSmall::SupportMailUrl(const std::string& address) {
   return "mailto:" + address + "?subject=" + Escape("Hi") + "&body=" + Escape("");
 }
 
-void CSSettingsPanelSmall::Start() {
-  _canvas = gameObject()->GetComponent<CanvasGroup>();
+void CSSettingsPanelSmall::ShowSound() {
   if (GameObject* sound = gameObject()->Find("Sound"))
     if (auto* toggle = sound->GetComponent<Toggle>(); toggle && CSGameSettings::instance)
-      toggle->isOn(CSGameSettings::instance->sound());
+      toggle->SetIsOnWithoutNotify(CSGameSettings::instance->sound());
+}
+
+void CSSettingsPanelSmall::Start() {
+  _canvas = gameObject()->GetComponent<CanvasGroup>();
+  ShowSound();
   // Closed, at once.
   _show = false;
   Tween::KillAll(gameObject());
@@ -56,6 +60,8 @@ void CSSettingsPanelSmall::Start() {
 void CSSettingsPanelSmall::show(bool value) {
   if (_show == value) return;
   _show = value;
+  // The full settings may have changed the sound since the menu was last open.
+  if (value) ShowSound();
   Animate(value);
   if (_canvas) {
     _canvas->interactable = value;

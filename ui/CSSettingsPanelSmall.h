@@ -40,6 +40,7 @@ class CSSettingsPanelSmall : public Component {
 
  private:
   void Animate(bool open);
+  void ShowSound();
   Ref<CanvasGroup> _canvas;
   bool _show = false;
 };

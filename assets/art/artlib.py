@@ -560,13 +560,86 @@ def line_color(n, light=0.0):
     return "#%02x%02x%02x" % (int(r * 255), int(g * 255), int(b * 255))
 
 
+# ---------------------------------------------------------------- win animations
+# A winning symbol plays WIN_FRAMES pictures, <name>_win_0 .. <name>_win_<N-1>, and then
+# its still picture: the frames rise from rest to a peak and settle back, so the
+# animation starts and ends on the symbol as it stands on the reel. Each frame is the
+# symbol's own drawing under one motion, with a glow, rays and twinkles around it.
+WIN_FRAMES = 10
+WIN_GLOW = "#ffb300"  # warm gold: it shows on the reels' light cells and on dark ones
+MOTIONS = ("bounce", "swing", "pulse", "wobble", "spin")
+
+
+def _win_phase(i):
+    t = (i + 1) / float(WIN_FRAMES + 1)  # 0 and 1 are the still picture
+    return t, math.sin(math.pi * t)
+
+
+def _motion_transform(motion, t, e):
+    """The SVG transform of the symbol's drawing at phase t (envelope e) of its win."""
+    if motion == "bounce":  # a hop with a stretch at the top, feet at y = 220
+        return "translate(120 220) scale(%s %s) translate(-120 -220) translate(0 %s)" % (
+            fmt(1 - 0.05 * e), fmt(1 + 0.07 * e), fmt(-26 * e))
+    if motion == "swing":  # a pendulum from the top
+        return "rotate(%s 120 34)" % fmt(16 * math.sin(2 * math.pi * t) * (0.4 + 0.6 * e))
+    if motion == "pulse":
+        return "translate(120 120) scale(%s) translate(-120 -120)" % fmt(1 + 0.15 * e)
+    if motion == "wobble":  # a jelly shake that grows and fades
+        return "translate(120 120) rotate(%s) scale(%s %s) translate(-120 -120)" % (
+            fmt(9 * math.sin(4 * math.pi * t) * e), fmt(1 + 0.1 * e), fmt(1 + 0.1 * e * math.cos(4 * math.pi * t)))
+    if motion == "spin":  # a five-fold star turns by one point and grows
+        return "translate(120 120) rotate(%s) scale(%s) translate(-120 -120)" % (fmt(72 * t), fmt(1 + 0.1 * e))
+    raise ValueError("unknown motion " + motion)
+
+
+def _twinkles(s, t, e, color):
+    # four twinkles round the symbol, each flaring at its own moment
+    for k, (x, y) in enumerate(((38, 46), (204, 70), (196, 200), (44, 186))):
+        flare = max(0.0, math.sin(math.pi * (2 * t - k * 0.22)))
+        if flare * e > 0.05:
+            sparkle(s, x, y, 6 + 16 * flare * e, color, min(1.0, 0.35 + flare))
+
+
+def win_frame(s, draw, motion, i, glow, rays_on=False):
+    """One frame of a symbol's win: glow and rays behind, the moving symbol, twinkles."""
+    t, e = _win_phase(i)
+    s.circle(120, 122, 96 + 18 * e, fill=s.rad([(0, glow, 0.7 * e), (0.6, glow, 0.35 * e), (1, glow, 0)]))
+    if rays_on:
+        rays(s, 120, 122, 124, n=12, color=glow, opacity=0.55 * e, rot=t * 45, clip=(0, 0, 240, 240))
+    s.open(transform=_motion_transform(motion, t, e))
+    draw(s)
+    s.close()
+    _twinkles(s, t, e, "#ffffff")
+
+
+def win_frames(group, name, draw, motion, glow, rays_on=False):
+    for i in range(WIN_FRAMES):
+        s = SVG(240, 240)
+        win_frame(s, draw, motion, i, glow, rays_on)
+        save(s, group, "%s_win_%d" % (name, i), role="win", symbol=name, frame=i)
+
+
+def default_motion(role, kind):
+    """Wilds pulse, scatters wobble, the others take turns so neighbours differ."""
+    if role == "wild":
+        return "pulse"
+    if role == "scatter":
+        return "wobble"
+    return ("bounce", "swing", "pulse", "wobble")[kind % 4]
+
+
 def machine_art(group, symbols, badge, col_top, col_bot, ray, background, logo):
     """A machine's symbols (kind = the symbol type number: 1 wild, 2 scatter, 3.. ordinary
-    symbols from the richest down), its expanding wild, backdrop and logo."""
-    for kind, (name, role, label, draw) in enumerate(symbols, start=1):
+    symbols from the richest down) with their win frames, its expanding wild, backdrop
+    and logo. A symbol is (name, role, label, draw) or (name, role, label, draw, motion),
+    motion one of MOTIONS (default_motion otherwise)."""
+    for kind, entry in enumerate(symbols, start=1):
+        name, role, label, draw = entry[:4]
+        motion = entry[4] if len(entry) > 4 else default_motion(role, kind)
         s = SVG(240, 240)
         draw(s)
         save(s, group, name, role=role, label=label, kind=kind)
+        win_frames(group, name, draw, motion, WIN_GLOW, rays_on=role in ("wild", "scatter"))
     expand_frames(group, badge, col_top, col_bot, ray=ray)
     s = SVG(1280, 720)
     background(s)

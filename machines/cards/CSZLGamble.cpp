@@ -134,6 +134,9 @@ void CSZLGamble::RemoveContent() {
 
 void CSZLGamble::OnCardSelected(bool won, CSCard*, CSCard*) {
   interactable(won);
+  // A lost stake is gone at the pick: leaving in the seconds before the deal
+  // closes must not pay it as the machine's pending win.
+  if (!won && bottomPanel) bottomPanel->win(0);
 }
 
 void CSZLGamble::OnResult(bool won, CSZLGambleContent* content) {

@@ -52,6 +52,17 @@ class Image : public Graphic {
   // The sprite's part shown by FillRect, as 0..1 texture coordinates (y up).
   Rect FillUv() const;
 
+  // A bright band drawn over the picture's opaque parts, upright, `width` of the
+  // picture wide. `location` 0..1 takes its centre from just beyond the left
+  // edge to just beyond the right one (-width/2 + location * (1 + width)), so
+  // both ends show nothing; 0 or less is off.
+  struct Shine {
+    float location = 0;
+    float width = 0.22f;
+    float strength = 0.7f;
+  };
+  Shine shine;
+
  private:
   Sprite _sprite;
   Sprite _override;

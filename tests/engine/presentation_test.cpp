@@ -53,7 +53,7 @@ TEST_F(Presentation, OneLineShowsForOneAndAHalfSecondsInAnEndlessCycle) {
   for (int32_t column = 0; column < 3; ++column) EXPECT_EQ(At(m, column, 1)->animation(), 0);
 }
 
-TEST_F(Presentation, TheLinePictureGoesUnderTheMatchedReels) {
+TEST_F(Presentation, TheLinePictureGoesOverEveryReel) {
   Machine m(RowLines());
   GameObject* reelsObject = m.reels->gameObject();
   Image* line = m.presentation->line();
@@ -61,15 +61,14 @@ TEST_F(Presentation, TheLinePictureGoesUnderTheMatchedReels) {
   for (int32_t column = 0; column < 5; ++column)
     EXPECT_EQ(reelsObject->child(static_cast<size_t>(4 - column)),
               m.reels->ReelAt(column)->gameObject());
-  struct Case {
-    Grid grid;
-    int index;
-  };
-  for (const Case& c : {Case{Rows("4 5 6 7 8", "13 13 13 13 13", "6 7 8 9 10"), 0},
-                        Case{Rows("4 5 6 7 8", "13 13 13 13 5", "6 7 8 9 10"), 1},
-                        Case{Rows("4 5 6 7 8", "13 13 13 4 5", "6 7 8 9 10"), 2}}) {
-    m.SpinTo(c.grid);
-    EXPECT_EQ(line->gameObject()->siblingIndex(), c.index);
+  // Drawn after every reel, however many symbols the line matched.
+  for (const Grid& grid : {Rows("4 5 6 7 8", "13 13 13 13 13", "6 7 8 9 10"),
+                           Rows("4 5 6 7 8", "13 13 13 13 5", "6 7 8 9 10"),
+                           Rows("4 5 6 7 8", "13 13 13 4 5", "6 7 8 9 10")}) {
+    m.SpinTo(grid);
+    for (int32_t column = 0; column < 5; ++column)
+      EXPECT_GT(line->gameObject()->siblingIndex(),
+                m.reels->ReelAt(column)->gameObject()->siblingIndex());
     EXPECT_EQ(line->color().a, 1);
   }
 }

@@ -19,6 +19,7 @@
 #include "online/LocalHttpServer.h"
 #include "platform/Application.h"
 #include "platform/Time.h"
+#include "scenes/MachineScreen.h"
 #include "scenes/Scenes.h"
 
 namespace slots {
@@ -174,6 +175,35 @@ TEST_F(StartUp, EachMachinesLoadingScreenOpensItThroughTheSceneManager) {
     EXPECT_EQ(game->Find("Canvas/ComingSoon"), nullptr);
   }
   EXPECT_TRUE(game->Logged("completed")) << "through the scene manager";
+}
+
+// A tile of a machine still to come opens a loading screen that says so.
+class ComingLoading final : public CSLFLoading {
+ public:
+  void Load() override { CSLFLoading::Load(state == CSLoadingState::In ? "Fourth" : kLobbyScene); }
+};
+
+TEST_F(StartUp, AMachineNotInTheGameSaysItIsComingAndLeadsBackToTheLobby) {
+  Open();
+  ASSERT_TRUE(RunToLobby(5));
+  game->world().RegisterScene(
+      "FourthLoading", {[] {
+                          BuildMachineLoading(
+                              "lucky_farm",
+                              [](GameObject* go) { return go->AddComponent<ComingLoading>(); },
+                              "The fourth machine");
+                        },
+                        {}});
+  CSLFLoading::state = CSLoadingState::In;
+  game->world().LoadScene("FourthLoading");
+  game->RunFor(0.5);
+  EXPECT_FALSE(game->Find("Canvas/ComingSoon")->activeSelf()) << "hidden until the load is asked";
+  game->RunFor(1.0);
+  EXPECT_EQ(game->world().activeScene(), "FourthLoading");
+  ASSERT_TRUE(game->Find("Canvas/ComingSoon")->activeInHierarchy());
+  EXPECT_TRUE(game->Logged("loading: no scene Fourth"));
+  ASSERT_TRUE(game->Tap("Canvas/ComingSoon/Board/Lobby"));
+  EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "GameLobby"; }, 3));
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(GambleTest, DealIsFiveCardsSlidingIn) {
     EXPECT_FALSE(deal->card(i)->flip());
   }
   EXPECT_EQ(deal->cardDeck.size(), 48u) << "the first card is not taken from the deck";
-  EXPECT_FLOAT_EQ(deal->card(0)->transform().localPosition().x, -480 + 1300)
+  EXPECT_FLOAT_EQ(deal->card(0)->transform().localPosition().x, -480 + deal->transform().size().x)
       << "starts off to the right by the deal's width";
   EXPECT_FALSE(deal->enable());
 
@@ -395,6 +395,53 @@ TEST_F(GambleTest, OpenedTwiceItStillDealsOnce) {
   ASSERT_TRUE(TapCard(1));
   ASSERT_TRUE(game.RunUntil([&] { return panel.gamble->bet() == 300; }, 3));
 }
+
+// Quitting tears the whole screen down at once; what the gamble holds at that
+// moment is paid exactly when it was won.
+enum class Moment { AfterALosingPick, WhileThePayingAlertIsOpen, AsThePayingAlertFades };
+struct QuitMoment {
+  const char* name;
+  Moment moment;
+  float coins;
+};
+void PrintTo(const QuitMoment& m, std::ostream* os) {
+  *os << m.name;
+}
+
+class GambleQuit : public GambleTest, public ::testing::WithParamInterface<QuitMoment> {};
+
+TEST_P(GambleQuit, PaysOnlyWhatWasWon) {
+  Script({kThreeAgainstAces, kThreeAgainstAces});
+  settings->coins(1000);
+  bank->bank(1000);
+  Open(150);
+  if (GetParam().moment == Moment::AfterALosingPick) {
+    ASSERT_TRUE(TapCard(4));  // three against three: lost
+    game.RunFor(0.5);
+    ASSERT_NE(panel.gamble->content(), nullptr) << "the deal is still on show";
+  } else {
+    ASSERT_TRUE(TapCard(1));  // an ace: 300
+    ASSERT_TRUE(WaitForDeal());
+    ASSERT_TRUE(game.Tap("Canvas/Gamble/Board/Collect"));
+    game.RunFor(2);
+    if (GetParam().moment == Moment::AsThePayingAlertFades) {
+      ASSERT_TRUE(game.Tap("Canvas/GambleAlert/Board/Panel/Layout/Collect"));
+      game.RunFor(0.1);
+    }
+    ASSERT_TRUE(panel.alert->active());
+  }
+  GameObject::DestroyImmediate(game.world().FindPath("Canvas"));
+  EXPECT_EQ(settings->coins(), GetParam().coins);
+  EXPECT_EQ(Saved().coins, GetParam().coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, GambleQuit,
+    ::testing::Values(QuitMoment{"AfterALosingPick", Moment::AfterALosingPick, 1000},
+                      QuitMoment{"WhileThePayingAlertIsOpen", Moment::WhileThePayingAlertIsOpen,
+                                 1300},
+                      QuitMoment{"AsThePayingAlertFades", Moment::AsThePayingAlertFades, 1300}),
+    [](const ::testing::TestParamInfo<QuitMoment>& info) { return info.param.name; });
 
 TEST(GambleText, StakeAmounts) {
   EXPECT_EQ(CSZLGamble::AmountText(150), "150");

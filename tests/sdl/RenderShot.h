@@ -91,6 +91,15 @@ class Shot {
       }
     return n;
   }
+  // Pixels in the rectangle where the two shots differ by more than `tolerance`
+  // on some channel (the same frame drawn with and without something).
+  int differing(const Shot& other, Vec2 lo, Vec2 hi, int tolerance = 24) const {
+    int n = 0;
+    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+      for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
+        n += !Near(at(x, y), other.at(x, y), tolerance);
+    return n;
+  }
   // Share of the square of half-size r around c brighter than `level` on every channel.
   float brightShare(Vec2 c, int r, int level) const {
     int n = 0, all = 0;

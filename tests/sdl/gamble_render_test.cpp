@@ -5,6 +5,7 @@
 
 #include "machines/cards/CSCSGamble.h"
 #include "machines/cards/CSCard.h"
+#include "machines/cards/CSZLGambleAlert.h"
 #include "machines/cards/CSZLGambleContent.h"
 #include "online/CSAdMobManager.h"
 #include "panels/CSBottomPanel.h"
@@ -85,6 +86,35 @@ TEST_F(GambleRender, TheDealShowsTheFirstFaceAndFourBacks) {
   const Rgb green =
       shot->at(static_cast<int>(Pixel(collect).x), static_cast<int>(Pixel(collect).y));
   EXPECT_GT(green.g, green.r + 40) << "the green collect button on the alert";
+}
+
+TEST_F(GambleRender, TheDealSlidesInInsideThePanel) {
+  _bottom->win(250);
+  _panel.gamble->Appear(250, nullptr);
+  Run(0.6 + 0.5);  // open, and the cards half way in from the right
+  CSZLGambleContent* deal = _panel.gamble->content();
+  ASSERT_NE(deal, nullptr);
+  auto shot = Capture("gamble_dealing.png");
+  // A card still beyond the panel's right edge is not drawn there.
+  GameObject* board = _world->FindPath("Canvas/Gamble/Board");
+  const float edge = Pixel(board).x + board->transform().size().x * 0.9f / 2 * 720 / 1080;
+  int beyond = 0;
+  for (size_t i = 0; i < 5; ++i) beyond += Pixel(deal->card(i)->gameObject()).x > edge + 40;
+  ASSERT_GT(beyond, 0) << "some card is still on its way in";
+  EXPECT_EQ(shot->bright({edge + 4, 0}, {1280, 720}, 200), 0) << "no card paper past the panel";
+}
+
+TEST_F(GambleRender, ThePayingAlertCentresItsCollect) {
+  _bottom->win(250);
+  _panel.gamble->Appear(250, nullptr);
+  Run(1);
+  _panel.alert->AppearWithReward(500, nullptr);
+  Run(2);
+  Capture("gamble_alert_centred.png");
+  GameObject* panel = _world->FindPath("Canvas/GambleAlert/Board/Panel");
+  GameObject* collect = panel->Find("Layout/Collect");
+  ASSERT_FALSE(panel->Find("Layout/Double")->activeSelf()) << "no double offered";
+  EXPECT_NEAR(Pixel(collect).x, Pixel(panel).x, 2);
 }
 
 TEST_F(GambleRender, AnAdvertisementCoversEverything) {

@@ -19,6 +19,7 @@ class MixerAudio : public ::testing::Test {
     ASSERT_EQ(SDL_Init(0), 0);
     _audio = SdlAudio::Open();
     ASSERT_NE(_audio, nullptr) << "the dummy audio driver opens";
+    for (const SoundClip& clip : SoundClips::MakeAll()) _audio->Load(clip);
   }
   void TearDown() override {
     _audio.reset();

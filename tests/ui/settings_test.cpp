@@ -82,10 +82,15 @@ TEST_F(Settings, SoundSwitchedOffInTheMenuShowsOffInTheOverlay) {
   EXPECT_TRUE(panel->musicToggle()->isOn());
   EXPECT_EQ(Time::timeScale(), 0) << "the overlay freezes the game";
   EXPECT_FALSE(Menu()->show()) << "the menu gave way to the overlay";
+  // And back: switched on in the overlay, the menu shows it on when it opens again.
+  panel->soundToggle()->isOn(true);
   game.Tap("Canvas/Settings/Board/Close");
   game.RunFor(0.5);
   EXPECT_FALSE(panel->active());
   EXPECT_EQ(Time::timeScale(), 1);
+  OpenMenu();
+  EXPECT_TRUE(game.Find("Canvas/Bar/MenuPanel/Sound")->GetComponent<Toggle>()->isOn());
+  EXPECT_TRUE(Saved().sound);
 }
 
 TEST_F(Settings, TheVolumeSliderSavesAndSetsTheMasterVolumeAtOnce) {

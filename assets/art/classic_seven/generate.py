@@ -163,19 +163,19 @@ def scatter_badge(s):
 
 
 SYMBOLS = [
-    ("wild", "wild", "Wild", wild_badge),
-    ("scatter", "scatter", "Free spins star", scatter_badge),
-    ("seven_red", "symbol", "Red seven", seven_red),
-    ("seven_blue", "symbol", "Blue seven", seven_blue),
-    ("bar_triple", "symbol", "Triple bar", bar_triple),
-    ("bar_double", "symbol", "Double bar", bar_double),
-    ("bar_single", "symbol", "Single bar", bar_single),
-    ("bell", "symbol", "Bell", bell),
-    ("watermelon", "symbol", "Watermelon", watermelon),
-    ("grape", "symbol", "Grapes", grape),
-    ("plum", "symbol", "Plum", plum),
-    ("lemon", "symbol", "Lemon", lemon),
-    ("cherry", "symbol", "Cherries", cherry),
+    ("wild", "wild", "Wild", wild_badge, "pulse"),
+    ("scatter", "scatter", "Free spins star", scatter_badge, "spin"),
+    ("seven_red", "symbol", "Red seven", seven_red, "bounce"),
+    ("seven_blue", "symbol", "Blue seven", seven_blue, "bounce"),
+    ("bar_triple", "symbol", "Triple bar", bar_triple, "pulse"),
+    ("bar_double", "symbol", "Double bar", bar_double, "pulse"),
+    ("bar_single", "symbol", "Single bar", bar_single, "pulse"),
+    ("bell", "symbol", "Bell", bell, "swing"),
+    ("watermelon", "symbol", "Watermelon", watermelon, "wobble"),
+    ("grape", "symbol", "Grapes", grape, "swing"),
+    ("plum", "symbol", "Plum", plum, "wobble"),
+    ("lemon", "symbol", "Lemon", lemon, "wobble"),
+    ("cherry", "symbol", "Cherries", cherry, "swing"),
 ]
 
 

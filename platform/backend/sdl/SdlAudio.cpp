@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/SoundClips.h"
 #include "platform/Log.h"
 
 namespace slots {
@@ -63,17 +62,25 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
   std::unique_ptr<SdlAudio> audio(new SdlAudio());
   Mix_AllocateChannels(kChannels);
   audio->_owner.assign(kChannels, 0);
-  for (const SoundClip& clip : SoundClips::MakeAll()) {
-    const std::vector<uint8_t> wav = Wav(clip);
-    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) {
-      Debug::LogWarning("cannot load sound " + clip.name + ": " + Mix_GetError());
-      continue;
-    }
-    audio->_chunks[clip.name] = chunk;
-  }
   return audio;
+}
+
+void SdlAudio::Load(const SoundClip& clip) {
+  const std::vector<uint8_t> wav = Wav(clip);
+  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!chunk) {
+    Debug::LogWarning("cannot load sound " + clip.name + ": " + Mix_GetError());
+    return;
+  }
+  Mix_Chunk*& slot = _chunks[clip.name];
+  if (slot) {
+    // Its voices go with it.
+    for (int ch = 0; ch < kChannels; ++ch)
+      if (Mix_GetChunk(ch) == slot) Mix_HaltChannel(ch);
+    Mix_FreeChunk(slot);
+  }
+  slot = chunk;
 }
 
 SdlAudio::~SdlAudio() {

@@ -1,6 +1,6 @@
 #pragma once
-// Sound through SDL2_mixer: the synthesized clips, one mixer channel per
-// playing voice, all under the master volume.
+// Sound through SDL2_mixer: the clips the game hands over, one mixer channel
+// per playing voice, all under the master volume.
 #include <map>
 #include <memory>
 #include <string>
@@ -14,11 +14,12 @@ namespace slots {
 
 class SdlAudio final : public AudioBackend {
  public:
-  // Opens the audio device and makes every clip; null (and a log line) when
+  // Opens the audio device, with no clips yet; null (and a log line) when
   // there is no audio device, so the game runs silent.
   static std::unique_ptr<SdlAudio> Open();
   ~SdlAudio() override;
 
+  void Load(const SoundClip& clip) override;
   int Play(const std::string& clip, float volume, bool loop) override;
   void Stop(int voice) override;
   void Pause(int voice) override;

@@ -17,6 +17,8 @@
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlPainter.h"
 #include "platform/backend/sdl/SdlSceneRenderer.h"
+#include "platform/ui/DrawOrder.h"
+#include "platform/ui/FrameSignature.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -180,6 +182,13 @@ bool SdlBackend::PumpEvents(World& world) {
       case SDL_QUIT:
         _quit = true;
         break;
+      case SDL_WINDOWEVENT:
+        // What was on screen may be gone (covered, resized, restored): draw it again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          Redraw();
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           _mouseDown = true;
@@ -282,19 +291,22 @@ EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
 // clang-format on
 #endif
 
-void SdlBackend::WaitForNextFrame(int fps) {
+void SdlBackend::WaitForNextFrame(int fps, bool presented) {
 #ifdef __EMSCRIPTEN__
   (void)fps;
+  (void)presented;
   WaitForAnimationFrame();
 #else
+  // A kept frame presents nothing, so no display waits for it: sleep instead.
+  const bool vsync = _vsync && presented;
   if (fps <= 0) {
-    if (_vsync) return;  // the display paces the frames
+    if (vsync) return;  // the display paces the frames
     fps = 60;
   }
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 period = freq / static_cast<Uint64>(fps);
   Uint64 now = SDL_GetPerformanceCounter();
-  if (_vsync) {
+  if (vsync) {
     // Presenting already waits for the display; pace only a faster one.
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(_window);
@@ -321,11 +333,11 @@ bool SdlBackend::Frame(World& world) {
   world.Step(dt);
   if (Application::quitRequested()) return false;
   if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) {  // nothing to show: keep time only
-    WaitForNextFrame(world.time().targetFrameRate);
+    WaitForNextFrame(world.time().targetFrameRate, false);
     return true;
   }
-  Render(world);
   if (_screenshotRequested) {
+    Render(world);
     _screenshotRequested = false;
     const auto dir = std::filesystem::path(Application::persistentDataPath()) / "screenshots";
     const std::string file =
@@ -335,9 +347,36 @@ bool SdlBackend::Frame(World& world) {
       Debug::Log("screenshot " + file);
     else
       Debug::LogWarning("cannot save the screenshot: " + error);
+    Present();
   }
+  const bool presented = DrawIfChanged(world);
+  WaitForNextFrame(world.time().targetFrameRate, presented);
+  return true;
+}
+
+void SdlBackend::Redraw() {
+  _redraw = true;
+}
+
+bool SdlBackend::DrawIfChanged(World& world) {
+  const int w = pixelWidth(), h = pixelHeight();
+  world.system<PointerInput>().SetScreenSize(w, h);  // sizes a new scene's canvases first
+  const std::vector<UIDrawItem> items = CollectDrawOrder(world);
+  const uint64_t now =
+      FrameSignature(world, items) ^ (static_cast<uint64_t>(w) << 32) ^ static_cast<uint64_t>(h);
+  if (now != _shown || _redraw) {
+    _shown = now;
+    _unchanged = 0;
+    _redraw = false;
+  } else if (_unchanged < kSettleFrames) {
+    ++_unchanged;
+  } else {
+    ++_framesKept;
+    return false;
+  }
+  _scene->Draw(world, w, h, items);
   Present();
-  WaitForNextFrame(world.time().targetFrameRate);
+  ++_framesDrawn;
   return true;
 }
 

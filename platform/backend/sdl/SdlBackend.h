@@ -3,6 +3,7 @@
 // through the pointer routing, sound through SDL2_mixer, frames paced to the
 // target frame rate, and the drawn frame readable as a PNG. F11 switches to
 // full screen and back; F12 saves the frame under the data folder's screenshots/.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,11 +40,24 @@ class SdlBackend {
   void Present();
   // Saves the frame last rendered (before Present) as a PNG.
   bool SavePng(const std::string& path, std::string& error);
-  // Sleeps (does not spin) until the next frame is due at `fps`.
-  void WaitForNextFrame(int fps);
+  // Sleeps (does not spin) until the next frame is due at `fps`; `presented`
+  // false when the frame drew nothing (a present with vsync would have waited).
+  void WaitForNextFrame(int fps, bool presented = true);
   // One whole frame: events, the world stepped by the real time since the last
-  // frame, drawing, pacing. False once the game should end.
+  // frame, drawing when the picture changed, pacing. False once the game should end.
   bool Frame(World& world);
+  // Renders and presents only when what the world draws differs from the frame
+  // on screen (or the window asked to be drawn again), and for a few frames
+  // after a change while the painter settles its textures. True when it drew.
+  bool DrawIfChanged(World& world);
+  // The next frames are drawn whatever changed (the window was exposed or resized).
+  void Redraw();
+  int64_t framesDrawn() const { return _framesDrawn; }
+  int64_t framesKept() const { return _framesKept; }
+
+  // Frames drawn after the last change, so sizes that stopped changing get their
+  // exact textures before the picture is kept.
+  static constexpr int kSettleFrames = 8;
 
   int pixelWidth() const;
   int pixelHeight() const;
@@ -66,6 +80,10 @@ class SdlBackend {
   long long _touchFinger = -1;        // the finger that drives the pointer
   unsigned long long _lastFrame = 0;  // performance counter
   unsigned long long _nextDeadline = 0;
+  uint64_t _shown = 0;  // fingerprint of the frame on screen
+  int _unchanged = 0;   // frames since it last changed
+  bool _redraw = true;
+  int64_t _framesDrawn = 0, _framesKept = 0;
 };
 
 }  // namespace slots

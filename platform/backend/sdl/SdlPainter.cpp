@@ -258,6 +258,36 @@ void Painter::Sprite(const slots::Sprite& sprite, const Affine2& toCanvas, Vec2 
   Quad(tex, tw, th, m, lo, hi, color, fill, exact);
 }
 
+void Painter::Band(const slots::Sprite& sprite, const Affine2& toCanvas, Vec2 lo, Vec2 hi,
+                   float fromX, float toX, Color color) {
+  if (!sprite || color.a <= 0.002f || hi.x <= lo.x) return;
+  const Affine2 m = _screen * toCanvas;
+  if (m.b != 0 || m.c != 0 || !OnScreen(m, lo, hi)) return;
+  fromX = std::max(fromX, lo.x);
+  toX = std::min(toX, hi.x);
+  if (toX <= fromX) return;
+  const int w = static_cast<int>(std::lround(std::abs(hi.x - lo.x) * std::abs(m.a)));
+  const int h = static_cast<int>(std::lround(std::abs(hi.y - lo.y) * std::abs(m.d)));
+  if (w <= 0 || h <= 0) return;
+  bool exact = false;
+  SDL_Texture* tex = TextureFor(*sprite, w, h, exact);  // the picture's own, already drawn
+  if (!tex) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const float u0 = (fromX - lo.x) / (hi.x - lo.x), u1 = (toX - lo.x) / (hi.x - lo.x);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), 0, 0, th};
+  src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
+  const Vec2 p = m.Apply({fromX, lo.y}), q = m.Apply({toX, hi.y});
+  const SDL_FRect dst{std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x),
+                      std::abs(q.y - p.y)};
+  const SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+  SDL_RenderCopyF(_renderer, tex, &src, &dst);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
 void Painter::Rect(const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color, const FillShape& fill) {
   if (color.a <= 0.002f) return;
   const Affine2 m = _screen * toCanvas;

@@ -53,6 +53,10 @@ class Painter {
   void Sprite(const Sprite& sprite, const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color,
               const FillShape& fill = {});
   void Rect(const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color, const FillShape& fill = {});
+  // The part of the sprite between local x = fromX and toX added on top in
+  // `color` (light, not paint): a shine band over its opaque parts. Upright only.
+  void Band(const slots::Sprite& sprite, const Affine2& toCanvas, Vec2 lo, Vec2 hi, float fromX,
+            float toX, Color color);
   // A soft round dot (particles without a sprite).
   void Dot(const Affine2& toCanvas, Vec2 lo, Vec2 hi, Color color);
 

@@ -41,9 +41,13 @@ const void* BatchKey(const UIDrawItem& item) {
 }  // namespace
 
 void SceneRenderer::Draw(World& world, int w, int h) {
+  world.system<PointerInput>().SetScreenSize(w, h);  // also sizes new scenes' canvases
+  Draw(world, w, h, CollectDrawOrder(world));
+}
+
+void SceneRenderer::Draw(World& world, int w, int h, const std::vector<UIDrawItem>& items) {
   SDL_Renderer* r = _painter.renderer();
   auto& input = world.system<PointerInput>();
-  input.SetScreenSize(w, h);  // also sizes new scenes' canvases to the window
   _painter.BeginFrame(w, h, input.ScaleFactor());
 
   SDL_RenderSetClipRect(r, nullptr);
@@ -66,7 +70,6 @@ void SceneRenderer::Draw(World& world, int w, int h) {
     particles.erase(lo, hi);
   };
 
-  const auto items = CollectDrawOrder(world);
   const void* batch = nullptr;
   bool clipping = false;
   for (const UIDrawItem& item : items) {
@@ -139,8 +142,24 @@ void SceneRenderer::DrawImage(const Image& image, float alpha) {
       }
     }
   }
-  _painter.Sprite(image.overrideSprite(), image.transform().LocalToWorld(), rect.min, rect.max,
-                  color, fill);
+  const Affine2 toCanvas = image.transform().LocalToWorld();
+  _painter.Sprite(image.overrideSprite(), toCanvas, rect.min, rect.max, color, fill);
+  DrawShine(image, toCanvas, rect.min, rect.max, alpha);
+}
+
+void SceneRenderer::DrawShine(const Image& image, const Affine2& toCanvas, Vec2 lo, Vec2 hi,
+                              float alpha) {
+  const Image::Shine& shine = image.shine;
+  if (shine.location <= 0 || shine.location >= 1 || shine.width <= 0) return;
+  const float width = hi.x - lo.x;
+  const float centre = lo.x + width * (-shine.width / 2 + shine.location * (1 + shine.width));
+  // Three nested strips: soft at its edges, brightest in the middle.
+  const float a = std::clamp(shine.strength, 0.0f, 1.0f) * alpha * image.drawColor().a / 3;
+  for (float share : {1.0f, 0.6f, 0.3f}) {
+    const float half = width * shine.width * share / 2;
+    _painter.Band(image.overrideSprite(), toCanvas, lo, hi, centre - half, centre + half,
+                  {1, 1, 1, a});
+  }
 }
 
 const std::vector<std::string>& SceneRenderer::Lines(const std::string& text, int px, bool bold,

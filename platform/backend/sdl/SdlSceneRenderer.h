@@ -26,12 +26,16 @@ class SceneRenderer {
 
   // The whole frame, cleared first, for a window of w x h pixels.
   void Draw(World& world, int pixelWidth, int pixelHeight);
+  // The same with the draw order already collected, after the window's size
+  // was given to the pointer input.
+  void Draw(World& world, int pixelWidth, int pixelHeight, const std::vector<UIDrawItem>& items);
 
   Color background = Color::Rgb(16, 14, 28);
 
  private:
   void DrawGraphic(const UIDrawItem& item);
   void DrawImage(const Image& image, float alpha);
+  void DrawShine(const Image& image, const Affine2& toCanvas, Vec2 lo, Vec2 hi, float alpha);
   void DrawLabel(const Label& label, float alpha);
   void DrawRichLabel(const RichLabel& label, float alpha);
   void DrawParticles(const ParticleSystem& ps);
