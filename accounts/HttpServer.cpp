@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -18,7 +20,12 @@ HttpServer::HttpServer(AccountService& service, ServerOptions options)
   _server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   _server->set_payload_max_length(Router::kMaxImage + 64 * 1024);
   _server->set_keep_alive_max_count(1000);
+  _server->set_tcp_nodelay(true);  // small answers: no wait for the peer's delayed ack
   _server->set_read_timeout(10, 0);
+  _server->set_socket_options([this](int sock) {
+    httplib::default_socket_options(sock);
+    _socket = sock;
+  });
   _server->set_write_timeout(10, 0);
 
   // The browser asks before a page from another origin may call us, and shows it an
@@ -85,7 +92,12 @@ int HttpServer::Bind(std::string& error) {
   _port = _options.port == 0
               ? _server->bind_to_any_port(_options.host.c_str())
               : (_server->bind_to_port(_options.host.c_str(), _options.port) ? _options.port : -1);
-  if (_port < 0) error = "cannot listen on " + _options.host + ":" + std::to_string(_options.port);
+  if (_port < 0) {
+    error = "cannot listen on " + _options.host + ":" + std::to_string(_options.port);
+    return _port;
+  }
+  // The library listens with a queue of 5; a burst of clients would be reset.
+  if (_socket >= 0) ::listen(_socket, SOMAXCONN);
   return _port;
 }
 

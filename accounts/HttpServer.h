@@ -22,7 +22,7 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
   std::string certFile, keyFile;
-  int threads = 32;
+  int threads = 256;  // one per kept-alive connection: the library serves a connection per thread
   // Pages served from these origins ("https://play.example.com") may call the
   // service from the browser; no other page may.
   std::vector<std::string> allowedOrigins;
@@ -52,6 +52,7 @@ class HttpServer {
   std::unique_ptr<httplib::Server> _server;
   std::thread _thread;
   int _port = -1;
+  int _socket = -1;
 };
 
 }  // namespace accounts

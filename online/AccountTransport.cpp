@@ -4,6 +4,11 @@
 #include <httplib.h>
 #endif
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -53,6 +58,7 @@ class Http : public AccountTransport {
     _client.set_read_timeout(15, 0);
     _client.set_write_timeout(15, 0);
     _client.set_keep_alive(true);
+    _client.set_tcp_nodelay(true);
     _client.enable_server_certificate_verification(true);
     if (!caFile.empty())
       _client.set_ca_cert_path(caFile.c_str());
@@ -94,11 +100,37 @@ class Http : public AccountTransport {
 };
 #endif
 
+// localhost, or a numeric 127.x.y.z (not a name that starts so).
 bool Loopback(const std::string& host) {
-  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+  if (host == "localhost") return true;
+  if (host.rfind("127.", 0) != 0) return false;
+  int dots = 0;
+  for (char c : host) {
+    if (c == '.')
+      ++dots;
+    else if (c < '0' || c > '9')
+      return false;
+  }
+  return dots == 3;
 }
 
 }  // namespace
+
+bool WriteOwnerOnly(const std::string& path, const std::string& text) {
+  const std::string tmp = path + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::fchmod(fd, 0600);
+  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                  ::fsync(fd) == 0;
+  ::close(fd);
+  if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) {
+    Application::PersistentDataWritten();  // the page keeps it in the browser's storage
+    return true;
+  }
+  std::remove(tmp.c_str());
+  return false;
+}
 
 bool AllowedAccountUrl(const std::string& url) {
   std::string lower;

@@ -30,6 +30,10 @@ struct AccountServerSettings {
   static AccountServerSettings Load();
 };
 
+// Replaces `path` with `text` through a temporary file, readable by the owner
+// only from its first byte; false (the old file kept) when it cannot.
+bool WriteOwnerOnly(const std::string& path, const std::string& text);
+
 // True for https, and for http to a loopback address.
 bool AllowedAccountUrl(const std::string& url);
 

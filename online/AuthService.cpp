@@ -133,13 +133,10 @@ void AuthService::SetDefaultInstance(std::unique_ptr<AuthService> service) {
 AuthService::AuthService(std::unique_ptr<AccountTransport> transport, std::string sessionFile)
     : _transport(std::move(transport)), _sessionFile(std::move(sessionFile)) {
   LoadSession();
-#ifndef __EMSCRIPTEN__
-  _thread = std::thread([this] { Worker(); });
-#endif
   if (_user) {
     // Ask the service whether the kept session still holds.
     const uint64_t generation = _generation;
-    Queue([this, generation]() -> std::function<void()> {
+    _worker.Queue([this, generation]() -> std::function<void()> {
       std::vector<AuthError> errors;
       IdToken(true, errors);
       if (errors.empty() || !SessionGone(errors)) return [] {};
@@ -150,70 +147,16 @@ AuthService::AuthService(std::unique_ptr<AccountTransport> transport, std::strin
         _idToken.clear();
         ++_generation;
         SaveSession(nullptr, "");
-        _done.push_back([this] { SetUser(nullptr); });
+        _worker.Later([this] { SetUser(nullptr); });
       };
     });
   }
 }
 
-AuthService::~AuthService() {
-  {
-    std::lock_guard lock(_mutex);
-    _stop = true;
-  }
-  _wake.notify_all();
-  if (_thread.joinable()) _thread.join();
-}
-
-void AuthService::Queue(Job job) {
-  {
-    std::lock_guard lock(_mutex);
-    _jobs.push_back(std::move(job));
-  }
-  _wake.notify_all();
-}
-
-void AuthService::Worker() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(_mutex);
-      _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
-      if (_stop) return;
-      job = std::move(_jobs.front());
-      _jobs.pop_front();
-      ++_busy;
-    }
-    std::function<void()> then = job();
-    {
-      std::lock_guard lock(_mutex);
-      if (then) _done.push_back(std::move(then));
-      --_busy;
-    }
-    _wake.notify_all();
-  }
-}
+AuthService::~AuthService() = default;
 
 void AuthService::Poll() {
-#ifdef __EMSCRIPTEN__
-  // No threads in the page: the requests run here, in the frame loop.
-  for (;;) {
-    Job job;
-    {
-      std::lock_guard lock(_mutex);
-      if (_jobs.empty()) break;
-      job = std::move(_jobs.front());
-      _jobs.pop_front();
-    }
-    if (auto then = job()) _done.push_back(std::move(then));
-  }
-#endif
-  std::vector<std::function<void()>> done;
-  {
-    std::lock_guard lock(_mutex);
-    done.swap(_done);
-  }
-  for (auto& f : done) f();
+  _worker.Poll();
   if (!_timeouts.empty()) {
     const DateTime now = DeviceClock::Now();
     std::vector<PendingTimeout> due;
@@ -231,18 +174,9 @@ void AuthService::Poll() {
 }
 
 bool AuthService::Drain(double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  for (;;) {
-    Poll();
-    std::unique_lock lock(_mutex);
-    if (_jobs.empty() && _busy == 0 && _done.empty()) return true;
-#ifdef __EMSCRIPTEN__
-    continue;
-#endif
-    if (!_wake.wait_until(lock, until,
-                          [this] { return !_done.empty() || (_jobs.empty() && _busy == 0); }))
-      return false;
-  }
+  const bool done = _worker.Drain(seconds);
+  Poll();
+  return done;
 }
 
 // --- the kept session
@@ -269,17 +203,7 @@ void AuthService::SaveSession(const UserRef& user, const std::string& refreshTok
     return;
   }
   const std::string text = json{{"refreshToken", refreshToken}, {"user", UserJson(*user)}}.dump();
-  const std::string tmp = _sessionFile + ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  ::fchmod(fd, 0600);
-  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                  ::fsync(fd) == 0;
-  ::close(fd);
-  if (ok && std::rename(tmp.c_str(), _sessionFile.c_str()) == 0)
-    Application::PersistentDataWritten();  // the page keeps it in the browser's storage
-  else if (!ok)
-    std::remove(tmp.c_str());
+  WriteOwnerOnly(_sessionFile, text);
 }
 
 // --- worker helpers
@@ -351,8 +275,8 @@ void AuthService::SetUser(UserRef user) {
 
 AuthTask AuthService::SessionCall(accounts::Request request, Then then) {
   AuthTask task;
-  Queue([this, request = std::move(request), task,
-         then = std::move(then)]() -> std::function<void()> {
+  _worker.Queue([this, request = std::move(request), task,
+                 then = std::move(then)]() -> std::function<void()> {
     const accounts::Reply reply = _transport->Send(request);
     UserRef user = Adopt(reply);
     uint64_t generation = 0;
@@ -413,13 +337,12 @@ void AuthService::SignOut() {
   _user = nullptr;
   SaveSession(nullptr, "");
   if (!refresh.empty())
-    Queue([this, refresh]() -> std::function<void()> {
+    _worker.Queue([this, refresh]() -> std::function<void()> {
       _transport->Send(Post("/v1/accounts/signOut", {{"refreshToken", refresh}}));
       return {};
     });
   if (wasSignedIn) {
-    std::lock_guard lock(_mutex);
-    _done.push_back([this] {
+    _worker.Later([this] {
       StateChanged.Invoke(this);
       IdTokenChanged.Invoke(this);
     });
@@ -428,7 +351,7 @@ void AuthService::SignOut() {
 
 AuthTask AuthService::GetIdToken(bool forceRefresh, Then then) {
   AuthTask task;
-  Queue([this, forceRefresh, task, then = std::move(then)]() -> std::function<void()> {
+  _worker.Queue([this, forceRefresh, task, then = std::move(then)]() -> std::function<void()> {
     std::vector<AuthError> errors;
     std::string previous;
     {
@@ -452,32 +375,33 @@ AuthTask AuthService::GetIdToken(bool forceRefresh, Then then) {
 AuthTask AuthService::UpdateUserProfile(const std::string& displayName, const std::string& photoUrl,
                                         Then then) {
   AuthTask task;
-  Queue([this, displayName, photoUrl, task, then = std::move(then)]() -> std::function<void()> {
-    const accounts::Reply reply = Authorized(
-        Post("/v1/accounts/update", {{"displayName", displayName}, {"photoUrl", photoUrl}}));
-    UserRef user;
-    if (reply.status == 200) {
-      const auto j = json::parse(reply.body, nullptr, false);
-      if (j.is_object() && j.contains("user")) user = UserFrom(j["user"]);
-    }
-    std::vector<AuthError> errors = user ? std::vector<AuthError>{} : ErrorsOf(reply);
-    return [this, user, errors, task, then] {
-      if (user && _user && _user->uid == user->uid) {
-        _user = user;
-        std::string refresh;
-        {
-          std::lock_guard lock(_mutex);
-          refresh = _refreshToken;
+  _worker.Queue(
+      [this, displayName, photoUrl, task, then = std::move(then)]() -> std::function<void()> {
+        const accounts::Reply reply = Authorized(
+            Post("/v1/accounts/update", {{"displayName", displayName}, {"photoUrl", photoUrl}}));
+        UserRef user;
+        if (reply.status == 200) {
+          const auto j = json::parse(reply.body, nullptr, false);
+          if (j.is_object() && j.contains("user")) user = UserFrom(j["user"]);
         }
-        SaveSession(user, refresh);
-      }
-      if (user)
-        task.Succeed(user);
-      else
-        task.Fail(errors);
-      if (then) then(task);
-    };
-  });
+        std::vector<AuthError> errors = user ? std::vector<AuthError>{} : ErrorsOf(reply);
+        return [this, user, errors, task, then] {
+          if (user && _user && _user->uid == user->uid) {
+            _user = user;
+            std::string refresh;
+            {
+              std::lock_guard lock(_mutex);
+              refresh = _refreshToken;
+            }
+            SaveSession(user, refresh);
+          }
+          if (user)
+            task.Succeed(user);
+          else
+            task.Fail(errors);
+          if (then) then(task);
+        };
+      });
   return task;
 }
 
@@ -486,7 +410,7 @@ void AuthService::VerifyPhoneNumber(const std::string& phoneNumber, uint32_t tim
                                     PhoneAnswers answers) {
   json body = {{"phoneNumber", phoneNumber}};
   if (resendingToken && !resendingToken->value.empty()) body["resendToken"] = resendingToken->value;
-  Queue([this, body, timeoutMs, answers = std::move(answers)]() -> std::function<void()> {
+  _worker.Queue([this, body, timeoutMs, answers = std::move(answers)]() -> std::function<void()> {
     const accounts::Reply reply = _transport->Send(Post("/v1/accounts/sendVerificationCode", body));
     const auto j = json::parse(reply.body, nullptr, false);
     return [this, reply, j, timeoutMs, answers] {

@@ -8,16 +8,14 @@
 // The session outlives the game: its refresh token is kept in
 // account_session.json of the data folder, readable by the owner only.
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "online/AccountTransport.h"
+#include "online/RequestWorker.h"
 #include "platform/DateTime.h"
 #include "platform/Event.h"
 
@@ -146,10 +144,6 @@ class AuthService {
   AccountTransport& transport() { return *_transport; }
 
  private:
-  // Runs on the worker and returns what then runs on the main thread.
-  using Job = std::function<std::function<void()>()>;
-  void Queue(Job job);
-  void Worker();
   AuthTask SessionCall(accounts::Request request, Then then);
   // Worker: keeps the tokens of a session answer; the user it names, or null.
   UserRef Adopt(const accounts::Reply& reply);
@@ -178,12 +172,7 @@ class AuthService {
   std::vector<PendingTimeout> _timeouts;
 
   std::mutex _mutex;
-  std::condition_variable _wake;
-  std::deque<Job> _jobs;
-  std::vector<std::function<void()>> _done;
-  int _busy = 0;
-  bool _stop = false;
-  std::thread _thread;
+  RequestWorker _worker;  // last: it stops before the rest goes
 };
 
 // The service's answer parsed as errors ("NetworkRequestFailed" when it is not one).

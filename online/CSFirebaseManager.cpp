@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "online/CSFacebookManager.h"
 #include "online/CSFirebaseAuth.h"
 #include "online/CSFirebaseRemoteConfig.h"
 #include "platform/Log.h"
@@ -50,7 +51,10 @@ void CSFirebaseManager::Loaded() {
 }
 
 void CSFirebaseManager::StartSocialNetwork() {
-  // The social network service comes with the sign-in panels; its Init goes here.
+  if (CSFacebookManager::instance)
+    CSFacebookManager::instance->Init(nullptr);
+  else
+    Debug::LogError("start-up: no social network service");
 }
 
 void CSFirebaseManager::StartSignIn() {

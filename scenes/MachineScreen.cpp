@@ -26,6 +26,7 @@
 #include "machines/lucky_farm/CSLFLoading.h"
 #include "machines/lucky_farm/CSLFProgressBar.h"
 #include "online/CSAdMobManager.h"
+#include "online/CSFacebookManager.h"
 #include "online/CSFirebaseAuth.h"
 #include "online/CSFirebaseManager.h"
 #include "online/CSFirebaseRemoteConfig.h"
@@ -70,6 +71,7 @@ void BuildServices() {
   services->AddComponent<CSSceneManager>()->minsec(CSLFLoading::kFill);
   services->AddComponent<CSGameManager>();
   services->AddComponent<CSFirebaseRemoteConfig>();
+  services->AddComponent<CSFacebookManager>();
   services->AddComponent<CSFirebaseAuth>();
   services->AddComponent<CSFirebaseManager>();
   services->AddComponent<CSAdMobManager>();

@@ -366,3 +366,27 @@ TEST_F(SignIn, NoPasswordTokenOrCodeIsLogged) {
 
 }  // namespace
 }  // namespace slots
+
+namespace slots {
+namespace {
+
+TEST(AccountServerAddress, HttpsAnywherePlainHttpOnlyToThisMachine) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"https://accounts.example.com", true},
+      {"HTTPS://accounts.example.com:8443/", true},
+      {"http://127.0.0.1:8080", true},
+      {"http://localhost:8080/", true},
+      {"http://[::1]:8080", true},
+      {"http://accounts.example.com", false},
+      {"http://127.0.0.1.example.com", false},
+      {"http://127.0.0.1@evil.example.com", false},
+      {"http://localhost.example.com", false},
+      {"ftp://127.0.0.1", false},
+      {"https://", false},
+      {"", false},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(AllowedAccountUrl(url), allowed) << url;
+}
+
+}  // namespace
+}  // namespace slots
