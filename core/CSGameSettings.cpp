@@ -1,6 +1,9 @@
 #include "core/CSGameSettings.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 
 #include "core/CSTimer.h"
@@ -39,10 +42,65 @@ void CSGameSettings::Load() {
     Reset();
   }
   data.playcount += 1;  // reaches the file with the next save
+  // What was in flight when the game last stopped, if it goes with this record.
+  journal = {};
+  _journalDirty = false;
+  _journalStore = std::make_unique<CSJournalStore>(JournalPath());
+  _journalFile = _journalStore->Read();
+  if (loaded.data && !_savesHeld) {
+    if (auto state = _journalFile.Pick({data.coins, data.xp, data.level}))
+      journal = std::move(*state);
+  }
+  if (!journal.empty()) {
+    Debug::Log("the last game was interrupted: settling what was in flight");
+    if (settleHook) settleHook(*this);
+  }
+}
+
+void CSGameSettings::WriteJournal() {
+  _journalDirty = false;
+  const bool onDisk = (_journalFile.current && !_journalFile.current->state.empty()) ||
+                      (_journalFile.previous && !_journalFile.previous->state.empty());
+  // Nothing in flight now or on disk: an empty journal says no more than none.
+  if (journal.empty() && !onDisk) return;
+  const CSJournalWitness witness{data.coins, data.xp, data.level};
+  const bool same = _journalFile.current && _journalFile.current->witness == witness &&
+                    _journalFile.current->state == journal;
+  // Once nothing is in flight, one more write lets go of the state before it.
+  const bool stalePrevious = _journalFile.previous && !_journalFile.previous->state.empty();
+  if (same && !(journal.empty() && stalePrevious)) return;
+  if (!_journalStore) _journalStore = std::make_unique<CSJournalStore>(JournalPath());
+  CSJournalFile next{CSJournalEntry{witness, journal}, _journalFile.current};
+  if (!_journalStore->Write(*next.current)) {
+    Debug::LogError("cannot write the journal " + JournalPath());
+    return;
+  }
+  _journalFile = std::move(next);
+  if (journalHook) journalHook(*this);
+}
+
+uint64_t CSGameSettings::JournalSeed() {
+  uint64_t x =
+      (uint64_t{std::bit_cast<uint32_t>(data.coins)} << 32 | std::bit_cast<uint32_t>(data.xp)) ^
+      (uint64_t{data.playcount} << 20) ^ static_cast<uint64_t>(data.level) ^
+      (++_seeds * 0x9E3779B97F4A7C15ull);
+  // splitmix64's finaliser: neighbouring records give unrelated seeds.
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+void CSGameSettings::FlushJournal() {
+  if (_journalDirty && !_savesHeld) WriteJournal();
+}
+
+void CSGameSettings::LateUpdate() {
+  FlushJournal();
 }
 
 void CSGameSettings::Save() {
   if (_savesHeld) return;
+  WriteJournal();  // first: a kill before the save leaves a save that matches its previous state
   std::string error;
   if (File().Save(data, &error)) {
     if (!_saveProblem.empty()) Debug::Log("saving works again");
@@ -68,6 +126,11 @@ void CSGameSettings::Update() {
 // A reset never touches the backup: it may be all that is left of the game.
 void CSGameSettings::Reset() {
   Delete();
+  // What was in flight went with the lost record.
+  if (_journalStore) _journalStore->Remove();
+  ::unlink(JournalPath().c_str());
+  _journalFile = {};
+  journal = {};
   data = CSGameData();
   Save();
 }

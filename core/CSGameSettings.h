@@ -2,9 +2,11 @@
 // The settings service: holds the live game record and writes it to
 // "settings.dat" at every change, synchronously and whole.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/CSGameData.h"
+#include "core/CSJournal.h"
 #include "core/CSSaveFile.h"
 #include "platform/Event.h"
 #include "platform/Singleton.h"
@@ -22,6 +24,22 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   int32_t doubleFrequency = 3;
   // The live record. Components may write a field and then call Save.
   CSGameData data;
+  // What is in flight (CSJournal.h). Components change it and then either save
+  // (the journal is written first, with the record it goes with) or call
+  // JournalChanged when no save follows; it is then written at the end of the frame.
+  CSJournal journal;
+  void JournalChanged() { _journalDirty = true; }
+  // Writes the journal now if it changed (the end of every frame does).
+  void FlushJournal();
+  std::string JournalPath() const { return FilePath() + ".journal"; }
+  // A seed for what may be played out later, from the record and a count: the
+  // game's own random draws are left as they are.
+  uint64_t JournalSeed();
+  // Run once by Load when the loaded record has something in flight; the game's
+  // machines set it (machines/CSSettle.h) to settle it before any screen reads coins.
+  static inline void (*settleHook)(CSGameSettings&) = nullptr;
+  // After every journal write, for tests that stop a process right after one.
+  static inline void (*journalHook)(const CSGameSettings&) = nullptr;
 
   void Load();
   // Writes `data`. When the disk refuses, saveProblem says why, and the save is
@@ -91,8 +109,15 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   // Loads the file at once, before any other component reads game data.
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;
 
  private:
+  void WriteJournal();
+  std::unique_ptr<CSJournalStore> _journalStore;
+  CSJournalFile _journalFile;  // as on disk
+  bool _journalDirty = false;
+  uint64_t _seeds = 0;
+
   CSSaveFile File() const { return CSSaveFile(FilePath()); }
   void SaveProblem(std::string why);
 

@@ -268,6 +268,7 @@ void CSSaveFile::RemoveFile() {
 void CSSaveFile::Delete() {
   ::unlink(_path.c_str());
   ::unlink(backupPath().c_str());
+  ::unlink((_path + ".journal").c_str());
 }
 
 }  // namespace slots

@@ -46,14 +46,16 @@ class CSSaveFile {
 
   // Removes the file only; the backup stays for a later recovery.
   void RemoveFile();
-  // Removes the file and its backup.
+  // Removes the file, its backup and the journal beside them.
   void Delete();
   bool Exists() const;
 
   // Whether a save waits until the disk holds the new file (fsync) before it
   // replaces the old one. Without it a crash of the process is still safe; a
   // power cut right after a save may leave an empty file behind.
-  bool sync = true;
+  bool sync = syncByDefault;
+  // What new instances start with; a soak test that is not about the disk turns it off.
+  static inline bool syncByDefault = true;
 
   // One file, read without recovery. Throws Unreadable when the file may not be
   // read, std::runtime_error naming the file and the reason when it is not a

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/CSGameManager.h"
+#include "core/CSGameSettings.h"
 #include "core/CSSoundManager.h"
 #include "engine/CSExpandWild.h"
 #include "engine/CSFindMatchManager.h"
@@ -23,6 +24,14 @@
 
 namespace slots {
 namespace {
+// The live journal, when this screen's spins are journalled.
+CSJournal* Journal(const CSReels& reels) {
+  if (reels.machineName.empty() || !CSGameSettings::instance) return nullptr;
+  return &CSGameSettings::instance->journal;
+}
+void Changed() {
+  if (CSGameSettings::instance) CSGameSettings::instance->JournalChanged();
+}
 void PlaySound(const char* name) {
   if (CSSoundManager::instance) CSSoundManager::instance->Play(name);
 }
@@ -58,6 +67,15 @@ void CSReels::Start() {
 }
 
 void CSReels::OnDestroy() {
+  CSJournal* journal = Journal(*this);
+  if (journal) {
+    const auto reward = journal->levelReward;
+    const float pending = journal->pendingWin;  // the bar pays it as it goes, if it has not yet
+    *journal = {};
+    journal->levelReward = reward;
+    journal->pendingWin = pending;
+    Changed();
+  }
   // The spins left are given up: the save has no place to keep them, and
   // playing them out unseen would hand out wins nobody watched. What the free
   // game has won so far was won, and is paid.
@@ -88,10 +106,21 @@ void CSReels::Spin() {
   // The previous spin's win is credited here, exactly once, whether or not this
   // spin goes ahead.
   if (!_freeGame && basePanel->win() > 0) {
-    if (coins) coins->Add(basePanel->win(), false);
-    basePanel->win(0);
+    const float pending = basePanel->win();
+    basePanel->win(0);  // first: the save that credits it writes the journal without it
+    if (coins) coins->Add(pending, false);
   }
+  CSJournal* journal = Journal(*this);
   if (basePanel->CanSpin()) {
+    if (journal) {
+      // Before the bet's save: the journal written with it holds the spin.
+      journal->spin = CSJournal::Spin{machineName,
+                                      basePanel->totalBet(),
+                                      CSGameSettings::instance->JournalSeed(),
+                                      _freeGame,
+                                      {}};
+      Changed();
+    }
     if (!_freeGame) {
       if (coins) coins->Add(-static_cast<float>(basePanel->totalBet()), false);
       basePanel->AddXP();
@@ -114,12 +143,45 @@ void CSReels::Spin() {
     CSReel* r = ReelAt(column);
     if (!r) continue;
     if (column == kReelCount - 1)
-      r->Animate([self] {
-        if (self) self->SpinCompleted();
+      r->Animate([self, column] {
+        if (!self) return;
+        self->ReelStopped(column);
+        self->SpinCompleted();
       });
     else
-      r->Animate();
+      r->Animate([self, column] {
+        if (self) self->ReelStopped(column);
+      });
   }
+}
+
+// What the player has seen of a spin stays what it is, should it be played out.
+void CSReels::ReelStopped(int32_t column) {
+  CSJournal* journal = Journal(*this);
+  CSReel* r = ReelAt(column);
+  if (!journal || !journal->spin || !r) return;
+  auto& kinds = journal->spin->shown[static_cast<size_t>(column)];
+  kinds.clear();
+  for (int32_t row = 0; row < 3; ++row)
+    kinds.push_back(static_cast<int32_t>((*r)[row] ? (*r)[row]->type : CSSymbolType::SymbolNone));
+  Changed();
+}
+
+void CSReels::JournalBonusResult(CSAlertRewardAnim* alert, float coins, int32_t freeSpins,
+                                 int32_t multiplier) {
+  CSJournal* journal = Journal(*this);
+  if (!journal) return;
+  const uint64_t seed =
+      journal->bonus ? journal->bonus->seed : CSGameSettings::instance->JournalSeed();
+  journal->bonus = CSJournal::Bonus{machineName, _spinBet, 0, coins, freeSpins, multiplier, seed};
+  if (alert)
+    alert->paying = [] {
+      if (!CSGameSettings::instance) return;
+      auto& j = CSGameSettings::instance->journal;
+      if (j.bonus) j.bonus->coins = 0;
+      if (j.bonus && j.bonus->freeSpins == 0) j.bonus.reset();
+    };
+  Changed();
 }
 
 void CSReels::SpinCompleted() {
@@ -139,6 +201,21 @@ void CSReels::FindPayLines() {
   enable(true);
   CSPaylineList list = CSFindMatchManager::GetPayLines(
       lines, [this](CSCell c) { return CellToSymbol(c); }, _freeGame);
+  if (CSJournal* journal = Journal(*this)) {
+    // The spin is decided: its win becomes the pending win (or the free game's) below.
+    journal->spin.reset();
+    if (!_freeGame && !list.empty() && list.front()->type == CSSymbolType::SymbolScatter &&
+        list.front()->count() >= 3)
+      // The bonus it starts is owed from now on, until its game shows the result.
+      journal->bonus = CSJournal::Bonus{machineName,
+                                        _spinBet,
+                                        list.front()->count(),
+                                        0,
+                                        0,
+                                        0,
+                                        CSGameSettings::instance->JournalSeed()};
+    Changed();
+  }
   if (!list.empty()) {
     CalculateResult(list);
     return;
@@ -157,6 +234,10 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
     if (freeGamePanel) {
       freeGamePanel->SetWin(win);
       _freeGameWon = freeGamePanel->win();
+      if (CSJournal* journal = Journal(*this); journal && journal->freeGame) {
+        journal->freeGame->win = freeGamePanel->win();
+        Changed();
+      }
     }
     if (_reelsAnimation)
       _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
@@ -219,6 +300,20 @@ void CSReels::StartFreeGame() {
   _freeGameWon = 0;
   if (pageView && pageView->currentPage() != 1) pageView->GoToPage(1);
   UpdateFreeGamePanel(true);
+  if (CSJournal* journal = Journal(*this); journal && freeGamePanel) {
+    // The bonus's free spins become the free game's.
+    const int32_t multiplier = journal->bonus ? journal->bonus->multiplier : 0;
+    const uint64_t seed =
+        journal->bonus ? journal->bonus->seed : CSGameSettings::instance->JournalSeed();
+    journal->freeGame =
+        CSJournal::FreeGame{machineName,          _spinBet, freeGamePanel->freeSpins(), multiplier,
+                            freeGamePanel->win(), seed + 1};
+    if (journal->bonus) {
+      journal->bonus->freeSpins = 0;
+      if (journal->bonus->coins == 0) journal->bonus.reset();
+    }
+    Changed();
+  }
   Ref<CSReels> self(this);
   Tween::DelayedCall(gameObject(), kFreeSpinDelay, [self] {
     if (self) self->FreeGameAutoSpin();
@@ -231,6 +326,10 @@ void CSReels::FreeGameAutoSpin() {
     return;
   }
   freeGamePanel->freeSpins(freeGamePanel->freeSpins() - 1);
+  if (CSJournal* journal = Journal(*this); journal && journal->freeGame) {
+    journal->freeGame->spinsLeft = freeGamePanel->freeSpins();
+    Changed();
+  }
   Spin();
 }
 
@@ -246,6 +345,18 @@ void CSReels::UpdateFreeGamePanel(bool value) {
   if (value) {
     freeGamePanel->win(0);
     return;
+  }
+  CSJournal* journal = Journal(*this);
+  if (journal) {
+    // The run's total moves from the free game to its alert, or is paid at once.
+    journal->freeGame.reset();
+    if (freeGamePanel->win() > 0 && rewardAlert) {
+      journal->rewardOwed = freeGamePanel->win();
+      rewardAlert->paying = [] {
+        if (CSGameSettings::instance) CSGameSettings::instance->journal.rewardOwed = 0;
+      };
+    }
+    Changed();
   }
   if (freeGamePanel->win() > 0 && rewardAlert)
     rewardAlert->AppearWithReward(freeGamePanel->win(), {});

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/CSLine.h"
@@ -45,6 +46,9 @@ class CSReels : public Component {
   Ref<PagedScrollView> pageView;       // page 0 the game, page 1 the free-spin display
   Ref<CSTopPanel> topPanel;
   Ref<CSAlertRewardAnim> rewardAlert;  // may be unset
+  // The design data's name ("classic_seven"): what an interrupted spin is played
+  // out with at the next start. Without it nothing is journalled.
+  std::string machineName;
 
   ~CSReels() override = 0;  // each machine has its own
 
@@ -73,13 +77,21 @@ class CSReels : public Component {
   virtual void BonusGame(int32_t scatterCount);
   virtual void UpdateFreeGamePanel(bool value);
 
+  // A machine's bonus game reports its result when it shows it, before the player
+  // collects it; `alert` pays its coins (the journal lets go of them as it pays).
+  // Called again when the result changes (the double effect).
+  void JournalBonusResult(CSAlertRewardAnim* alert, float coins, int32_t freeSpins,
+                          int32_t multiplier);
+
  protected:
   void Start() override;
   // Leaving in the middle of free spins pays what they have won so far.
+  // The journal then lets go of what was in flight is paid on leaving; it keeps only a level reward owed, offered again.
   void OnDestroy() override;
 
  private:
   void SpinCompleted();
+  void ReelStopped(int32_t column);
   void FindPayLines();
   void AutoSpin();
 

@@ -1,5 +1,7 @@
 #include "lobby/CSAlertRewardAnim.h"
 
+#include <utility>
+
 #include <string>
 
 #include "core/CSGameSettings.h"
@@ -40,6 +42,7 @@ void CSAlertRewardAnim::AppearWithReward(float reward, std::function<void()> cal
 void CSAlertRewardAnim::OnDestroy() {
   if (!payOnLeaving || !_active || _paid) return;
   _paid = true;
+  if (paying) std::exchange(paying, nullptr)();  // the journal lets go of it in the same save
   CSBankCoinPanel::CreditOnLeaving(coinPanel.get(), _reward, gameObject()->name() + " reward");
 }
 
@@ -62,6 +65,7 @@ void CSAlertRewardAnim::AnimateRewardCoins(float from, float to) {
 }
 
 void CSAlertRewardAnim::AddCoins() {
+  if (paying) std::exchange(paying, nullptr)();
   _paid = true;
   if (coinPanel && _reward > 0) coinPanel->AddWithAnimation(_reward, 1);
 }

@@ -20,6 +20,9 @@ class CSAlertRewardAnim : public CSAlert {
 
   Ref<CSBankCoinPanel> coinPanel;
   Ref<RichLabel> rewardLabel;
+  // Run as the reward is paid, just before the coins reach the bank: whoever keeps
+  // it as owed (the journal) lets go of it in the same save.
+  std::function<void()> paying;
   // A machine's alerts: leaving the screen while the alert is open and not yet
   // collected pays the reward anyway (it was won). Off for alerts that offer
   // their reward again later.

@@ -76,8 +76,15 @@ SpinRound::SpinRound(const CSMachineData& machine, int32_t totalBet, BonusRule r
     _reels.push_back(machine.ReelRandom(column));
 }
 
-float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters, bool expand) {
+float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters, bool expand,
+                      const std::array<std::vector<int32_t>, 5>* shown) {
   _grid.Spin(_reels, source);
+  if (shown)
+    for (int column = 0; column < kGridColumns; ++column) {
+      const auto& kinds = (*shown)[static_cast<size_t>(column)];
+      for (int row = 0; row < kGridRows && row < static_cast<int>(kinds.size()); ++row)
+        _grid.SetType({column, row}, static_cast<CSSymbolType>(kinds[static_cast<size_t>(row)]));
+    }
   if (expand)
     for (int32_t column = 0; column < kGridColumns; ++column) {
       const int32_t row = CSExpandWild::TopWildRow([&](int32_t r) {
@@ -95,15 +102,32 @@ float SpinRound::Spin(RandomSource& source, bool freeGame, int32_t& scatters, bo
 RoundResult SpinRound::Play(RandomSource& source) {
   RoundResult round;
   round.lineWin = Spin(source, false, round.scatters);
+  return Finish(round, source);
+}
+
+RoundResult SpinRound::Play(RandomSource& source,
+                            const std::array<std::vector<int32_t>, 5>& shown) {
+  RoundResult round;
+  round.lineWin = Spin(source, false, round.scatters, false, &shown);
+  return Finish(round, source);
+}
+
+RoundResult SpinRound::Finish(RoundResult round, RandomSource& source) {
   if (round.scatters == 0) return round;
   round.prize = _rule(round.scatters, source);
-  int32_t none = 0;
-  for (int32_t left = round.prize.freeSpins; left > 0; --left) {
-    round.freeGameWin +=
-        CSMultipliedWin(Spin(source, true, none, round.prize.expandWild), round.prize.multiplier);
-    ++round.freeSpinsPlayed;
-  }
+  round.freeGameWin =
+      PlayFreeSpins(source, round.prize.freeSpins, round.prize.multiplier, round.prize.expandWild);
+  round.freeSpinsPlayed = round.prize.freeSpins;
   return round;
+}
+
+float SpinRound::PlayFreeSpins(RandomSource& source, int32_t spins, int32_t multiplier,
+                               bool expandWild) {
+  float win = 0;
+  int32_t none = 0;
+  for (int32_t left = spins; left > 0; --left)
+    win += CSMultipliedWin(Spin(source, true, none, expandWild), multiplier);
+  return win;
 }
 
 }  // namespace slots

@@ -4,6 +4,7 @@
 // when the scatters start the machine's bonus, its coins and the free spins with
 // their multiplier, each free spin evaluated without scatters. What the par sheet
 // computes exactly and the simulator plays.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -127,6 +128,18 @@ class SpinRound {
   SpinRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule);
 
   RoundResult Play(RandomSource& source);
+  // The same with the paid spin's columns that were already shown kept as they were
+  // (an empty column is drawn): a spin interrupted while its reels turned.
+  RoundResult Play(RandomSource& source, const std::array<std::vector<int32_t>, 5>& shown);
+  // What the rest of a round brings from its bonus on: the prize for the scatters,
+  // then the free spins.
+  BonusPrize PlayBonus(int32_t scatters, RandomSource& source) const {
+    return _rule(scatters, source);
+  }
+  // The win of `spins` free spins at `multiplier` (their wilds grown with
+  // `expandWild`), as the free-game panel adds it up.
+  float PlayFreeSpins(RandomSource& source, int32_t spins, int32_t multiplier,
+                      bool expandWild = false);
 
   int32_t totalBet() const { return _totalBet; }
   // Total bet / number of lines, remainder dropped, as the reels controller pays.
@@ -137,8 +150,11 @@ class SpinRound {
 
  private:
   // One spin's line win; the scatter count when the record is there (never in free spins).
-  // With `expand`, the expanding wild grows before the evaluation.
-  float Spin(RandomSource& source, bool freeGame, int32_t& scatters, bool expand = false);
+  // With `expand`, the expanding wild grows before the evaluation; `shown` keeps the
+  // columns already shown.
+  float Spin(RandomSource& source, bool freeGame, int32_t& scatters, bool expand = false,
+             const std::array<std::vector<int32_t>, 5>* shown = nullptr);
+  RoundResult Finish(RoundResult round, RandomSource& source);
 
   const CSMachineData& _machine;
   int32_t _totalBet;

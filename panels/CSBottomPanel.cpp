@@ -30,14 +30,17 @@ void CSBottomPanel::CreditPendingWin() {
   if (!(_win > 0)) return;
   const float pending = _win;
   _win = 0;  // first, so nothing can pay it a second time
+  Journal(0);
+  // A gamble open on it ends with it: its stake is what is paid.
+  if (journaled && CSGameSettings::instance) CSGameSettings::instance->journal.gamble = 0;
   CSBankCoinPanel::CreditOnLeaving(coins.get(), pending, "pending win");
 }
 
 float CSBottomPanel::CollectWin() {
   if (!(_win > 0) || !coins) return 0;
   const float pending = _win;
+  win(0);  // first: the save that credits it writes the journal without it
   coins->Add(pending, false);
-  win(0);
   return pending;
 }
 
@@ -57,8 +60,16 @@ void CSBottomPanel::BetLabelAnimate(int32_t from, int32_t to) {
       });
 }
 
+// The pending win is owed until credited: the journal keeps it across a kill.
+void CSBottomPanel::Journal(float value) {
+  if (!journaled || !CSGameSettings::instance) return;
+  CSGameSettings::instance->journal.pendingWin = value;
+  CSGameSettings::instance->JournalChanged();
+}
+
 void CSBottomPanel::win(float value) {
   _win = value;
+  Journal(value);
   WinAmount(value);
   if (winLabel) winLabel->text(GeneralNumber(value));
 }

@@ -36,6 +36,8 @@ class CSBottomPanel : public Component {
   void totalBet(int32_t value);
   float win() const { return _win; }
   void win(float value);
+  // The pending win is kept in the journal (the machine screen's bar).
+  bool journaled = false;
   bool enableSpin() const { return _enableSpin; }
   void enableSpin(bool value);
   bool enable() const { return _enable; }
@@ -69,6 +71,7 @@ class CSBottomPanel : public Component {
 
   int32_t _totalBet = 0;
   float _win = 0;
+  void Journal(float value);
   bool _enableSpin = true;
   std::vector<Ref<Button>> _buttons;
   bool _enable = false;

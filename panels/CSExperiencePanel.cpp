@@ -43,8 +43,30 @@ void CSExperiencePanel::xp(float value) {
 
 void CSExperiencePanel::level(int32_t value) {
   if (_level == value) return;
+  if (value > _level) OweReward(value);  // before the save of the level
   _level = value;
   if (CSGameSettings::instance) CSGameSettings::instance->level(value);
+}
+
+// The alert shows the last level's reward only: that is what is owed.
+void CSExperiencePanel::OweReward(int32_t level) {
+  if (!journaled || !CSGameSettings::instance) return;
+  CSGameSettings::instance->journal.levelReward =
+      CSJournal::LevelReward{level, CSLevelUpAlert::RewardFor(level)};
+  CSGameSettings::instance->JournalChanged();
+  if (alert)
+    alert->paying = [] {
+      if (CSGameSettings::instance) CSGameSettings::instance->journal.levelReward.reset();
+    };
+}
+
+void CSExperiencePanel::Start() {
+  if (!journaled || !CSGameSettings::instance || !alert) return;
+  const auto& owed = CSGameSettings::instance->journal.levelReward;
+  if (!owed) return;
+  Debug::Log("level " + std::to_string(owed->level) + "'s reward is still owed: offered again");
+  OweReward(owed->level);
+  alert->Appear(owed->level, nullptr);
 }
 
 void CSExperiencePanel::AddValue(float value, GameObject* t) {

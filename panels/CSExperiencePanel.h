@@ -39,14 +39,19 @@ class CSExperiencePanel : public Component {
   void xp(float value);  // saved
   int32_t level() const { return _level; }
   void level(int32_t value);  // saved when it changes
+  // A level reward is owed from the level-up until it is collected, in the journal
+  // (the machine screen's bar); an owed reward is offered again when the bar starts.
+  bool journaled = false;
 
   // Points needed to go from level l to l + 1.
   float MaxForLevel(int32_t l) const;
 
  protected:
   void Awake() override;
+  void Start() override;
 
  private:
+  void OweReward(int32_t level);
   void AnimateBar(int32_t fromLevel, float fromMax, float fromXp, float gain);
   void DrawBar(float fraction);
   void ShowLevel(int32_t l);

@@ -33,6 +33,11 @@ GameObject* CSLevelUpAlert::Star(int i) const {
   return _stars && i < static_cast<int>(_stars->childCount()) ? _stars->child(i) : nullptr;
 }
 
+float CSLevelUpAlert::RewardFor(int32_t level) {
+  const float l = static_cast<float>(level);
+  return l * l * 0.44f * 1000.0f;
+}
+
 void CSLevelUpAlert::Appear(int32_t newLevel, std::function<void()> callback) {
   _level = newLevel;
   if (level) level->text(std::to_string(newLevel));
@@ -62,8 +67,7 @@ void CSLevelUpAlert::Appear(int32_t newLevel, std::function<void()> callback) {
       }
     }
   }
-  const float l = static_cast<float>(newLevel);
-  _reward = l * l * 0.44f * 1000.0f;
+  _reward = RewardFor(newLevel);
   CSAlertRewardAnim::Appear(std::move(callback));
   if (CSSoundManager::instance) CSSoundManager::instance->Play("levelup");
 }

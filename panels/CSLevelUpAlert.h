@@ -30,6 +30,8 @@ class CSLevelUpAlert : public CSAlertRewardAnim {
 
   using CSAlertRewardAnim::Appear;
   void Appear(int32_t newLevel, std::function<void()> callback);
+  // The coins a level pays: level squared x 440, in 32-bit floats.
+  static float RewardFor(int32_t level);
   void ScaleActionCompleted() override;
 
   int32_t shownLevel() const { return _level; }

@@ -76,6 +76,7 @@ void BuildServices() {
   services->AddComponent<CSFirebaseManager>();
   services->AddComponent<CSAdMobManager>();
   AddStoreServices(services);
+  BuildNotices();
 }
 
 ParticleSystem* Effect(const std::string& name, GameObject* parent, std::string_view sprite,
@@ -335,6 +336,7 @@ void BuildReels(MachineScreen& s, const MachineScreenDesign& d) {
   CSReels* controller = d.reels(s, reels);
   controller->reel = reel;
   controller->lines = m.lines;
+  controller->machineName = m.name;  // journals its spins, to settle them after a kill
   reels->AddComponent<CSReelsAnimation>();
   reels->AddComponent<CSExpandWild>();
   auto* autoSpin = reels->AddComponent<CSReelAutoSpin>();
@@ -416,6 +418,7 @@ void BuildTopPanel(MachineScreen& s, const MachineScreenDesign& d) {
   experience->increasePercent = 0.3f;
   s.top = top;
   s.coins = bank;
+  experience->journaled = true;
   s.xp = experience;
 
   CSTopPanel* panel = d.topPanel(s, top);
@@ -465,6 +468,7 @@ void BuildBottomPanel(MachineScreen& s, const MachineScreenDesign& d) {
   spin->onClick.Add([reels] {
     if (reels) reels->Spin();
   });
+  panel->journaled = true;
   s.bottomPanel = panel;
 }
 
@@ -528,6 +532,7 @@ void BuildMachineScreen(const MachineScreenDesign& d) {
   const CSMachineLoad load = CSMachineData::LoadMachine(d.machine);
   if (!load) {
     Debug::LogError(load.error);
+    BuildMachineCannotOpen(load.error);
     return;
   }
   BuildServices();

@@ -181,6 +181,11 @@ void BindInfo(MachineScreen& s, Top* top) {
 // screen's) destroys itself and the first stays.
 void BuildServices();
 GameObject* BuildCanvas();
+// The message box over every screen (scenes/Notices.cpp): made once, kept.
+void BuildNotices();
+// The screen of a machine whose design data cannot be read: what is wrong, and the
+// way back to the lobby.
+void BuildMachineCannotOpen(const std::string& error);
 
 // A particle template: never played itself, copied where an effect is wanted.
 ParticleSystem* Effect(const std::string& name, GameObject* parent, std::string_view sprite,

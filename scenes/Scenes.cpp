@@ -1,11 +1,13 @@
 #include "scenes/Scenes.h"
 
+#include "machines/CSSettle.h"
 #include "platform/World.h"
 #include "ui/CSInterfaceHelpers.h"
 
 namespace slots {
 
 void RegisterScenes(World& world) {
+  InstallSettlement();  // what a kill left in flight is settled when the save loads
   RegisterGameValues();
   RegisterGallery(world);
   RegisterGameLoading(world);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "platform/NumberText.h"
 
+#include "core/CSGameSettings.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "machines/cards/CSZLGambleContent.h"
 #include "panels/CSBottomPanel.h"
@@ -42,6 +43,12 @@ void CSZLGamble::OnDestroy() {
 void CSZLGamble::bet(float value) {
   _bet = value;
   if (betText) betText->text(AmountText(value));
+  // While the gamble is open its stake as it stands is owed in place of the pending
+  // win it came from; once collected, until its alert pays it.
+  if (bottomPanel && bottomPanel->journaled && CSGameSettings::instance) {
+    CSGameSettings::instance->journal.gamble = value;
+    CSGameSettings::instance->JournalChanged();
+  }
 }
 
 void CSZLGamble::bank(float value) {
@@ -158,7 +165,14 @@ void CSZLGamble::OnCollect() {
   interactable(false);
   Disappear(nullptr);
   RemoveContent();
-  if (alert) alert->AppearWithReward(stake, nullptr);
+  if (alert) {
+    alert->paying = [] {
+      if (CSGameSettings::instance) CSGameSettings::instance->journal.gamble = 0;
+    };
+    alert->AppearWithReward(stake, nullptr);
+  } else {
+    bet(0);
+  }
 }
 
 }  // namespace slots

@@ -14,6 +14,8 @@ std::shared_ptr<CSCSBonusGameSettings> CSCSReels::SettingsForScatter(int32_t cou
 void CSCSReels::BonusGame(int32_t scatterCount) {
   CSReels::BonusGame(scatterCount);  // autospin off
   _settings = SettingsForScatter(scatterCount);
+  if (_settings)
+    JournalBonusResult(alert.get(), _settings->coins, _settings->freeSpins, _settings->multiplier);
   if (alert) alert->Appear(_settings, nullptr);
 }
 

@@ -1,19 +1,35 @@
 #include "machines/lucky_farm/CSLFBSWinAlert.h"
 
 #include "core/CSGameManager.h"
+#include "core/CSGameSettings.h"
 #include "engine/CSReels.h"
 #include "machines/lucky_farm/CSLFBGAlertBoard.h"
 #include "machines/lucky_farm/CSLFBonusGame.h"
+#include "machines/lucky_farm/CSLFBonusRule.h"
 #include "online/CSAdMobManager.h"
 #include "panels/CSBottomPanel.h"
 
 namespace slots {
+namespace {
+
+// The mill's result, owed until collected: its coins, and its free spins at the
+// multiplier (and with the expanding wild) the free game will play them at.
+void Journal(CSLFBSWinAlert& alert) {
+  if (!alert.reels || !alert.bonusGame) return;
+  const BonusPrize prize = LuckyFarmPrize(alert.bonusGame->counters(), false);
+  alert.reels->JournalBonusResult(&alert, alert.reward(), prize.freeSpins, prize.multiplier);
+  if (CSGameSettings::instance && CSGameSettings::instance->journal.bonus)
+    CSGameSettings::instance->journal.bonus->expandWild = CSGameManager::expandWild;
+}
+
+}  // namespace
 
 void CSLFBSWinAlert::Appear(std::function<void()> callback) {
   _reward = bonusGame ? static_cast<float>(bonusGame->coins()) : 0.0f;
   _collected = false;
   ShowBoard();
   if (boardScript) boardScript->expandWild(CSGameManager::expandWild);
+  Journal(*this);
   CSAlertRewardAnim::Appear(std::move(callback));
 }
 
@@ -63,6 +79,7 @@ void CSLFBSWinAlert::OnDouble() {
     self->ShowBoard();
     self->AnimateRewardCoins(self->_reward, self->_reward * 2);
     self->_reward *= 2;
+    Journal(*self);
     self->EnableDoubleButton(false);
   });
 }

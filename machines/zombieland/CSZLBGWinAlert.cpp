@@ -3,6 +3,7 @@
 #include "engine/CSReels.h"
 #include "machines/lucky_farm/CSLFBGAlertBoard.h"
 #include "machines/zombieland/CSZLBonusGame.h"
+#include "machines/zombieland/CSZLBonusRule.h"
 #include "machines/zombieland/CSZLRules.h"
 #include "online/CSAdMobManager.h"
 #include "panels/CSBottomPanel.h"
@@ -13,7 +14,16 @@ void CSZLBGWinAlert::Appear(std::function<void()> callback) {
   _reward = bonusGame ? static_cast<float>(bonusGame->coins) : 0.0f;
   _collected = false;
   ShowBoard();
+  Journal();
   CSAlertRewardAnim::Appear(std::move(callback));
+}
+
+// The graves' result, owed until collected: its coins, and its free spins at the
+// multiplier the free game will play them at.
+void CSZLBGWinAlert::Journal() {
+  if (!reels || !bonusGame) return;
+  const BonusPrize prize = ZombielandPrize(bonusGame->result(), false);
+  reels->JournalBonusResult(this, _reward, prize.freeSpins, prize.multiplier);
 }
 
 void CSZLBGWinAlert::ShowBoard() {
@@ -54,6 +64,7 @@ void CSZLBGWinAlert::OnDouble() {
     self->ShowBoard();
     self->AnimateRewardCoins(self->_reward, self->_reward * 2);
     self->_reward *= 2;
+    self->Journal();
     self->EnableDoubleButton(false);
   });
 }

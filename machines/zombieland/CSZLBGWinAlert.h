@@ -26,6 +26,7 @@ class CSZLBGWinAlert final : public CSAlertRewardAnim {
 
  private:
   void ShowBoard();
+  void Journal();
   bool _collected = false;
 };
 

@@ -41,7 +41,7 @@ constexpr const char* kWheelCollect = "Canvas/WheelAlert/Board/Panel/Layout/Coll
 class Lobby : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::remove(SavePath());
+    CSSaveFile(SavePath()).Delete();  // and its backup: a fresh start
     DeviceClock::Set(HeadlessGame::DefaultStart());
     install = DeviceClock::Now();
   }
@@ -265,7 +265,7 @@ TEST_F(Lobby, AClockBeforeTheInstallDateLightsNothingAndTheWheelPaysDayZero) {
     EXPECT_EQ(CSGameSettings::instance->RewardDay(7), 0);
   }
   // A fresh record installed "in the future" of the clock, with the wheel free.
-  std::filesystem::remove(SavePath());
+  CSSaveFile(SavePath()).Delete();  // and its backup: a fresh record
   At({});
   Launch();
   At(-TimeSpan::FromDays(5));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "HeadlessGame.h"
@@ -17,6 +18,7 @@
 #include "engine/CSMachineData.h"
 #include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
+#include "machines/CSSettle.h"
 #include "machines/lucky_farm/CSLFBGArrow.h"
 #include "machines/lucky_farm/CSLFBGMill.h"
 #include "machines/lucky_farm/CSLFBGStartAlert.h"
@@ -336,6 +338,35 @@ TEST_F(LuckyFarmFlow, QuittingWithTheWinAlertOpenPaysItsCoins) {
   game->RunFor(0.5);  // the mill is still fading out
   game.reset();
   EXPECT_FLOAT_EQ(Saved().coins, 100000 - 200 + lineWin + 4500);
+}
+
+// A kill with the mill's result on show: the next start pays the pending win and the
+// result's coins, and plays its free spins out; once.
+TEST_F(LuckyFarmFlow, AKillWithTheMillsResultShownPaysItAtTheNextStart) {
+  Open(100000);
+  ASSERT_NO_FATAL_FAILURE(ToTheMill());
+  const float lineWin = bottom->win();
+  for (R r : {R::Coins_1000, R::Coins_500, R::Coins_3000}) ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(r)));
+  ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 2));
+  game->RunFor(0.5);
+  ASSERT_TRUE(CSGameSettings::instance->journal.bonus);
+  EXPECT_EQ(CSGameSettings::instance->journal.bonus->coins, 4500);
+  // The files as a kill leaves them: nothing of the leave runs.
+  namespace fs = std::filesystem;
+  const std::string files[] = {SavePath(), SavePath() + ".journal"};
+  for (const auto& f : files) fs::copy_file(f, f + ".killed", fs::copy_options::overwrite_existing);
+  game.reset();
+  for (const auto& f : files) fs::rename(f + ".killed", f);
+
+  const uint64_t before = LastSettlement().serial;
+  game = HeadlessGame::Open("LuckyFarm");
+  ASSERT_NE(LastSettlement().serial, before) << "settled at the start";
+  const CSSettlement& settled = LastSettlement();
+  EXPECT_FLOAT_EQ(settled.paid - settled.playedOut, lineWin + 4500);
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), 100000 - 200 + settled.paid);
+  game.reset();
+  game = HeadlessGame::Open("LuckyFarm");
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), 100000 - 200 + settled.paid) << "once";
 }
 
 TEST_F(LuckyFarmFlow, LeavingDuringTheFreeGamePaysItsWinSoFar) {

@@ -34,7 +34,7 @@ std::string ConfigFile() {
 class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::remove(SavePath());
+    CSSaveFile(SavePath()).Delete();  // and its backup: a fresh start
     std::filesystem::remove(ConfigFile());
     unsetenv("SLOTS_REMOTE_CONFIG_URL");
     unsetenv("SLOTS_DEPENDENCY_CHECK");

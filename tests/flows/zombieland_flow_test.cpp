@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/CSSaveFile.h"
 #include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
+#include "machines/CSSettle.h"
 #include "machines/cards/CSZLGamble.h"
 #include "machines/lucky_farm/CSLFBGAlertBoard.h"
 #include "machines/zombieland/CSZLBGGrave.h"
@@ -292,6 +294,40 @@ TEST_F(ZombielandFlow, WithoutTheDoubleEffectTheGambleComesEverySecondWin) {
   button = game->Find(kGamble)->GetComponent<Button>();
   EXPECT_TRUE(button->interactable());
   EXPECT_EQ(Saved().winCount, counted);
+}
+
+// A kill with the graves' result on show: the next start pays the pending win and
+// the result's coins, and plays its free spins out at its multiplier.
+TEST_F(ZombielandFlow, AKillWithTheGravesResultShownPaysItAtTheNextStart) {
+  OpenWithCoins();
+  ASSERT_NO_FATAL_FAILURE(OpenGraves(3));
+  Pick(0, R::Coins_1000);
+  Pick(2, R::FreeSpins_3);
+  Pick(4, R::Multiplier_1);
+  ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 1.2));
+  game->RunFor(2.5);
+  ASSERT_TRUE(CSGameSettings::instance->journal.bonus);
+  EXPECT_EQ(CSGameSettings::instance->journal.bonus->freeSpins, 8);
+  EXPECT_EQ(CSGameSettings::instance->journal.bonus->coins, 1000);
+  // The files as a kill leaves them: nothing of the leave runs.
+  namespace fs = std::filesystem;
+  const std::string files[] = {SavePath(), SavePath() + ".journal"};
+  for (const auto& f : files) fs::copy_file(f, f + ".killed", fs::copy_options::overwrite_existing);
+  game.reset();
+  for (const auto& f : files) fs::rename(f + ".killed", f);
+
+  const uint64_t before = LastSettlement().serial;
+  game = HeadlessGame::Open("Zombieland");
+  ASSERT_NE(LastSettlement().serial, before) << "settled at the start";
+  const CSSettlement& settled = LastSettlement();
+  EXPECT_FLOAT_EQ(settled.paid - settled.playedOut, 1000 + 1000) << "the line win and the coins";
+  EXPECT_GE(settled.playedOut, 0);
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), kStart - 250 + settled.paid);
+  EXPECT_TRUE(CSGameSettings::instance->journal.empty());
+  // Once: the start after it pays nothing more.
+  game.reset();
+  game = HeadlessGame::Open("Zombieland");
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), kStart - 250 + settled.paid);
 }
 
 // The winning symbol's effect shows its line's frame; the scatter record the first.

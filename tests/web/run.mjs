@@ -93,6 +93,7 @@ async function runScript(page, script, shots, presses = []) {
   const status = await page.evaluate(() => Module.slotsScriptStatus);
   // The save reaches the browser's storage asynchronously: wait for the copy to end.
   await page.waitForFunction(() => !Module.slotsSyncing, {timeout: 30000});
+  if (status !== 0) fail(`${script}: the script ended with status ${status}:\n  ${consoleLines.slice(-3).join('\n  ')}`);
   for (const shot of shots) {
     const bytes = await page.evaluate(p => Array.from(FS.readFile(p)), `/shots/${shot}`)
       .catch(() => fail(`${script}: no screenshot ${shot}`));
@@ -166,7 +167,7 @@ try {
   const coins = numbers[numbers.length - 1][1].trim();
   generated.set('/scripts/after-reload.script', [
     '# Written by run.mjs: the reloaded page shows the balance the last visit saved.',
-    'wait 2.5', 'assert scene == GameLobby', `assert coins == ${coins}`,
+    'wait 6.0', 'assert scene == GameLobby', `assert coins == ${coins}`,
     'screenshot /shots/lobby-again.png', ''].join('\n'));
   const again = await runScript(page, 'after-reload.script', ['lobby-again.png']);
   checkShot('lobby-again.png');

@@ -1,0 +1,36 @@
+#include "ui/CSSaveNotice.h"
+
+#include "core/CSGameSettings.h"
+#include "lobby/CSMessageBox.h"
+#include "machines/CSSettle.h"
+
+namespace slots {
+
+void CSSaveNotice::Start() {
+  CSGameSettings* settings = CSGameSettings::instance;
+  if (!settings) return;
+  Ref<CSSaveNotice> self(this);
+  _problem = settings->SaveProblemChangedEvent.Add([self](const std::string& why) {
+    if (self) self->Problem(why);
+  });
+  // What the start already found: a file it may not read, a save that failed, or
+  // an interrupted game settled.
+  const std::string settled = TakeSettlementMessage();
+  if (!settings->saveProblem().empty())
+    Problem(settings->saveProblem());
+  else if (!settled.empty() && box)
+    box->MesssageBox("WELCOME BACK", settled);
+}
+
+void CSSaveNotice::OnDestroy() {
+  TakeSettlementMessage();  // it belonged to this run of the notice, told or not
+  if (CSGameSettings::instance) CSGameSettings::instance->SaveProblemChangedEvent.Remove(_problem);
+}
+
+// Told once per problem; saving again closes nothing, the player does.
+void CSSaveNotice::Problem(const std::string& why) {
+  if (why.empty() || !box) return;
+  box->MesssageBox("PROGRESS NOT SAVED", why);
+}
+
+}  // namespace slots
