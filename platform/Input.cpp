@@ -174,7 +174,16 @@ void PointerInput::Backspace() {
 }
 
 void PointerInput::Submit() {
-  if (focused()) Focus(nullptr);  // ends the edit: onEndEdit
+  Ref<InputField> field(focused());
+  if (!field) return;
+  Focus(nullptr);  // ends the edit: onEndEdit
+  if (field) field->onSubmit.Invoke(field->text());
+}
+
+void PointerInput::Tab() {
+  InputField* field = focused();
+  if (!field || !field->next) return;
+  field->next->ActivateInputField();
 }
 
 void PointerInput::SetScreenSize(int w, int h) {

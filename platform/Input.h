@@ -31,6 +31,8 @@ class PointerInput : public System {
   void TypeText(std::string_view text);
   void Backspace();
   void Submit();
+  // Moves the focus to the focused field's next field.
+  void Tab();
   // A function key by name ("f3"), for game code that reads it per frame.
   void KeyDown(std::string_view key);
   bool keyDownThisFrame(std::string_view key) const;

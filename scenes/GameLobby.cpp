@@ -19,6 +19,7 @@
 //   Canvas/WelcomeAlert       CSAlertWellcome: .../Layout/Collect
 //   Canvas/Store              the store overlay (scenes/StorePanel.h)
 //   Canvas/TopPanel/Menu, Canvas/TopPanel/MenuPanel, Canvas/Settings: the settings
+//   Canvas/AuthEmail, AuthReward, AuthLoading, MessageBox: sign-in (scenes/AuthPanels.h)
 #include <string>
 
 #include "core/CSSceneMusic.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/AuthPanels.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -280,7 +282,8 @@ void BuildGameLobby() {
   l.lobby->wellcomeAlert = Ref<CSAlertWellcome>(welcome);
   // Store and alerts over everything but the flying coins.
   l.canvas->Find("Store")->SetAsLastSibling();
-  BuildSettingsPanels(l.canvas, l.top, {880, 2});
+  CSSettingsPanel* settings = BuildSettingsPanels(l.canvas, l.top, {880, 2});
+  BuildAuthPanels(l.canvas, settings, l.coins);
   l.canvas->AddComponent<CSSceneMusic>()->track = "music_lobby";
   l.effects->SetParent(l.canvas);
 

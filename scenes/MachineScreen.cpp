@@ -46,6 +46,7 @@
 #include "platform/ui/PagedScrollView.h"
 #include "platform/ui/RectMask.h"
 #include "scenes/ArtManifest.h"
+#include "scenes/AuthPanels.h"
 #include "scenes/Paytable.h"
 #include "scenes/ScreenFit.h"
 #include "scenes/StorePanel.h"
@@ -494,6 +495,7 @@ void BuildStore(MachineScreen& s) {
   s.topPanel->store = Ref<CSGameStore>(s.store);
   // Left of the machines' own top-bar buttons (Zombieland's settings at 790, Info at 890).
   s.settings = BuildSettingsPanels(s.canvas, s.top, {690, 2});
+  BuildAuthPanels(s.canvas, s.settings, s.coins);
 }
 
 void BuildAlerts(MachineScreen& s) {

@@ -90,4 +90,14 @@ inline Button* WordButton(const std::string& name, GameObject* parent, std::stri
   return b;
 }
 
+// A plate with a word on it, stretched to its size.
+template <class L = Label>
+Button* PlateButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
+                    std::string word, int fontSize) {
+  Button* b = MakeButton(name, parent, "common/value_plate", at, size);
+  b->gameObject()->template GetComponent<Image>()->preserveAspect = false;
+  Text<L>("Text", b->gameObject(), std::move(word), {0, 2}, size - Vec2{40, 16}, fontSize, kText);
+  return b;
+}
+
 }  // namespace slots::kit

@@ -41,15 +41,6 @@ void ReadSupportAddress(CSGameManager* manager) {
   }
 }
 
-// A plate with a word on it, stretched to its size.
-Button* PlateButton(const std::string& name, GameObject* parent, Vec2 at, Vec2 size,
-                    const std::string& word, int fontSize) {
-  Button* b = MakeButton(name, parent, "common/value_plate", at, size);
-  b->gameObject()->GetComponent<Image>()->preserveAspect = false;
-  Text("Text", b->gameObject(), word, {0, 2}, size - Vec2{40, 16}, fontSize, kText);
-  return b;
-}
-
 Toggle* Switch(const std::string& name, GameObject* parent, Vec2 at) {
   GameObject* t = Make(name, parent, at, {120, 60});
   AddImage(t, "common/toggle_off")->raycastTarget = true;
@@ -137,13 +128,15 @@ CSSettingsPanel* BuildSettingsPanels(GameObject* canvas, GameObject* bar, Vec2 t
   const int menuLayer = CSMenuToggle::MenuLayer();
 
   // The full overlay.
-  const Vec2 size{1000, 680};
+  const Vec2 size{1000, 800};
   GameObject* overlay = Overlay("Settings", canvas, size, "common/panel");
   GameObject* b = overlay->Find("Board");
-  Picture("Title", b, "common/title_settings", {0, 300}, {560, 114});
+  Picture("Title", b, "common/title_settings", {0, 360}, {560, 114});
   Button* close =
       MakeButton("Close", b, "common/close", {size.x / 2 - 60, size.y / 2 - 60}, {88, 88});
-  GameObject* content = Make("Content", b, {0, -20}, {900, 520});
+  GameObject* content = Make("Content", b, {0, 40}, {900, 520});
+  // The sign-in button's place (scenes/AuthPanels.h fills it).
+  Make("Auth", b, {0, -300}, {640, 96});
   GameObject* effects = Make("Effects", content, {0, 140}, {900, 200});
   GameObject* sound = Make("Sound", effects, {0, 50}, {800, 90});
   Picture("Icon", sound, "common/icon_sound_on", {-330, 0}, {80, 80});

@@ -397,10 +397,12 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
       input.Backspace();
     } else if (rest == "enter") {
       input.Submit();
+    } else if (rest == "tab") {
+      input.Tab();
     } else if (rest == "f3") {
       input.KeyDown(rest);
     } else {
-      error = "unknown key \"" + std::string(rest) + "\" (backspace, enter, f3)";
+      error = "unknown key \"" + std::string(rest) + "\" (backspace, enter, tab, f3)";
       return false;
     }
     return true;

@@ -35,6 +35,10 @@ class InputField : public Selectable {
   Event<const std::string&> onValueChanged;
   // Editing ended: enter, or focus moved away.
   Event<const std::string&> onEndEdit;
+  // Enter was pressed in the field (after onEndEdit).
+  Event<const std::string&> onSubmit;
+  // Where tab moves the focus (a form's next field); none keeps it here.
+  Ref<InputField> next;
 
   bool isFocused() const;
   void ActivateInputField();

@@ -13,6 +13,7 @@
 #include "SavedGame.h"
 #include "core/CSGameSettings.h"
 #include "core/CSTimerManager.h"
+#include "flows/NoSignInOffer.h"
 #include "lobby/CSAlertWellcome.h"
 #include "lobby/CSAppear.h"
 #include "lobby/CSBonusWheel.h"
@@ -57,6 +58,7 @@ class Lobby : public ::testing::Test {
     DeviceClock::Set(now);
     RegisterScenes(game->world());
     game->world().LoadScene("GameLobby");
+    WithoutSignInOffer();
     game->RunFor(2.0);  // alerts unroll, the present hops in
   }
   void At(TimeSpan sinceInstall) { DeviceClock::Set(install + sinceInstall); }

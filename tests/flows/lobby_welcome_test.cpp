@@ -7,6 +7,7 @@
 
 #include "HeadlessGame.h"
 #include "SavedGame.h"
+#include "flows/NoSignInOffer.h"
 #include "lobby/CSAlertWellcome.h"
 #include "panels/CSBankCoinPanel.h"
 
@@ -22,6 +23,7 @@ class LobbyWelcome : public ::testing::Test {
   void Launch() {
     game.reset();
     game = HeadlessGame::Open("GameLobby");
+    WithoutSignInOffer();
     game->RunFor(2.0);  // the alert unrolls and counts its amount up
   }
   bool AlertOpen() { return game->Find(kAlert)->GetComponent<CSAlertWellcome>()->active(); }

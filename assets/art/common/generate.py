@@ -477,6 +477,17 @@ def icons():
     icon("icon_phone", phone, "teal")
     icon("icon_restore", restore, "orange")
     icon("icon_share", share, "blue")
+
+    # the sign-in methods, as the settings sign-in button names them in its captions
+    def friends(s):
+        s.circle(56, 32, 9, fill="#ffffff", stroke="#3a1500", stroke_width=4)
+        s.path("M42 60 Q42 46 56 46 Q70 46 70 60Z", fill="#ffffff", stroke="#3a1500", stroke_width=4, stroke_linejoin="round")
+        s.circle(34, 34, 11, fill="#ffffff", stroke="#3a1500", stroke_width=4)
+        s.path("M16 64 Q16 48 34 48 Q52 48 52 64Z", fill="#ffffff", stroke="#3a1500", stroke_width=4, stroke_linejoin="round")
+
+    icon("icon_set_1", phone, "teal")
+    icon("icon_set_3", friends, "blue")
+    icon("icon_set_4", mail, "orange")
     # card gamble: an empty card place and the glow of a picked card
     s = SVG(200, 280)
     s.rect(4, 4, 192, 272, rx=16, fill="#000000", fill_opacity=0.3, stroke="#ffffff", stroke_opacity=0.6, stroke_width=4)

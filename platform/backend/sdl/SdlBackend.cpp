@@ -228,6 +228,7 @@ bool SdlBackend::PumpEvents(World& world) {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_BACKSPACE) input.Backspace();
         if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.Submit();
+        if (e.key.keysym.sym == SDLK_TAB) input.Tab();
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
           const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
           SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

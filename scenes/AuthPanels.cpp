@@ -1,0 +1,145 @@
+#include "scenes/AuthPanels.h"
+
+#include <string>
+
+#include "lobby/CSAlertRewardAnim.h"
+#include "lobby/CSGameLoadingScreen.h"
+#include "lobby/CSMessageBox.h"
+#include "panels/CSBankCoinPanel.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RichLabel.h"
+#include "scenes/MachineScreen.h"
+#include "scenes/SceneKit.h"
+#include "ui/CSAuth.h"
+#include "ui/CSSettingsAuthButton.h"
+#include "ui/CSSettingsPanel.h"
+
+namespace slots {
+namespace {
+
+using namespace kit;
+
+InputField* Field(const std::string& name, GameObject* parent, Vec2 at, const std::string& hint,
+                  InputField::ContentType type) {
+  GameObject* go = Make(name, parent, at, {640, 84});
+  AddImage(go, "common/value_plate")->raycastTarget = true;
+  go->GetComponent<Image>()->preserveAspect = false;
+  auto* field = go->AddComponent<InputField>();
+  field->contentType = type;
+  field->characterLimit = 64;
+  field->textComponent =
+      AddLabel(Make("Text", go, {0, 2}, {580, 64}), "", 34, kText, TextAnchor::MiddleLeft, false);
+  field->placeholder = AddLabel(Make("Placeholder", go, {0, 2}, {580, 64}), hint, 32, kDim,
+                                TextAnchor::MiddleLeft, false);
+  return field;
+}
+
+template <class P, class F>
+void Bind(Button* button, P* target, F call) {
+  const Ref<P> ref(target);
+  button->onClick.Add([ref, call] {
+    if (ref) call(ref.get());
+  });
+}
+
+void Wire(CSAuth* panel, CSSettingsAuthButton* button, CSGameLoadingScreen* loading,
+          CSAlertRewardAnim* alert) {
+  panel->authButton = Ref<CSSettingsAuthButton>(button);
+  panel->loadingSceen = Ref<CSGameLoadingScreen>(loading);
+  panel->alert = Ref<CSAlertRewardAnim>(alert);
+  panel->duration = 0.3f;
+}
+
+CSAuthEmail* EmailPanel(GameObject* canvas) {
+  GameObject* overlay = Overlay("AuthEmail", canvas, {900, 700}, "common/panel");
+  GameObject* b = overlay->Find("Board");
+  Picture("Icon", b, "common/icon_mail", {-300, 280}, {90, 90});
+  Text("Title", b, "SIGN IN WITH E-MAIL", {30, 280}, {620, 70}, 46, kGold);
+  auto* promo = Text<RichLabel>("Promo", b, "", {0, 190}, {800, 50}, 30, kText);
+  InputField* email = Field("Email", b, {0, 95}, "E-mail", InputField::ContentType::Email);
+  InputField* password =
+      Field("Password", b, {0, -15}, "Password", InputField::ContentType::Password);
+  email->next = Ref<InputField>(password);
+  password->next = Ref<InputField>(email);
+  Button* reg = PlateButton("Register", b, {-170, -150}, {320, 92}, "REGISTER", 34);
+  Button* signIn = PlateButton("SignIn", b, {170, -150}, {320, 92}, "SIGN IN", 34);
+  Text("Hint", b, "New here? Register. Been here? Sign in.", {0, -250}, {800, 44}, 26, kDim,
+       TextAnchor::MiddleCenter, false);
+  Button* close = MakeButton("Close", b, "common/close", {390, 290}, {88, 88});
+
+  auto* panel = overlay->AddComponent<CSAuthEmail>();
+  panel->label = Ref<RichLabel>(promo);
+  panel->email = Ref<InputField>(email);
+  panel->password = Ref<InputField>(password);
+  Bind(reg, panel, [](CSAuthEmail* p) { p->OnRegister(); });
+  Bind(signIn, panel, [](CSAuthEmail* p) { p->OnSignIn(); });
+  Bind(close, panel, [](CSAuthEmail* p) { p->OnClose(); });
+  // Enter in the e-mail moves on to the password; enter there signs in.
+  const Ref<InputField> next(password);
+  email->onSubmit.Add([next](const std::string&) {
+    if (next) next->ActivateInputField();
+  });
+  const Ref<CSAuthEmail> ref(panel);
+  password->onSubmit.Add([ref](const std::string&) {
+    if (ref) ref->OnSignIn();
+  });
+  return panel;
+}
+
+CSGameLoadingScreen* LoadingScreen(GameObject* canvas) {
+  GameObject* overlay = Overlay("AuthLoading", canvas, {560, 220}, "common/panel");
+  GameObject* b = overlay->Find("Board");
+  Label* text = Text("Label", b, "PLEASE WAIT...", {0, 0}, {480, 80}, 44, kGold);
+  auto* screen = overlay->AddComponent<CSGameLoadingScreen>();
+  screen->label = Ref<CanvasGroup>(text->gameObject()->AddComponent<CanvasGroup>());
+  screen->duration = 0.2f;
+  return screen;
+}
+
+CSMessageBox* MessageBox(GameObject* canvas) {
+  GameObject* overlay = Overlay("MessageBox", canvas, {900, 440}, "common/panel");
+  overlay->tag("MessageBox");
+  GameObject* b = overlay->Find("Board");
+  Label* title = Text("Title", b, "", {0, 150}, {760, 70}, 48, kGold);
+  Label* body = Text("Body", b, "", {0, 30}, {780, 150}, 32, kText);
+  body->wrap = true;
+  Button* ok = PlateButton("Ok", b, {0, -140}, {260, 90}, "OK", 36);
+  auto* box = overlay->AddComponent<CSMessageBox>();
+  box->title = Ref<Label>(title);
+  box->body = Ref<Label>(body);
+  box->duration = 0.25f;
+  Bind(ok, box, [](CSMessageBox* m) { m->OnClose(); });
+  return box;
+}
+
+}  // namespace
+
+CSSettingsAuthButton* BuildAuthPanels(GameObject* canvas, CSSettingsPanel* settings,
+                                      CSBankCoinPanel* coins) {
+  CSAuthEmail* email = EmailPanel(canvas);
+  AlertParts a = AlertLayout("AuthReward", canvas, "common/title_you_win");
+  auto* alert = WireAlert<CSAlertRewardAnim>(a, coins);
+  CSGameLoadingScreen* loading = LoadingScreen(canvas);
+  MessageBox(canvas);
+
+  GameObject* slot = settings->gameObject()->Find("Board/Auth");
+  if (!slot) slot = Make("Auth", settings->gameObject(), {0, -300}, {640, 96});
+  slot->tag("AuthButton");
+  auto* button = slot->AddComponent<CSSettingsAuthButton>();
+  button->settings = Ref<CSSettingsPanel>(settings);
+  const struct {
+    const char* name;
+    Ref<Button>* field;
+  } buttons[] = {
+      {"Email", &button->email}, {"Facebook", &button->facebook}, {"Phone", &button->phone}};
+  for (const auto& entry : buttons) {
+    Button* b = PlateButton<RichLabel>(entry.name, slot, {0, 0}, {640, 96}, "", 34);
+    *entry.field = Ref<Button>(b);
+  }
+  button->emailPanel = Ref<CSAuth>(email);
+  Wire(email, button, loading, alert);
+  return button;
+}
+
+}  // namespace slots

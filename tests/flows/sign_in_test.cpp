@@ -1,0 +1,195 @@
+// The sign-in panels as a player meets them: the settings sign-in button, the
+// e-mail form, the waiting screen, the error box and the sign-in reward, on the
+// device's own account service.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lobby/CSAlertRewardAnim.h"
+#include "lobby/CSAppear.h"
+#include "lobby/CSGameLoadingScreen.h"
+#include "lobby/CSMessageBox.h"
+#include "platform/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RichLabel.h"
+#include "scenes/AuthPanels.h"
+#include "store/StoreScene.h"
+#include "ui/CSAuth.h"
+#include "ui/CSSettingsAuthButton.h"
+#include "ui/CSSettingsPanel.h"
+
+namespace slots {
+namespace {
+
+constexpr const char* kButton = "Canvas/Settings/Board/Auth/Email";
+constexpr const char* kEmail = "Canvas/AuthEmail";
+
+class SignInPanels : public testing::Test {
+ protected:
+  void SetUp() override {
+    ForgetEverything();
+    scene.Launch({}, {}, true, 1000);
+    scene.game->world().Build([&] {
+      GameObject* canvas = scene.store->gameObject()->parent();
+      GameObject* bar = GameObject::Create("Bar", canvas);
+      settings = BuildSettingsPanels(canvas, bar, {790, 2});
+      button = BuildAuthPanels(canvas, settings, scene.bank);
+    });
+    scene.auth->Loaded();
+    scene.Started();
+  }
+  void TearDown() override {
+    scene.Close();
+    ForgetEverything();
+  }
+
+  std::string Caption(const char* path = kButton) {
+    return scene.game->Find(path)->GetComponentInChildren<RichLabel>()->text();
+  }
+  template <class T>
+  T* At(const std::string& path) {
+    GameObject* go = scene.game->Find(path);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+  bool Open(const char* path) { return At<CSAppear>(path)->active(); }
+  // Types into the form the way a player does: the e-mail, tab, the password.
+  void Fill(const std::string& email, const std::string& password) {
+    ASSERT_TRUE(scene.game->Tap(std::string(kEmail) + "/Board/Email"));
+    scene.game->Step();
+    scene.game->Type(email);
+    scene.game->pointer().Tab();
+    scene.game->Type(password);
+  }
+  // The requests in flight answered, and a frame to hand the answers over.
+  void Settle() {
+    ASSERT_TRUE(scene.auth->auth->Drain());
+    scene.game->Step();
+  }
+  void OpenSettingsAndTapTheButton() {
+    settings->Appear();
+    scene.game->RunFor(0.5);
+    ASSERT_TRUE(scene.game->Tap(kButton));
+    scene.game->RunFor(0.5);
+  }
+
+  StoreScene scene;
+  CSSettingsPanel* settings = nullptr;
+  CSSettingsAuthButton* button = nullptr;
+};
+
+TEST_F(SignInPanels, AnEmailSignInSavesTheMethodPaysTheRewardAndSignOutForgetsIt) {
+  EXPECT_EQ(Caption(), "<sprite name=icon_set_4> Register With Email");
+  EXPECT_FALSE(scene.game->Find("Canvas/Settings/Board/Auth/Phone")->activeSelf());
+  EXPECT_FALSE(scene.game->Find("Canvas/Settings/Board/Auth/Facebook")->activeSelf());
+
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsAndTapTheButton());
+  EXPECT_FALSE(settings->active()) << "the settings make way for the panel";
+  ASSERT_TRUE(Open(kEmail));
+  ASSERT_NO_FATAL_FAILURE(Fill("ann@example.com", "secret-1"));
+  auto* password = At<InputField>(std::string(kEmail) + "/Board/Password");
+  EXPECT_EQ(password->text(), "secret-1");
+  EXPECT_EQ(password->displayText(), "********");
+  EXPECT_EQ(password->textComponent->text(), "********") << "the password never shows";
+
+  ASSERT_TRUE(scene.game->Tap(std::string(kEmail) + "/Board/Register"));
+  scene.game->Step();
+  EXPECT_TRUE(Open("Canvas/AuthLoading")) << "waiting while the request runs";
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(1.0);
+  EXPECT_FALSE(Open("Canvas/AuthLoading"));
+  EXPECT_FALSE(Open(kEmail)) << "closed on success";
+  EXPECT_EQ(Saved().authenticationType, 0);
+  EXPECT_EQ(Caption(), "<sprite name=icon_set_4> Logout");
+  auto* reward = At<CSAlertRewardAnim>("Canvas/AuthReward");
+  ASSERT_TRUE(reward->active());
+  EXPECT_EQ(reward->reward(), 2000.0f);
+  scene.game->RunFor(2.0);
+  reward->OnCollect();
+  scene.game->RunFor(2.0);
+  EXPECT_EQ(scene.bank->bank(), 3000);
+
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsAndTapTheButton());
+  EXPECT_EQ(Saved().authenticationType, -1);
+  EXPECT_FALSE(CSFirebaseAuth::SignedIn());
+  EXPECT_EQ(Caption(), "<sprite name=icon_set_4> Register With Email");
+  EXPECT_FALSE(Open(kEmail)) << "signing out opens nothing";
+
+  // Signing in again pays again; enter in the password field submits.
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsAndTapTheButton());
+  ASSERT_TRUE(Open(kEmail));
+  EXPECT_EQ(password->text(), "") << "the form opens empty";
+  ASSERT_NO_FATAL_FAILURE(Fill("ann@example.com", "secret-1\n"));
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(1.0);
+  EXPECT_TRUE(CSFirebaseAuth::SignedIn());
+  EXPECT_EQ(Saved().authenticationType, 0);
+  EXPECT_TRUE(reward->active());
+  EXPECT_EQ(reward->reward(), 2000.0f);
+}
+
+TEST_F(SignInPanels, AWrongPasswordShowsOneMessageInWordsAndKeepsTheFormOpen) {
+  scene.auth->CreateUserWithEmailAndPasswordAsync("ann@example.com", "secret-1");
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(2.0);
+  At<CSAlertRewardAnim>("Canvas/AuthReward")->OnCollect();
+  At<CSAuthEmail>(kEmail)->OnSignOut();
+  scene.game->RunFor(2.0);
+  ASSERT_EQ(Caption(), "<sprite name=icon_set_4> Register With Email");
+
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsAndTapTheButton());
+  ASSERT_NO_FATAL_FAILURE(Fill("ann@example.com", "not-hers"));
+  auto* box = At<CSMessageBox>("Canvas/MessageBox");
+  ASSERT_TRUE(scene.game->Tap(std::string(kEmail) + "/Board/SignIn"));
+  scene.game->Step();
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(0.5);
+  EXPECT_TRUE(box->active());
+  EXPECT_EQ(box->title->text(), "Error");
+  EXPECT_EQ(box->body->text().rfind("Wrong Password ", 0), 0u) << box->body->text();
+  EXPECT_TRUE(Open(kEmail)) << "the player may try again";
+  EXPECT_FALSE(CSFirebaseAuth::SignedIn());
+  EXPECT_EQ(Saved().authenticationType, -1);
+}
+
+TEST(SignInErrors, EachCodedErrorBecomesOneLineInWords) {
+  AuthTask task;
+  task.Fail({{"WrongPassword", "The password is not right."},
+             {"", "no code: not shown"},
+             {"EmailAlreadyInUse", "Taken."}});
+  EXPECT_EQ(CSAuth::ErrorTexts(task),
+            (std::vector<std::string>{"Wrong Password The password is not right.",
+                                      "Email Already In Use Taken."}));
+}
+
+// A paid pack asks a player who is not signed in to sign in first; after the
+// sign-in and its reward the same pack is bought.
+TEST_F(SignInPanels, FromAPaidPackThroughThePromotedPanelToAPurchase) {
+  scene.store->Appear();
+  scene.game->RunFor(0.5);
+  const std::string pack = "Canvas/Store/Board/Packs/Pack 1";
+  ASSERT_TRUE(scene.game->Tap(pack));
+  scene.game->RunFor(0.5);
+  EXPECT_FALSE(scene.Sheet());
+  ASSERT_TRUE(Open(kEmail)) << "the promoted method's panel";
+  ASSERT_NO_FATAL_FAILURE(Fill("bob@example.com", "secret-2"));
+  ASSERT_TRUE(scene.game->Tap(std::string(kEmail) + "/Board/Register"));
+  scene.game->Step();
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(2.5);
+  auto* reward = At<CSAlertRewardAnim>("Canvas/AuthReward");
+  ASSERT_TRUE(reward->active());
+  reward->OnCollect();
+  scene.game->RunFor(2.5);
+  EXPECT_EQ(scene.bank->bank(), 3000);
+
+  ASSERT_TRUE(scene.game->Tap(pack));
+  scene.game->Step();
+  ASSERT_TRUE(scene.Sheet());
+  scene.game->Tap("PurchaseSheet/Board/Buy");
+  scene.game->Step();
+  EXPECT_GT(scene.bank->bank(), 3000);
+  EXPECT_EQ(scene.service->Charged().size(), 1u);
+}
+
+}  // namespace
+}  // namespace slots

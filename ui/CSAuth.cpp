@@ -1,0 +1,144 @@
+#include "ui/CSAuth.h"
+
+#include "core/CSGameSettings.h"
+#include "core/CSUtilities.h"
+#include "lobby/CSAlertRewardAnim.h"
+#include "lobby/CSGameLoadingScreen.h"
+#include "lobby/CSMessageBox.h"
+#include "online/CSFirebaseAuth.h"
+#include "online/CSFirebaseRemoteConfig.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RichLabel.h"
+#include "ui/CSSettingsAuthButton.h"
+
+namespace slots {
+
+const char* AuthTypeName(CSAuthType type) {
+  switch (type) {
+    case CSAuthType::Email:
+      return "Email";
+    case CSAuthType::Facebook:
+      return "Facebook";
+    case CSAuthType::PhoneNumber:
+      return "PhoneNumber";
+  }
+  return "Email";
+}
+
+void CSAuth::Start() {
+  CSAppear::Start();
+  if (!label) return;
+  const auto* config = CSFirebaseRemoteConfig::instance;
+  const CSAuthType promoted = config ? config->GetAuthType() : CSAuthType::Email;
+  if (promoted == _authType)
+    label->text(CSFirebaseRemoteConfig::Read("config_auth_text").stringValue());
+}
+
+void CSAuth::EnableHook() {
+  Ref<CSAuth> self(this);
+  _success = CSFirebaseAuth::SignInTaskCompletedWithSuccess.Add(
+      [self](const AuthTask& task, CSAuthType method) {
+        if (self) self->SignInTaskCompletedWithSuccess(task, method);
+      });
+  _faulted = CSFirebaseAuth::SignInTaskCompletedWithFaulted.Add(
+      [self](const AuthTask& task, CSAuthType method) {
+        if (self) self->SignInTaskCompletedWithFaulted(task, method);
+      });
+  _error = CSFirebaseAuth::FirebaseErrorEvent.Add([self](const std::string& text, CSAuthType m) {
+    if (self) self->FirebaseErrorEvent(text, m);
+  });
+  _started = CSFirebaseAuth::AuthenticationStarted.Add([self](CSAuthType method) {
+    if (self && method == self->_authType && self->loadingSceen) self->loadingSceen->Appear();
+  });
+  _ended = CSFirebaseAuth::AuthenticationEnded.Add([self](CSAuthType method) {
+    if (self && method == self->_authType && self->loadingSceen) self->loadingSceen->OnClose();
+  });
+}
+
+void CSAuth::DisableHook() {
+  CSFirebaseAuth::SignInTaskCompletedWithSuccess.Remove(_success);
+  CSFirebaseAuth::SignInTaskCompletedWithFaulted.Remove(_faulted);
+  CSFirebaseAuth::FirebaseErrorEvent.Remove(_error);
+  CSFirebaseAuth::AuthenticationStarted.Remove(_started);
+  CSFirebaseAuth::AuthenticationEnded.Remove(_ended);
+}
+
+void CSAuth::SignInTaskCompletedWithSuccess(const AuthTask& task, CSAuthType method) {
+  Debug::Log(std::string("authtype : ") + AuthTypeName(method) +
+             " _auth: " + AuthTypeName(_authType));
+  if (method != _authType) return;
+  Debug::Log(std::string("SignInTaskCompletedWithSuccess ") + AuthTypeName(method));
+  OnSignInSuccess(task.result());
+}
+
+void CSAuth::OnSignInSuccess(const UserRef&) {
+  if (auto* settings = CSGameSettings::instance)
+    settings->authenticationType(static_cast<int32_t>(_authType));
+  if (authButton) authButton->UpdateButton();
+  // Paid on every sign-in, also after a sign-out.
+  Reward(static_cast<int32_t>(CSFirebaseRemoteConfig::Read("config_auth_reward").longValue()));
+  OnClose();
+}
+
+void CSAuth::Reward(int32_t reward) {
+  if (alert) alert->AppearWithReward(static_cast<float>(reward), nullptr);
+}
+
+std::vector<std::string> CSAuth::ErrorTexts(const AuthTask& task) {
+  std::vector<std::string> texts;
+  for (const AuthError& e : task.errors())
+    if (!e.code.empty()) texts.push_back(CSUtilities::SplitCamelCase(e.code) + " " + e.message);
+  return texts;
+}
+
+void CSAuth::SignInTaskCompletedWithFaulted(const AuthTask& task, CSAuthType method) {
+  if (method != _authType) return;
+  for (const std::string& text : ErrorTexts(task)) OnSignInFailed(text);
+}
+
+void CSAuth::OnSignInFailed(const std::string& error) {
+  GameObject* go = GameObject::FindWithTag("MessageBox");
+  if (auto* box = go ? go->GetComponent<CSMessageBox>() : nullptr) box->MesssageBox("Error", error);
+}
+
+void CSAuth::FirebaseErrorEvent(const std::string& error, CSAuthType method) {
+  if (method == _authType) OnSignInFailed(error);
+}
+
+void CSAuth::OnSignOut() {
+  if (auto* settings = CSGameSettings::instance) settings->authenticationType(-1);
+  if (auto* auth = CSFirebaseAuth::instance) auth->SignOut();
+  if (authButton) authButton->UpdateButton();
+}
+
+void CSAuth::OnOpenOtherAuthPanel(CSAppear* panel) {
+  Ref<CSAuth> self(this);
+  const Ref<CSAppear> other(panel);
+  Disappear([self, other] {
+    if (self) self->active(false);
+    if (other) other->Appear();
+  });
+}
+
+void CSAuthEmail::Appear() {
+  CSAuth::Appear();
+  if (email) email->text("");
+  if (password) password->text("");
+  if (email) email->ActivateInputField();
+}
+
+void CSAuthEmail::OnRegister() {
+  if (!email || !password) return;
+  if (auto* auth = CSFirebaseAuth::instance)
+    auth->CreateUserWithEmailAndPasswordAsync(email->text(), password->text());
+}
+
+void CSAuthEmail::OnSignIn() {
+  if (!email || !password) return;
+  if (auto* auth = CSFirebaseAuth::instance)
+    auth->SignInWithEmailAndPasswordAsync(email->text(), password->text());
+}
+
+}  // namespace slots

@@ -1,0 +1,87 @@
+#pragma once
+// The sign-in panels. Each listens to the sign-in service's events while it is
+// enabled and acts only on those of its own method: the waiting screen while
+// a request runs, the message box for errors, and on success the saved
+// method, the settings button, the reward alert and closing itself.
+//
+// The scene sets, beside CSAppear's parts: label (the promotion, may be
+// unset), authButton, loadingSceen (may be unset), alert; and the fields of
+// each method's panel.
+#include <cstdint>
+#include <string>
+
+#include "core/CSAuthType.h"
+#include "lobby/CSAppear.h"
+#include "online/AuthService.h"
+#include "platform/Event.h"
+#include "platform/Object.h"
+
+namespace slots {
+
+class CSAlertRewardAnim;
+class CSGameLoadingScreen;
+class CSSettingsAuthButton;
+class InputField;
+class RichLabel;
+
+const char* AuthTypeName(CSAuthType type);
+
+class CSAuth : public CSAppear {
+ public:
+  using CSAppear::Appear;
+  using CSAppear::Disappear;
+
+  Ref<RichLabel> label;
+  Ref<CSSettingsAuthButton> authButton;
+  Ref<CSGameLoadingScreen> loadingSceen;
+  Ref<CSAlertRewardAnim> alert;
+
+  CSAuthType authType() const { return _authType; }
+
+  virtual void OnRegister() = 0;
+  virtual void OnSignInSuccess(const UserRef& user);
+  virtual void OnSignInFailed(const std::string& error);
+  virtual void OnSignOut();
+  virtual void SignInTaskCompletedWithSuccess(const AuthTask& task, CSAuthType method);
+  virtual void FirebaseErrorEvent(const std::string& error, CSAuthType method);
+  // Closes this panel and opens `panel`; this panel's close callback stays unrun.
+  void OnOpenOtherAuthPanel(CSAppear* panel);
+  void Reward(int32_t reward);
+
+  // The text of one failed operation's errors, one entry per error with a code.
+  static std::vector<std::string> ErrorTexts(const AuthTask& task);
+
+ protected:
+  void Awake() override { Create(); }
+  void Start() override;
+  void OnEnable() override { EnableHook(); }
+  void OnDisable() override { DisableHook(); }
+
+  // Sets _authType.
+  virtual void Create() = 0;
+  virtual void EnableHook();
+  virtual void DisableHook();
+
+  CSAuthType _authType = CSAuthType::Email;
+
+ private:
+  void SignInTaskCompletedWithFaulted(const AuthTask& task, CSAuthType method);
+  EventHandle _success, _faulted, _error, _started, _ended;
+};
+
+class CSAuthEmail : public CSAuth {
+ public:
+  using CSAuth::Appear;
+
+  Ref<InputField> email;
+  Ref<InputField> password;
+
+  void Appear() override;
+  void OnRegister() override;
+  void OnSignIn();
+
+ protected:
+  void Create() override { _authType = CSAuthType::Email; }
+};
+
+}  // namespace slots
