@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Application.h"
 #include "platform/NumberText.h"
 
 namespace slots {
@@ -237,6 +238,7 @@ bool CSJournalStore::Write(const CSJournalEntry& entry) {
   } while (n < 0 && errno == EINTR);
   if (n != static_cast<ssize_t>(size)) return false;
   _seq = seq;
+  Application::PersistentDataWritten();  // the page keeps it in the browser's storage
   return true;
 }
 

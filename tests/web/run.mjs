@@ -93,7 +93,8 @@ async function runScript(page, script, shots, presses = []) {
   const status = await page.evaluate(() => Module.slotsScriptStatus);
   // The save reaches the browser's storage asynchronously: wait for the copy to end.
   await page.waitForFunction(() => !Module.slotsSyncing, {timeout: 30000});
-  if (status !== 0) fail(`${script}: the script ended with status ${status}:\n  ${consoleLines.slice(-3).join('\n  ')}`);
+  fs.writeFileSync(path.join(out, script.replace(/\.script$/, '.console.txt')), consoleLines.join('\n') + '\n');
+  if (status !== 0) fail(`${script}: the script ended with status ${status} (see ${script.replace(/\.script$/, '.console.txt')})`);
   for (const shot of shots) {
     const bytes = await page.evaluate(p => Array.from(FS.readFile(p)), `/shots/${shot}`)
       .catch(() => fail(`${script}: no screenshot ${shot}`));
