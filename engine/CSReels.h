@@ -86,7 +86,8 @@ class CSReels : public Component {
  protected:
   void Start() override;
   // Leaving in the middle of free spins pays what they have won so far.
-  // The journal then lets go of what was in flight is paid on leaving; it keeps only a level reward owed, offered again.
+  // The journal then lets go of what was in flight is paid on leaving; it keeps only a level reward
+  // owed, offered again.
   void OnDestroy() override;
 
  private:
