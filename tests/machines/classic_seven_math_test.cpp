@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MachineMath.h"
+#include "ShippedMachine.h"
 #include "engine/CSFindMatchManager.h"
 #include "engine/CSGrid.h"
 #include "engine/CSMachineData.h"
@@ -23,12 +24,7 @@ namespace {
 using T = CSSymbolType;
 
 const CSMachineData& ClassicSeven() {
-  static const CSMachineData machine = [] {
-    CSMachineLoad load = CSMachineData::LoadMachine("classic_seven");
-    EXPECT_TRUE(load) << load.error;
-    return load ? std::move(*load.data) : CSMachineData{};
-  }();
-  return machine;
+  return ShippedMachine("classic_seven");
 }
 
 TEST(ClassicSevenData, LinesKindsAndArt) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "MachineMath.h"
+#include "ShippedMachine.h"
 #include "engine/CSMachineData.h"
 #include "machines/CSFreeGameMultiplier.h"
 #include "machines/SpinRound.h"
@@ -30,12 +31,7 @@ constexpr uint64_t kSimulatedSpins = 4000000;
 #endif
 
 const CSMachineData& ClassicSeven() {
-  static const CSMachineData machine = [] {
-    CSMachineLoad load = CSMachineData::LoadMachine("classic_seven");
-    EXPECT_TRUE(load) << load.error;
-    return load ? std::move(*load.data) : CSMachineData{};
-  }();
-  return machine;
+  return ShippedMachine("classic_seven");
 }
 
 const math::ParSheet& Sheet() {

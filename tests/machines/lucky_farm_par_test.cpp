@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "ShippedMachine.h"
 #include "engine/CSMachineData.h"
 #include "machines/SpinRound.h"
 #include "machines/lucky_farm/CSLFBonusRule.h"
@@ -28,12 +29,7 @@ constexpr uint64_t kSimulatedSpins = 3000000;
 #endif
 
 const CSMachineData& LuckyFarm() {
-  static const CSMachineData machine = [] {
-    CSMachineLoad load = CSMachineData::LoadMachine("lucky_farm");
-    EXPECT_TRUE(load) << load.error;
-    return load ? std::move(*load.data) : CSMachineData{};
-  }();
-  return machine;
+  return ShippedMachine("lucky_farm");
 }
 
 const math::ParSheet& Sheet() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "ShippedMachine.h"
 #include "engine/CSMachineData.h"
 #include "machines/CSFreeGameMultiplier.h"
 #include "machines/SpinRound.h"
@@ -30,12 +31,7 @@ constexpr uint64_t kSimulatedSpins = 4000000;
 #endif
 
 const CSMachineData& Zombieland() {
-  static const CSMachineData machine = [] {
-    CSMachineLoad load = CSMachineData::LoadMachine("zombieland");
-    EXPECT_TRUE(load) << load.error;
-    return load ? std::move(*load.data) : CSMachineData{};
-  }();
-  return machine;
+  return ShippedMachine("zombieland");
 }
 
 const CSZLBonusDesign& Design() {

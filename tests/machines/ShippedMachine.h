@@ -1,0 +1,24 @@
+#pragma once
+// A machine's shipped design data, loaded once per test program; a load that fails
+// fails the test that asked and gives an empty machine.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "engine/CSMachineData.h"
+
+namespace slots {
+
+inline const CSMachineData& ShippedMachine(const std::string& name) {
+  static std::mutex mutex;
+  static std::map<std::string, CSMachineData> loaded;
+  std::lock_guard lock(mutex);
+  if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+  CSMachineLoad load = CSMachineData::LoadMachine(name);
+  EXPECT_TRUE(load) << load.error;
+  return loaded.emplace(name, load ? std::move(*load.data) : CSMachineData{}).first->second;
+}
+
+}  // namespace slots
