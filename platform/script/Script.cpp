@@ -256,18 +256,44 @@ int ScriptRunner::Run(std::istream& in, const std::string& sourceName) {
   return 0;
 }
 
-bool ScriptRunner::RunFor(double seconds) {
+bool ScriptRunner::RunFor(double seconds, const std::function<bool()>& done) {
   World& world = _host.world();
   if (const double frame = _host.fixedFrame(); frame > 0) {
     const auto frames = static_cast<long long>(std::llround(seconds / frame));
-    for (long long i = 0; i < frames; ++i)
+    for (long long i = 0; i < frames; ++i) {
+      if (done && done()) return true;
       if (!_host.Frame()) return false;
+    }
     return true;
   }
   const double until = world.time().unscaledTime + seconds - 1e-6;
   do {
+    if (done && done()) return true;
     if (!_host.Frame()) return false;
   } while (world.time().unscaledTime < until);
+  return true;
+}
+
+bool ScriptRunner::Check(std::string_view condition, const char* command, std::string& error) {
+  size_t op = condition.find(" == ");
+  bool equal = true;
+  if (op == std::string_view::npos) {
+    op = condition.find(" != ");
+    equal = false;
+  }
+  if (op == std::string_view::npos) {
+    error = std::string(command) + " PATH[.property] == VALUE (or !=)";
+    return false;
+  }
+  const std::string_view target = Trim(condition.substr(0, op));
+  const std::string want = Unquote(condition.substr(op + 4));
+  std::string got;
+  if (!Resolve(target, got, error)) return false;
+  if (SameValue(got, want) != equal) {
+    error = std::string(command) + " " + std::string(target) + (equal ? " == " : " != ") + "\"" +
+            want + "\" failed: it is \"" + got + "\"";
+    return false;
+  }
   return true;
 }
 
@@ -408,13 +434,33 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
     return true;
   }
   if (command == "wait") {
+    const size_t until = rest.find(" until ");
     double s;
-    if (!seconds(rest, s)) return false;
-    if (!RunFor(s)) {
+    if (!seconds(until == std::string_view::npos ? rest : Trim(rest.substr(0, until)), s))
+      return false;
+    if (until == std::string_view::npos) {
+      if (!RunFor(s)) {
+        error = "the game was closed";
+        return false;
+      }
+      return true;
+    }
+    const std::string_view condition = Trim(rest.substr(until + 7));
+    // A malformed condition is refused before any frame runs.
+    if (condition.find(" == ") == std::string_view::npos &&
+        condition.find(" != ") == std::string_view::npos) {
+      error = "wait SECONDS until PATH[.property] == VALUE (or !=)";
+      return false;
+    }
+    // What is not there yet (an object of a scene still loading) is waited for too.
+    bool held = false;
+    if (!RunFor(s, [&] { return held = Check(condition, "wait until", error); })) {
       error = "the game was closed";
       return false;
     }
-    return true;
+    if (held || Check(condition, "wait until", error)) return true;
+    error = "after " + std::string(Trim(rest.substr(0, until))) + " s: " + error;
+    return false;
   }
   if (command == "clock") {
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
@@ -481,28 +527,7 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
     _out.flush();
     return true;
   }
-  if (command == "assert") {
-    size_t op = rest.find(" == ");
-    bool equal = true;
-    if (op == std::string_view::npos) {
-      op = rest.find(" != ");
-      equal = false;
-    }
-    if (op == std::string_view::npos) {
-      error = "assert PATH[.property] == VALUE (or !=)";
-      return false;
-    }
-    const std::string_view target = Trim(rest.substr(0, op));
-    const std::string want = Unquote(rest.substr(op + 4));
-    std::string got;
-    if (!Resolve(target, got, error)) return false;
-    if (SameValue(got, want) != equal) {
-      error = "assert " + std::string(target) + (equal ? " == " : " != ") + "\"" + want +
-              "\" failed: it is \"" + got + "\"";
-      return false;
-    }
-    return true;
-  }
+  if (command == "assert") return Check(rest, "assert", error);
   if (command == "screenshot") {
     const std::string path = Unquote(rest);
     if (path.empty()) {

@@ -8,6 +8,8 @@
 //   type TEXT                  keys for the focused input field
 //   key backspace|enter
 //   wait SECONDS               run frames for that much frame time
+//   wait SECONDS until PATH[.property] == VALUE (or !=)
+//                              run frames until it holds; fails after SECONDS of frame time
 //   clock +SECONDS             move the device clock (suffix m, h or d for minutes, hours, days)
 //   clock YYYY-MM-DD HH:MM:SS  set the device clock
 //   print PATH[.property]      a value of an object, or of the game ("scene", "coins", ...)
@@ -74,7 +76,10 @@ class ScriptRunner {
   bool Execute(std::string_view line, std::string& error);
 
  private:
-  bool RunFor(double seconds);
+  // Runs frames for `seconds`, or until `done` holds (checked before each frame).
+  bool RunFor(double seconds, const std::function<bool()>& done = {});
+  // "TARGET == VALUE" (or !=): false with an error when it is not one or does not hold.
+  bool Check(std::string_view condition, const char* command, std::string& error);
   bool Resolve(std::string_view target, std::string& value, std::string& error);
 
   ScriptHost& _host;

@@ -128,6 +128,35 @@ TEST_F(Script, RefusesWaitsAndClocksThatCannotBe) {
   EXPECT_LT(std::abs(off.ticks), TimeSpan::kTicksPerSecond / 1000) << "frames of 1/60 s";
 }
 
+// A wait for a condition ends at the first frame it holds, waits through values
+// that do not exist yet, and fails at its limit saying what it last saw.
+TEST_F(Script, WaitsUntilAConditionHoldsOrItsLimit) {
+  const int64_t f0 = _game.world().time().frameCount;
+  auto frames = [&] { return _game.world().time().frameCount - f0; };
+  ScriptValues::Register("ready", [&] { return std::string(frames() >= 20 ? "yes" : "no"); });
+  EXPECT_EQ(Run("wait 5 until ready == yes"), 0) << _err.str();
+  EXPECT_EQ(frames(), 20);
+  EXPECT_EQ(Run("wait 5 until ready != no"), 0) << "holds at once: no frame";
+  EXPECT_EQ(frames(), 20);
+
+  EXPECT_EQ(Run("wait 0.5 until Canvas/Count.text == 1"), 1);
+  EXPECT_EQ(_err.str(),
+            "t.script:1: after 0.5 s: wait until Canvas/Count.text == \"1\" failed: it is \"0\"\n");
+  EXPECT_EQ(frames(), 50);
+
+  ScriptValues::Unregister("ready");
+  EXPECT_EQ(Run("wait 0.25 until ready == yes"), 1);
+  EXPECT_EQ(_err.str(), "t.script:1: after 0.25 s: no object or value at \"ready\"\n");
+  EXPECT_EQ(frames(), 65) << "what is not there yet is waited for";
+
+  for (const char* bad :
+       {"wait 1 until ready", "wait soon until ready == yes", "wait 1e9 until a == b"}) {
+    EXPECT_EQ(Run(bad), 1) << bad;
+    EXPECT_EQ(_err.str().rfind("t.script:1: ", 0), 0u) << bad << ": " << _err.str();
+  }
+  EXPECT_EQ(frames(), 65) << "a malformed wait runs no frame";
+}
+
 TEST_F(Script, ReadsObjectPropertiesAndGameValues) {
   ScriptValues::Register("coins", [] { return std::string("1500"); });
   EXPECT_EQ(Run("print Canvas/Spin.position\nprint Canvas/Spin.size\nprint Canvas/Spin.sprite\n"

@@ -168,7 +168,7 @@ try {
   const coins = numbers[numbers.length - 1][1].trim();
   generated.set('/scripts/after-reload.script', [
     '# Written by run.mjs: the reloaded page shows the balance the last visit saved.',
-    'wait 6.0', 'assert scene == GameLobby', `assert coins == ${coins}`,
+    'wait 60 until scene == GameLobby', 'wait 1.5', `assert coins == ${coins}`,
     'screenshot /shots/lobby-again.png', ''].join('\n'));
   const again = await runScript(page, 'after-reload.script', ['lobby-again.png']);
   checkShot('lobby-again.png');
