@@ -12,6 +12,7 @@
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "ui/CSAuth.h"
+#include "ui/CSAuthFacebook.h"
 #include "ui/CSSettingsAuthButton.h"
 #include "ui/CSSettingsPanel.h"
 
@@ -139,6 +140,10 @@ CSSettingsAuthButton* BuildAuthPanels(GameObject* canvas, CSSettingsPanel* setti
   }
   button->emailPanel = Ref<CSAuth>(email);
   Wire(email, button, loading, alert);
+  // No board: the social network's own login screen is what the player sees.
+  auto* facebook = Make("AuthFacebook", canvas, {0, 0}, {10, 10})->AddComponent<CSAuthFacebook>();
+  button->facebookPanel = Ref<CSAuth>(facebook);
+  Wire(facebook, button, loading, alert);
   return button;
 }
 
