@@ -6,6 +6,7 @@
 #include "lobby/CSGameLoadingScreen.h"
 #include "lobby/CSMessageBox.h"
 #include "panels/CSBankCoinPanel.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichLabel.h"
@@ -101,6 +102,8 @@ CSGameLoadingScreen* LoadingScreen(GameObject* canvas) {
 CSMessageBox* MessageBox(GameObject* canvas) {
   GameObject* overlay = Overlay("MessageBox", canvas, {900, 440}, "common/panel");
   overlay->tag("MessageBox");
+  // Over the other panels and alerts: it answers what was done on one of them.
+  overlay->GetComponent<Canvas>()->sortingOrder = kModalSortingOrder + 1;
   GameObject* b = overlay->Find("Board");
   Label* title = Text("Title", b, "", {0, 150}, {760, 70}, 48, kGold);
   Label* body = Text("Body", b, "", {0, 30}, {780, 150}, 32, kText);

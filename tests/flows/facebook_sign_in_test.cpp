@@ -14,6 +14,7 @@
 #include "online/SocialNetwork.h"
 #include "panels/CSBankCoinPanel.h"
 #include "platform/Log.h"
+#include "platform/ScreenCapture.h"
 #include "platform/ui/RichLabel.h"
 #include "scenes/AuthPanels.h"
 #include "store/StoreScene.h"
@@ -234,6 +235,67 @@ TEST_F(FacebookSignIn, ARefusedTokenShowsTheErrorAndClosesThePanel) {
   EXPECT_EQ(box->body->text().rfind("Invalid Credential ", 0), 0u) << box->body->text();
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(CSFirebaseAuth::SignedIn());
+}
+
+// The window's screen capture, answering at once.
+class StandInCapture : public ScreenCapture {
+ public:
+  StandInCapture() { Install(this); }
+  ~StandInCapture() override { Uninstall(this); }
+  void CapturePng(Done done) override {
+    ++asked;
+    done(true, std::string("\x89PNG\r\n\x1a\n", 8), "");
+  }
+  int asked = 0;
+};
+
+// An alert's share button: there only for a player logged in to the network;
+// it posts the screen with the brag, and the message box tells how it went.
+TEST_F(FacebookSignIn, TheAlertsShareButtonPostsTheScreenAndSaysHowItWent) {
+  auto* alert = At<CSAlertRewardAnim>("Canvas/AuthReward");
+  const std::string share = "Canvas/AuthReward/Board/Panel/Share";
+  auto* box = At<CSMessageBox>("Canvas/MessageBox");
+  auto open = [&] {
+    alert->AppearWithReward(500, nullptr);
+    scene.game->RunFor(2.0);
+  };
+  open();
+  EXPECT_FALSE(scene.game->Find(share)->activeSelf()) << "logged out: nothing to share with";
+  alert->OnShare();  // reached anyway: told, not posted
+  scene.game->RunFor(0.5);
+  ASSERT_TRUE(box->active());
+  EXPECT_EQ(box->body->text(), "Connect to Facebook to share your win.");
+  box->OnClose();
+  alert->OnCollect();
+  scene.game->RunFor(1.0);
+
+  facebook->network()->loginDialog = [](const std::vector<std::string>&,
+                                        std::function<void(std::optional<SocialLoginForm>)> f) {
+    f(SocialLoginForm{"pat@example.com", "pat-secret", "Pat"});
+  };
+  facebook->Login(nullptr);
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  open();
+  ASSERT_TRUE(scene.game->Find(share)->activeSelf());
+  ASSERT_TRUE(scene.game->Tap(share));  // headless: there is no screen to read
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(0.5);
+  ASSERT_TRUE(box->active());
+  EXPECT_EQ(box->title->text(), "Share");
+  EXPECT_EQ(box->body->text(), "Your win could not be shared: there is no screen to capture.");
+  box->OnClose();
+  scene.game->RunFor(0.5);
+
+  StandInCapture capture;
+  ASSERT_TRUE(scene.game->Tap(share));
+  scene.game->Tap(share);  // a second tap while the first is on its way posts nothing more
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(0.5);
+  EXPECT_EQ(capture.asked, 1);
+  ASSERT_TRUE(box->active());
+  EXPECT_EQ(box->title->text(), "Shared");
+  EXPECT_EQ(box->body->text(), "Your win is on your Facebook page.");
+  EXPECT_TRUE(alert->active()) << "the alert stays to be collected";
 }
 
 // The first launch with Facebook promoted: collecting the welcome bonus opens
