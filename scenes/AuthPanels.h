@@ -4,6 +4,7 @@
 //   AuthEmail        the e-mail panel (CSAuthEmail): Board/Title, Board/Promo,
 //                    Board/Email, Board/Password (text fields), Board/Register,
 //                    Board/SignIn, Board/Close
+//   AuthFacebook     the Facebook sign-in (CSAuthFacebook), nothing drawn
 //   AuthLoading      the waiting screen (CSGameLoadingScreen): Board/Label
 //   AuthReward       the sign-in reward alert (CSAlertRewardAnim), as the other alerts
 //   MessageBox       the error box (CSMessageBox, tagged "MessageBox"): Board/Title,
