@@ -1,17 +1,21 @@
 #include "scenes/AuthPanels.h"
 
 #include <string>
+#include <string_view>
 
 #include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSGameLoadingScreen.h"
 #include "lobby/CSMessageBox.h"
 #include "panels/CSBankCoinPanel.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichLabel.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "ui/CSAuth.h"
+#include "ui/CSAuthPhone.h"
+#include "ui/CSInterfaceHelpers.h"
 #include "ui/CSSettingsAuthButton.h"
 #include "ui/CSSettingsPanel.h"
 
@@ -21,16 +25,16 @@ namespace {
 using namespace kit;
 
 InputField* Field(const std::string& name, GameObject* parent, Vec2 at, const std::string& hint,
-                  InputField::ContentType type) {
-  GameObject* go = Make(name, parent, at, {640, 84});
+                  InputField::ContentType type, float width = 640) {
+  GameObject* go = Make(name, parent, at, {width, 84});
   AddImage(go, "common/value_plate")->raycastTarget = true;
   go->GetComponent<Image>()->preserveAspect = false;
   auto* field = go->AddComponent<InputField>();
   field->contentType = type;
   field->characterLimit = 64;
-  field->textComponent =
-      AddLabel(Make("Text", go, {0, 2}, {580, 64}), "", 34, kText, TextAnchor::MiddleLeft, false);
-  field->placeholder = AddLabel(Make("Placeholder", go, {0, 2}, {580, 64}), hint, 32, kDim,
+  field->textComponent = AddLabel(Make("Text", go, {0, 2}, {width - 60, 64}), "", 34, kText,
+                                  TextAnchor::MiddleLeft, false);
+  field->placeholder = AddLabel(Make("Placeholder", go, {0, 2}, {width - 60, 64}), hint, 32, kDim,
                                 TextAnchor::MiddleLeft, false);
   return field;
 }
@@ -87,6 +91,80 @@ CSAuthEmail* EmailPanel(GameObject* canvas) {
   return panel;
 }
 
+// The phone panel: the country, then the number and its code request, then
+// the code and the sign-in.
+CSAuthPhone* PhonePanel(GameObject* canvas) {
+  GameObject* overlay = Overlay("AuthPhone", canvas, {900, 700}, "common/panel");
+  GameObject* b = overlay->Find("Board");
+  Picture("Icon", b, "common/icon_phone", {-300, 280}, {90, 90});
+  Text("Title", b, "SIGN IN WITH PHONE", {30, 280}, {620, 70}, 46, kGold);
+  auto* promo = Text<RichLabel>("Promo", b, "", {0, 200}, {800, 50}, 30, kText);
+
+  GameObject* country = Make("Country", b, {0, 110}, {780, 84});
+  AddImage(country, "common/select_plate")->raycastTarget = true;
+  country->GetComponent<Image>()->preserveAspect = false;
+  auto* dropdown = country->AddComponent<Dropdown>();
+  dropdown->captionText = AddLabel(Make("Caption", country, {-30, 2}, {680, 64}), "", 34, kText,
+                                   TextAnchor::MiddleLeft, false);
+  dropdown->itemHeight = 72;
+  dropdown->itemFontSize = 32;
+  dropdown->itemColor = Color::Rgb(58, 48, 100);
+  dropdown->itemTextColor = kText;
+  dropdown->onShowList.Add([](GameObject& list) { list.AddComponent<DropDownLayerSorting>(); });
+
+  GameObject* prefix = Picture("Prefix", b, "common/value_plate", {-330, 10}, {120, 84});
+  prefix->GetComponent<Image>()->preserveAspect = false;
+  Label* code = AddLabel(Make("Text", prefix, {0, 2}, {100, 64}), "", 34, kGold);
+  InputField* number =
+      Field("Number", b, {-55, 10}, "Phone number", InputField::ContentType::Pin, 390);
+  number->characterLimit = 15;  // the longest national number
+  Button* send = PlateButton("SendCode", b, {275, 10}, {230, 84}, "GET CODE", 30);
+
+  InputField* typed =
+      Field("Code", b, {-125, -95}, "Code from the text", InputField::ContentType::Pin, 530);
+  typed->characterLimit = 8;
+  Button* signIn = PlateButton("SignIn", b, {275, -95}, {230, 84}, "SIGN IN", 30);
+  Label* sent =
+      Text("Sent", b, "", {0, -190}, {800, 44}, 28, kGold, TextAnchor::MiddleCenter, false);
+  sent->gameObject()->SetActive(false);
+  Text("Hint", b, "We text you a code: type it and sign in.", {0, -250}, {800, 44}, 26, kDim,
+       TextAnchor::MiddleCenter, false);
+  Button* close = MakeButton("Close", b, "common/close", {390, 290}, {88, 88});
+
+  auto* panel = overlay->AddComponent<CSAuthPhone>();
+  panel->label = Ref<RichLabel>(promo);
+  panel->phoneNumber = Ref<InputField>(number);
+  panel->verficationCode = Ref<InputField>(typed);
+  panel->codeSent = Ref<Label>(sent);
+  auto* countries = country->AddComponent<CSCountriesDropdown>();
+  countries->authPhone = Ref<CSAuthPhone>(panel);
+  countries->text = dropdown->captionText;
+  countries->code = Ref<Label>(code);
+
+  number->next = Ref<InputField>(typed);
+  typed->next = Ref<InputField>(number);
+  Bind(send, panel, [](CSAuthPhone* p) { p->OnGetVerificationNumber(); });
+  Bind(signIn, panel, [](CSAuthPhone* p) { p->OnRegister(); });
+  Bind(close, panel, [](CSAuthPhone* p) { p->OnClose(); });
+  // Enter in the number asks for the code; enter in the code signs in.
+  const Ref<CSAuthPhone> ref(panel);
+  number->onSubmit.Add([ref](const std::string&) {
+    if (ref) ref->OnGetVerificationNumber();
+  });
+  typed->onSubmit.Add([ref](const std::string&) {
+    if (ref) ref->OnRegister();
+  });
+  return panel;
+}
+
+// A round button at the foot of `from` that swaps it for the panel of another method.
+void SwitchTo(CSAuth* from, CSAuth* to, const std::string& name, std::string_view icon) {
+  GameObject* b = from->gameObject()->Find("Board");
+  Button* button = MakeButton(name, b, icon, {360, -250}, {80, 80});
+  const Ref<CSAuth> target(to);
+  Bind(button, from, [target](CSAuth* p) { p->OnOpenOtherAuthPanel(target.get()); });
+}
+
 CSGameLoadingScreen* LoadingScreen(GameObject* canvas) {
   GameObject* overlay = Overlay("AuthLoading", canvas, {560, 220}, "common/panel");
   GameObject* b = overlay->Find("Board");
@@ -118,6 +196,9 @@ CSMessageBox* MessageBox(GameObject* canvas) {
 CSSettingsAuthButton* BuildAuthPanels(GameObject* canvas, CSSettingsPanel* settings,
                                       CSBankCoinPanel* coins) {
   CSAuthEmail* email = EmailPanel(canvas);
+  CSAuthPhone* phone = PhonePanel(canvas);
+  SwitchTo(email, phone, "Phone", "common/icon_phone");
+  SwitchTo(phone, email, "Email", "common/icon_mail");
   AlertParts a = AlertLayout("AuthReward", canvas, "common/title_you_win");
   auto* alert = WireAlert<CSAlertRewardAnim>(a, coins);
   CSGameLoadingScreen* loading = LoadingScreen(canvas);
@@ -139,6 +220,8 @@ CSSettingsAuthButton* BuildAuthPanels(GameObject* canvas, CSSettingsPanel* setti
   }
   button->emailPanel = Ref<CSAuth>(email);
   Wire(email, button, loading, alert);
+  button->phonePanel = Ref<CSAuth>(phone);
+  Wire(phone, button, loading, alert);
   return button;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "SignInScene.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSAppear.h"
 #include "lobby/CSGameLoadingScreen.h"
@@ -12,70 +13,12 @@
 #include "platform/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichLabel.h"
-#include "scenes/AuthPanels.h"
-#include "store/StoreScene.h"
 #include "ui/CSAuth.h"
 #include "ui/CSSettingsAuthButton.h"
 #include "ui/CSSettingsPanel.h"
 
 namespace slots {
 namespace {
-
-constexpr const char* kButton = "Canvas/Settings/Board/Auth/Email";
-constexpr const char* kEmail = "Canvas/AuthEmail";
-
-class SignInPanels : public testing::Test {
- protected:
-  void SetUp() override {
-    ForgetEverything();
-    scene.Launch({}, {}, true, 1000);
-    scene.game->world().Build([&] {
-      GameObject* canvas = scene.store->gameObject()->parent();
-      GameObject* bar = GameObject::Create("Bar", canvas);
-      settings = BuildSettingsPanels(canvas, bar, {790, 2});
-      button = BuildAuthPanels(canvas, settings, scene.bank);
-    });
-    scene.auth->Loaded();
-    scene.Started();
-  }
-  void TearDown() override {
-    scene.Close();
-    ForgetEverything();
-  }
-
-  std::string Caption(const char* path = kButton) {
-    return scene.game->Find(path)->GetComponentInChildren<RichLabel>()->text();
-  }
-  template <class T>
-  T* At(const std::string& path) {
-    GameObject* go = scene.game->Find(path);
-    return go ? go->GetComponent<T>() : nullptr;
-  }
-  bool Open(const char* path) { return At<CSAppear>(path)->active(); }
-  // Types into the form the way a player does: the e-mail, tab, the password.
-  void Fill(const std::string& email, const std::string& password) {
-    ASSERT_TRUE(scene.game->Tap(std::string(kEmail) + "/Board/Email"));
-    scene.game->Step();
-    scene.game->Type(email);
-    scene.game->pointer().Tab();
-    scene.game->Type(password);
-  }
-  // The requests in flight answered, and a frame to hand the answers over.
-  void Settle() {
-    ASSERT_TRUE(scene.auth->auth->Drain());
-    scene.game->Step();
-  }
-  void OpenSettingsAndTapTheButton() {
-    settings->Appear();
-    scene.game->RunFor(0.5);
-    ASSERT_TRUE(scene.game->Tap(kButton));
-    scene.game->RunFor(0.5);
-  }
-
-  StoreScene scene;
-  CSSettingsPanel* settings = nullptr;
-  CSSettingsAuthButton* button = nullptr;
-};
 
 TEST_F(SignInPanels, AnEmailSignInSavesTheMethodPaysTheRewardAndSignOutForgetsIt) {
   EXPECT_EQ(Caption(), "<sprite name=icon_set_4> Register With Email");
