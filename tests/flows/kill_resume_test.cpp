@@ -3,8 +3,11 @@
 // balance is what the player had plus what was owed, with whatever was still in
 // flight played out; never less, and nothing is paid twice.
 //
-// The moments come from a printed seed: SLOTS_KILL_SEED=<seed> replays a run, and
-// SLOTS_KILL_ROUNDS=<n> changes the number of rounds.
+// The moments come from a printed seed: SLOTS_KILL_SEED=<seed> replays a run,
+// SLOTS_KILL_SEED=random draws a new one, and SLOTS_KILL_ROUNDS=<n> changes the
+// number of rounds. By default the seed is fixed: a drawn one now and then never
+// reaches the gamble within the rounds, which is no fault of the game's, and CI
+// must not fail on luck.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +18,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HeadlessGame.h"
@@ -193,8 +197,10 @@ void AtSaveStep(CSSaveFile::Step step) {
 }
 
 uint64_t Seed() {
-  if (const char* s = std::getenv("SLOTS_KILL_SEED")) return std::strtoull(s, nullptr, 10);
-  return std::random_device{}();
+  const char* s = std::getenv("SLOTS_KILL_SEED");
+  if (!s) return 20261225;  // reaches every part in 200 rounds
+  if (std::string_view(s) == "random") return std::random_device{}();
+  return std::strtoull(s, nullptr, 10);
 }
 int Rounds() {
   if (const char* s = std::getenv("SLOTS_KILL_ROUNDS")) return std::atoi(s);
