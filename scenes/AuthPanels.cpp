@@ -47,6 +47,30 @@ void Bind(Button* button, P* target, F call) {
   });
 }
 
+template <class P, class F>
+void OnEnter(InputField* field, P* target, F call) {
+  const Ref<P> ref(target);
+  field->onSubmit.Add([ref, call](const std::string&) {
+    if (ref) call(ref.get());
+  });
+}
+
+// A sign-in form: its method's icon and title, the promotion line and Close.
+template <class P>
+P* Form(GameObject* canvas, const std::string& name, std::string_view icon, std::string title,
+        float promoY) {
+  GameObject* overlay = Overlay(name, canvas, {900, 700}, "common/panel");
+  GameObject* b = overlay->Find("Board");
+  Picture("Icon", b, icon, {-300, 280}, {90, 90});
+  Text("Title", b, std::move(title), {30, 280}, {620, 70}, 46, kGold);
+  auto* promo = Text<RichLabel>("Promo", b, "", {0, promoY}, {800, 50}, 30, kText);
+  Button* close = MakeButton("Close", b, "common/close", {390, 290}, {88, 88});
+  auto* panel = overlay->AddComponent<P>();
+  panel->label = Ref<RichLabel>(promo);
+  Bind(close, panel, [](P* p) { p->OnClose(); });
+  return panel;
+}
+
 void Wire(CSAuth* panel, CSSettingsAuthButton* button, CSGameLoadingScreen* loading,
           CSAlertRewardAnim* alert) {
   panel->authButton = Ref<CSSettingsAuthButton>(button);
@@ -56,11 +80,9 @@ void Wire(CSAuth* panel, CSSettingsAuthButton* button, CSGameLoadingScreen* load
 }
 
 CSAuthEmail* EmailPanel(GameObject* canvas) {
-  GameObject* overlay = Overlay("AuthEmail", canvas, {900, 700}, "common/panel");
-  GameObject* b = overlay->Find("Board");
-  Picture("Icon", b, "common/icon_mail", {-300, 280}, {90, 90});
-  Text("Title", b, "SIGN IN WITH E-MAIL", {30, 280}, {620, 70}, 46, kGold);
-  auto* promo = Text<RichLabel>("Promo", b, "", {0, 190}, {800, 50}, 30, kText);
+  auto* panel =
+      Form<CSAuthEmail>(canvas, "AuthEmail", "common/icon_mail", "SIGN IN WITH E-MAIL", 190);
+  GameObject* b = panel->gameObject()->Find("Board");
   InputField* email = Field("Email", b, {0, 95}, "E-mail", InputField::ContentType::Email);
   InputField* password =
       Field("Password", b, {0, -15}, "Password", InputField::ContentType::Password);
@@ -70,35 +92,22 @@ CSAuthEmail* EmailPanel(GameObject* canvas) {
   Button* signIn = PlateButton("SignIn", b, {170, -150}, {320, 92}, "SIGN IN", 34);
   Text("Hint", b, "New here? Register. Been here? Sign in.", {0, -250}, {800, 44}, 26, kDim,
        TextAnchor::MiddleCenter, false);
-  Button* close = MakeButton("Close", b, "common/close", {390, 290}, {88, 88});
-
-  auto* panel = overlay->AddComponent<CSAuthEmail>();
-  panel->label = Ref<RichLabel>(promo);
   panel->email = Ref<InputField>(email);
   panel->password = Ref<InputField>(password);
   Bind(reg, panel, [](CSAuthEmail* p) { p->OnRegister(); });
   Bind(signIn, panel, [](CSAuthEmail* p) { p->OnSignIn(); });
-  Bind(close, panel, [](CSAuthEmail* p) { p->OnClose(); });
   // Enter in the e-mail moves on to the password; enter there signs in.
-  const Ref<InputField> next(password);
-  email->onSubmit.Add([next](const std::string&) {
-    if (next) next->ActivateInputField();
-  });
-  const Ref<CSAuthEmail> ref(panel);
-  password->onSubmit.Add([ref](const std::string&) {
-    if (ref) ref->OnSignIn();
-  });
+  OnEnter(email, password, [](InputField* f) { f->ActivateInputField(); });
+  OnEnter(password, panel, [](CSAuthEmail* p) { p->OnSignIn(); });
   return panel;
 }
 
 // The phone panel: the country, then the number and its code request, then
 // the code and the sign-in.
 CSAuthPhone* PhonePanel(GameObject* canvas) {
-  GameObject* overlay = Overlay("AuthPhone", canvas, {900, 700}, "common/panel");
-  GameObject* b = overlay->Find("Board");
-  Picture("Icon", b, "common/icon_phone", {-300, 280}, {90, 90});
-  Text("Title", b, "SIGN IN WITH PHONE", {30, 280}, {620, 70}, 46, kGold);
-  auto* promo = Text<RichLabel>("Promo", b, "", {0, 200}, {800, 50}, 30, kText);
+  auto* panel =
+      Form<CSAuthPhone>(canvas, "AuthPhone", "common/icon_phone", "SIGN IN WITH PHONE", 200);
+  GameObject* b = panel->gameObject()->Find("Board");
 
   GameObject* country = Make("Country", b, {0, 110}, {780, 84});
   AddImage(country, "common/select_plate")->raycastTarget = true;
@@ -129,10 +138,6 @@ CSAuthPhone* PhonePanel(GameObject* canvas) {
   sent->gameObject()->SetActive(false);
   Text("Hint", b, "We text you a code: type it and sign in.", {0, -250}, {800, 44}, 26, kDim,
        TextAnchor::MiddleCenter, false);
-  Button* close = MakeButton("Close", b, "common/close", {390, 290}, {88, 88});
-
-  auto* panel = overlay->AddComponent<CSAuthPhone>();
-  panel->label = Ref<RichLabel>(promo);
   panel->phoneNumber = Ref<InputField>(number);
   panel->verficationCode = Ref<InputField>(typed);
   panel->codeSent = Ref<Label>(sent);
@@ -145,15 +150,9 @@ CSAuthPhone* PhonePanel(GameObject* canvas) {
   typed->next = Ref<InputField>(number);
   Bind(send, panel, [](CSAuthPhone* p) { p->OnGetVerificationNumber(); });
   Bind(signIn, panel, [](CSAuthPhone* p) { p->OnRegister(); });
-  Bind(close, panel, [](CSAuthPhone* p) { p->OnClose(); });
   // Enter in the number asks for the code; enter in the code signs in.
-  const Ref<CSAuthPhone> ref(panel);
-  number->onSubmit.Add([ref](const std::string&) {
-    if (ref) ref->OnGetVerificationNumber();
-  });
-  typed->onSubmit.Add([ref](const std::string&) {
-    if (ref) ref->OnRegister();
-  });
+  OnEnter(number, panel, [](CSAuthPhone* p) { p->OnGetVerificationNumber(); });
+  OnEnter(typed, panel, [](CSAuthPhone* p) { p->OnRegister(); });
   return panel;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSAppear.h"
 #include "online/CSFirebaseRemoteConfig.h"
 #include "platform/Input.h"
@@ -74,6 +75,17 @@ class SignInPanels : public testing::Test {
     scene.game->RunFor(0.5);
     ASSERT_TRUE(scene.game->Tap(path));
     scene.game->RunFor(0.5);
+  }
+
+  // The sign-in reward is up with its 2000 coins; collected, it is in the bank.
+  void CollectTheReward(float bankAfter) {
+    auto* reward = At<CSAlertRewardAnim>("Canvas/AuthReward");
+    ASSERT_TRUE(reward->active());
+    EXPECT_EQ(reward->reward(), 2000.0f);
+    scene.game->RunFor(2.0);
+    reward->OnCollect();
+    scene.game->RunFor(2.0);
+    EXPECT_EQ(scene.bank->bank(), bankAfter);
   }
 
   // Remote values in place of the built-in ones, set before SetUp.

@@ -133,13 +133,7 @@ TEST_F(PhoneSignIn, TheTextedCodeSignsInAndPaysTheReward) {
   EXPECT_FALSE(Open("Canvas/MessageBox"));
   EXPECT_EQ(Saved().authenticationType, 2);
   EXPECT_EQ(Caption(kPhoneButton), "<sprite name=\"icon_set_1\" color=#601D00> Logout");
-  auto* reward = At<CSAlertRewardAnim>("Canvas/AuthReward");
-  ASSERT_TRUE(reward->active());
-  EXPECT_EQ(reward->reward(), 2000.0f);
-  scene.game->RunFor(2.0);
-  reward->OnCollect();
-  scene.game->RunFor(2.0);
-  EXPECT_EQ(scene.bank->bank(), 3000);
+  ASSERT_NO_FATAL_FAILURE(CollectTheReward(3000));
 }
 
 // The answer to a code comes after the request: a wrong one still reaches the

@@ -43,13 +43,7 @@ TEST_F(SignInPanels, AnEmailSignInSavesTheMethodPaysTheRewardAndSignOutForgetsIt
   EXPECT_FALSE(Open(kEmail)) << "closed on success";
   EXPECT_EQ(Saved().authenticationType, 0);
   EXPECT_EQ(Caption(), "<sprite name=icon_set_4> Logout");
-  auto* reward = At<CSAlertRewardAnim>("Canvas/AuthReward");
-  ASSERT_TRUE(reward->active());
-  EXPECT_EQ(reward->reward(), 2000.0f);
-  scene.game->RunFor(2.0);
-  reward->OnCollect();
-  scene.game->RunFor(2.0);
-  EXPECT_EQ(scene.bank->bank(), 3000);
+  ASSERT_NO_FATAL_FAILURE(CollectTheReward(3000));
 
   ASSERT_NO_FATAL_FAILURE(OpenSettingsAndTapTheButton());
   EXPECT_EQ(Saved().authenticationType, -1);
@@ -66,6 +60,7 @@ TEST_F(SignInPanels, AnEmailSignInSavesTheMethodPaysTheRewardAndSignOutForgetsIt
   scene.game->RunFor(1.0);
   EXPECT_TRUE(CSFirebaseAuth::SignedIn());
   EXPECT_EQ(Saved().authenticationType, 0);
+  auto* reward = At<CSAlertRewardAnim>("Canvas/AuthReward");
   EXPECT_TRUE(reward->active());
   EXPECT_EQ(reward->reward(), 2000.0f);
 }
