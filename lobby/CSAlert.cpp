@@ -2,6 +2,8 @@
 
 #include "core/CSSoundManager.h"
 #include "lobby/CSGlowAnimation.h"
+#include "lobby/CSMessageBox.h"
+#include "online/CSFacebookManager.h"
 #include "panels/CSParticleCopy.h"
 #include "platform/Log.h"
 #include "platform/Particles.h"
@@ -10,6 +12,22 @@
 #include "platform/ui/Image.h"
 
 namespace slots {
+
+namespace {
+
+void Tell(const std::string& title, const std::string& body) {
+  GameObject* go = GameObject::FindWithTag("MessageBox");
+  if (auto* box = go ? go->GetComponent<CSMessageBox>() : nullptr)
+    box->MesssageBox(title, body);
+  else
+    Debug::Log(title + ": " + body);
+}
+
+bool SignedInToShare() {
+  return CSFacebookManager::instance && CSFacebookManager::instance->IsLoggedIn();
+}
+
+}  // namespace
 
 void CSAlert::Awake() {
   _image = gameObject()->GetComponent<Image>();
@@ -72,6 +90,7 @@ void CSAlert::Appear(std::function<void()> callback) {
   if (CSSoundManager::instance) CSSoundManager::instance->Play("Win_0");
   HideBoards();
   if (!_active) active(true);
+  if (shareButton) shareButton->SetActive(SignedInToShare());
   SetButtonsInteractable(true);  // off while a closing fade was in flight
   Tween::Kill(_fadeId);          // a closing fade in flight: the alert stays open
   _fadeId = 0;
@@ -154,9 +173,26 @@ void CSAlert::OnCollect() {
   Disappear(nullptr);
 }
 
-// There is no share sheet on this platform yet; the request is only logged.
 void CSAlert::OnShare() {
-  Debug::Log("Share: I've just win HUGE amount of coins in this game, Come play with me");
+  if (_sharing) return;
+  if (!SignedInToShare()) {
+    Tell("Share", "Connect to Facebook to share your win.");
+    return;
+  }
+  Debug::Log(std::string("Share: ") + CSFacebookManager::kBrag);
+  _sharing = true;
+  Ref<CSAlert> self(this);
+  CSFacebookManager::instance->PostScreenShot(
+      [self] {
+        if (self) self->_sharing = false;
+        Tell("Shared", "Your win is on your Facebook page.");
+      },
+      [self](const std::string& why) {
+        if (self) self->_sharing = false;
+        std::string reason = why;
+        while (!reason.empty() && reason.back() == '.') reason.pop_back();
+        Tell("Share", "Your win could not be shared: " + reason + ".");
+      });
 }
 
 }  // namespace slots

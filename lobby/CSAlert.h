@@ -6,8 +6,9 @@
 // The scene sets: fireworks (a ParticleSystem template, may be unset; each
 // copy an opening makes is tagged "YouWinParticle"), ribbon, title (whose child "Title" slides and
 // may carry a CSGlowAnimation), board (whose first child slides), canvas (CanvasGroup of the whole
-// alert), innerCanvas (CanvasGroup of its content), and an Image on the alert's own object (the
-// dimming backdrop).
+// alert), innerCanvas (CanvasGroup of its content), shareButton (may be unset; shown only while the
+// player is logged in to the social network), and an Image on the alert's own object (the dimming
+// backdrop).
 #include <functional>
 
 #include "platform/Component.h"
@@ -32,6 +33,7 @@ class CSAlert : public Component {
   Ref<GameObject> board;
   Ref<CanvasGroup> canvas;
   Ref<CanvasGroup> innerCanvas;
+  Ref<GameObject> shareButton;
 
   bool active() const { return _active; }
   void active(bool value);
@@ -43,6 +45,8 @@ class CSAlert : public Component {
   virtual void Disappear(std::function<void()> callback);
   virtual void Init();
   virtual void OnCollect();
+  // Posts a screenshot with the brag message through the social network; the
+  // message box tells how it went.
   virtual void OnShare();
 
  protected:
@@ -61,6 +65,7 @@ class CSAlert : public Component {
   Vec3 _titleShowPosition;
   Vec3 _boardShowPosition;
   bool _active = false;
+  bool _sharing = false;  // a post on its way: one at a time
   int _fadeId = 0;
   int _ribbonId = 0;
 };

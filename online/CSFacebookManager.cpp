@@ -2,6 +2,8 @@
 
 #include "online/SocialLoginPanel.h"
 #include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/ScreenCapture.h"
 #include "platform/Time.h"
 
 namespace slots {
@@ -22,19 +24,35 @@ void CSFacebookManager::Awake() {
 
 void CSFacebookManager::Update() {
   if (_network) _network->Poll();
-  if (_screenshotPending && readScreenPng) {
-    // A frame later than the request: the frame it was made in has been drawn.
+  if (_screenshotPending) {
+    // The screen is read once the frame it was asked in has been drawn.
     _screenshotPending = false;
-    std::map<std::string, SocialNetwork::FormField> form;
-    form["image"] = {readScreenPng(), "screenshot.png", "image/png"};
-    form["message"] = {kBrag, "", ""};
-    auto callback = std::move(_screenshotCallback);
-    _network->API(
-        "me/photos", HttpMethod::POST,
-        [callback](const GraphResult& r) {
-          if (r.error.empty() && callback) callback();
-        },
-        std::move(form));
+    CaptureScreenPng(
+        [self = Ref<CSFacebookManager>(this), callback = std::move(_screenshotCallback),
+         failed = std::move(_screenshotFailed)](bool ok, std::string png, std::string error) {
+          if (ok && !(self && self->_network)) {
+            ok = false;
+            error = "the social network is not available";
+          }
+          if (!ok) {
+            Debug::LogWarning("screenshot: " + error);
+            if (failed) failed(error);
+            return;
+          }
+          std::map<std::string, SocialNetwork::FormField> form;
+          form["image"] = {std::move(png), "screenshot.png", "image/png"};
+          form["message"] = {kBrag, "", ""};
+          self->_network->API(
+              "me/photos", HttpMethod::POST,
+              [callback, failed](const GraphResult& r) {
+                if (r.error.empty()) {
+                  if (callback) callback();
+                } else if (failed) {
+                  failed(r.error);
+                }
+              },
+              std::move(form));
+        });
   }
 }
 
@@ -103,10 +121,12 @@ void CSFacebookManager::AppRequest(const std::string& title, const std::string& 
   });
 }
 
-void CSFacebookManager::PostScreenShot(std::function<void()> callback) {
+void CSFacebookManager::PostScreenShot(std::function<void()> callback,
+                                       std::function<void(const std::string&)> failed) {
   if (!IsLoggedIn()) return;
   _screenshotPending = true;
   _screenshotCallback = std::move(callback);
+  _screenshotFailed = std::move(failed);
 }
 
 void CSFacebookManager::GetImage(

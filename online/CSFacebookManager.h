@@ -32,17 +32,19 @@ class CSFacebookManager : public Singleton<CSFacebookManager> {
                  std::function<void(bool)> result);
   void AppRequest(const std::string& title, const std::string& message,
                   std::function<void(int)> callback);
-  void PostScreenShot(std::function<void()> callback);
+  // `failed` (may be none) gets the reason when the screen cannot be read or
+  // the post is refused; logged out, neither is called.
+  void PostScreenShot(std::function<void()> callback,
+                      std::function<void(const std::string&)> failed = {});
   // The picture's address and its bytes.
   void GetImage(std::function<void(const std::string&, const std::string&)> callback);
   void GetMyData(std::function<void(const GraphResult&)> callback);
   void GetFriendsData(std::function<void(const GraphResult&)> callback);
 
-  // The picture download and the screen read; tests and the window set them.
+  // The picture download; tests set their own.
   std::function<void(const std::string& url,
                      std::function<void(bool ok, std::string bytes, std::string error)>)>
       download;
-  std::function<std::string()> readScreenPng;
 
   SocialNetwork* network() const { return _network; }
   std::string ToString() const { return "CSFacebookManager"; }
@@ -55,6 +57,7 @@ class CSFacebookManager : public Singleton<CSFacebookManager> {
   SocialNetwork* _network = nullptr;
   bool _screenshotPending = false;
   std::function<void()> _screenshotCallback;
+  std::function<void(const std::string&)> _screenshotFailed;
 };
 
 }  // namespace slots

@@ -7,6 +7,7 @@
 #include "lobby/CSGameLoadingScreen.h"
 #include "lobby/CSMessageBox.h"
 #include "panels/CSBankCoinPanel.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
@@ -14,6 +15,7 @@
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "ui/CSAuth.h"
+#include "ui/CSAuthFacebook.h"
 #include "ui/CSAuthPhone.h"
 #include "ui/CSInterfaceHelpers.h"
 #include "ui/CSSettingsAuthButton.h"
@@ -177,6 +179,8 @@ CSGameLoadingScreen* LoadingScreen(GameObject* canvas) {
 CSMessageBox* MessageBox(GameObject* canvas) {
   GameObject* overlay = Overlay("MessageBox", canvas, {900, 440}, "common/panel");
   overlay->tag("MessageBox");
+  // Over the other panels and alerts: it answers what was done on one of them.
+  overlay->GetComponent<Canvas>()->sortingOrder = kModalSortingOrder + 1;
   GameObject* b = overlay->Find("Board");
   Label* title = Text("Title", b, "", {0, 150}, {760, 70}, 48, kGold);
   Label* body = Text("Body", b, "", {0, 30}, {780, 150}, 32, kText);
@@ -221,6 +225,10 @@ CSSettingsAuthButton* BuildAuthPanels(GameObject* canvas, CSSettingsPanel* setti
   Wire(email, button, loading, alert);
   button->phonePanel = Ref<CSAuth>(phone);
   Wire(phone, button, loading, alert);
+  // No board: the social network's own login screen is what the player sees.
+  auto* facebook = Make("AuthFacebook", canvas, {0, 0}, {10, 10})->AddComponent<CSAuthFacebook>();
+  button->facebookPanel = Ref<CSAuth>(facebook);
+  Wire(facebook, button, loading, alert);
   return button;
 }
 

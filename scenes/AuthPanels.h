@@ -7,6 +7,7 @@
 //   AuthPhone        the phone panel (CSAuthPhone): Board/Country (the drop-down,
 //                    CSCountriesDropdown), Board/Prefix/Text, Board/Number,
 //                    Board/SendCode, Board/Code, Board/SignIn, Board/Sent, Board/Close
+//   AuthFacebook     the Facebook sign-in (CSAuthFacebook), nothing drawn
 //   AuthLoading      the waiting screen (CSGameLoadingScreen): Board/Label
 //   AuthReward       the sign-in reward alert (CSAlertRewardAnim), as the other alerts
 //   MessageBox       the error box (CSMessageBox, tagged "MessageBox"): Board/Title,

@@ -174,6 +174,8 @@ AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_
   a.collect = MakeButton("Collect", layout, "common/collect", {0, 0}, {270, 99});
   a.doubleButton = MakeButton("Double", layout, "common/double", {145, 0}, {270, 99});
   layout->AddComponent<ButtonRow>();
+  a.share = MakeButton("Share", a.panel, "common/icon_share", {292, 132}, {84, 84});
+  a.share->gameObject()->SetActive(false);
   // Bursts of sparks round the title, one after another; each copy is tagged
   // by the alert, so closing any alert clears them.
   a.fireworks =
@@ -197,6 +199,7 @@ BonusWinAlertParts BonusWinAlertLayout(const std::string& name, GameObject* pare
   a.panel->transform().size({700, 430});
   a.reward->transform().localPosition({0, 135, 0});
   a.panel->Find("Layout")->transform().localPosition({0, -140, 0});
+  a.share->gameObject()->transform().localPosition({322, 187, 0});
   GameObject* prize = Make("Prize", a.panel, {0, 20}, {640, 130});
   // Side by side, centred, whichever of them the prize holds.
   GameObject* spins = Picture("FreeSpins", prize, "common/free_spins_badge", {-110, 0}, {120, 120});

@@ -214,6 +214,7 @@ struct AlertParts {
   RichLabel* reward;
   Button* collect;
   Button* doubleButton;
+  Button* share;              // at the board's corner, shown while signed in to share
   ParticleSystem* fireworks;  // the template, under "Fireworks"
 };
 AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_view titleArt);
@@ -236,6 +237,10 @@ A* WireAlert(const AlertParts& a, CSBankCoinPanel* coins) {
   });
   a.doubleButton->onClick.Add([ref] {
     if (ref) ref->OnDouble();
+  });
+  alert->shareButton = Ref<GameObject>(a.share->gameObject());
+  a.share->onClick.Add([ref] {
+    if (ref) ref->OnShare();
   });
   return alert;
 }

@@ -1,6 +1,7 @@
 #include "ui/CSSettingsAuthButton.h"
 
 #include "core/CSGameSettings.h"
+#include "online/CSFacebookManager.h"
 #include "online/CSFirebaseAuth.h"
 #include "online/CSFirebaseRemoteConfig.h"
 #include "platform/GameObject.h"
@@ -43,6 +44,12 @@ const char* CSSettingsAuthButton::SignedInCaption(CSAuthType method) {
   return "<sprite name=icon_set_4> Logout";
 }
 
+bool CSSettingsAuthButton::SignedIn(CSAuthType method) {
+  if (method != CSAuthType::Facebook) return CSFirebaseAuth::SignedIn();
+  const auto* facebook = CSFacebookManager::instance;
+  return facebook && facebook->IsLoggedIn();
+}
+
 CSAuthType CSSettingsAuthButton::Method() {
   const auto* settings = CSGameSettings::instance;
   const int32_t saved = settings ? settings->authenticationType() : -1;
@@ -63,9 +70,7 @@ void CSSettingsAuthButton::UpdateButton() {
   for (const auto& b : all) {
     if (!b.button) continue;
     b.button->gameObject()->SetActive(b.type == method);
-    // The social network's own state stands for Facebook once that service
-    // reports one; until then the account service's.
-    if (b.type == method) SetUpButton(b.button, CSFirebaseAuth::SignedIn(), b.panel, b.type);
+    if (b.type == method) SetUpButton(b.button, SignedIn(b.type), b.panel, b.type);
   }
 }
 

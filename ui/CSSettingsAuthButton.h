@@ -30,6 +30,9 @@ class CSSettingsAuthButton : public Component, public ICSAuthButton {
 
   // The method the button stands for now.
   static CSAuthType Method();
+  // Facebook counts as signed in while the social network has the player;
+  // the other methods while the sign-in service does.
+  static bool SignedIn(CSAuthType method);
 
  protected:
   void Start() override { UpdateButton(); }

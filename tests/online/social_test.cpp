@@ -12,6 +12,7 @@
 #include "online/CSFirebaseAuth.h"
 #include "online/SocialLoginPanel.h"
 #include "platform/Log.h"
+#include "platform/ScreenCapture.h"
 #include "platform/ui/Label.h"
 
 namespace slots {
@@ -36,6 +37,22 @@ class Recording : public AccountTransport {
 };
 
 const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
+
+// The window's screen capture, answering at once.
+class StandInCapture : public ScreenCapture {
+ public:
+  StandInCapture() { Install(this); }
+  ~StandInCapture() override { Uninstall(this); }
+  void CapturePng(Done done) override {
+    ++asked;
+    if (error.empty())
+      done(true, kPng, "");
+    else
+      done(false, "", error);
+  }
+  std::string error;
+  int asked = 0;
+};
 
 class Social : public testing::Test {
  protected:
@@ -246,11 +263,13 @@ TEST_F(Social, GraphErrorsAreLoggedAndCallNothingBack) {
 
 TEST_F(Social, AScreenshotIsPostedAsAFormWithTheBragMessage) {
   ASSERT_TRUE(LogIn());
-  facebook->readScreenPng = [] { return kPng; };
+  StandInCapture capture;
   int posted = 0;
-  facebook->PostScreenShot([&] { ++posted; });
+  facebook->PostScreenShot([&] { ++posted; }, [](const std::string& e) { ADD_FAILURE() << e; });
+  EXPECT_EQ(capture.asked, 0) << "not read in the frame it was asked in";
   game.Step();  // the frame is drawn, then read
   Settle();
+  EXPECT_EQ(capture.asked, 1);
   EXPECT_EQ(posted, 1);
   const auto sent = Sent();
   const accounts::Request& post = sent.back();
@@ -262,6 +281,39 @@ TEST_F(Social, AScreenshotIsPostedAsAFormWithTheBragMessage) {
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].image, kPng);
   EXPECT_EQ(posts[0].message, CSFacebookManager::kBrag);
+}
+
+// Without a window (or when the window cannot be read) nothing is posted and
+// the caller hears why; so does one whose post the network refuses.
+TEST_F(Social, AScreenshotThatCannotBeTakenOrPostedReportsWhy) {
+  ASSERT_TRUE(LogIn());
+  const size_t before = Sent().size();
+  std::vector<std::string> reasons;
+  int posted = 0;
+  auto post = [&] {
+    facebook->PostScreenShot([&] { ++posted; },
+                             [&](const std::string& why) { reasons.push_back(why); });
+    game.Step();
+    Settle();
+  };
+  post();  // headless: no capture at all
+  {
+    StandInCapture capture;
+    capture.error = "the window is minimised";
+    post();
+  }
+  EXPECT_EQ(reasons,
+            (std::vector<std::string>{"there is no screen to capture", "the window is minimised"}));
+  EXPECT_EQ(Sent().size(), before) << "nothing went out";
+
+  StandInCapture capture;
+  const std::string mine = server.service.SocialOwner(facebook->TokenString()).value().id;
+  server.service.SocialSignOut(facebook->TokenString());
+  post();
+  ASSERT_EQ(reasons.size(), 3u);
+  EXPECT_EQ(reasons[2], "The access token is not valid or has expired.");
+  EXPECT_EQ(posted, 0);
+  EXPECT_EQ(server.store->Posts(mine).size(), 0u);
 }
 
 TEST_F(Social, SharingReportsWhetherItWentThrough) {
@@ -295,8 +347,8 @@ TEST_F(Social, LoggedOutTheSocialOperationsDoNothing) {
   int calls = 0;
   facebook->ShareLink("https://slotsgame.invalid", "", "", "", [&](bool) { ++calls; });
   facebook->AppRequest("", "", [&](int) { ++calls; });
-  facebook->readScreenPng = [] { return kPng; };
-  facebook->PostScreenShot([&] { ++calls; });
+  StandInCapture capture;
+  facebook->PostScreenShot([&] { ++calls; }, [&](const std::string&) { ++calls; });
   game.Step();
   Settle();
   EXPECT_EQ(calls, 0);

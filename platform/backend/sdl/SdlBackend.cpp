@@ -132,10 +132,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
   });
   SDL_StartTextInput();
   b->_lastFrame = SDL_GetPerformanceCounter();
+  ScreenCapture::Install(b.get());
   return b;
 }
 
 SdlBackend::~SdlBackend() {
+  ScreenCapture::Uninstall(this);
   if (_audio) Audio::SetBackend(nullptr);  // back to the silent recorder
   _scene.reset();
   _painter.reset();
@@ -272,6 +274,48 @@ bool SdlBackend::SavePng(const std::string& path, std::string& error) {
   return ok;
 }
 
+namespace {
+
+// An SDL stream that appends what is written to a string.
+size_t AppendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+  auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+  out->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+
+}  // namespace
+
+bool SdlBackend::EncodePng(std::string& png, std::string& error) {
+  const int w = pixelWidth(), h = pixelHeight();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!s) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok =
+      SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+  if (!ok) error = SDL_GetError();
+  if (ok) {
+    SDL_RWops* rw = SDL_AllocRW();
+    ok = rw != nullptr;
+    if (!ok) error = SDL_GetError();
+    if (ok) {
+      png.clear();
+      rw->hidden.unknown.data1 = &png;
+      rw->write = AppendToString;
+      ok = IMG_SavePNG_RW(s, rw, 0) == 0;
+      if (!ok) error = IMG_GetError();
+      SDL_FreeRW(rw);
+    }
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+void SdlBackend::CapturePng(Done done) {
+  if (done) _captures.push_back(std::move(done));
+}
+
 #ifdef __EMSCRIPTEN__
 // The page draws only when control goes back to the browser: wait for its next
 // animation frame, which also paces the loop to the display.
@@ -348,6 +392,16 @@ bool SdlBackend::Frame(World& world) {
     else
       Debug::LogWarning("cannot save the screenshot: " + error);
     Present();
+  }
+  if (!_captures.empty()) {
+    // Drawn in full, then read, before it is shown.
+    Render(world);
+    auto waiting = std::move(_captures);
+    _captures.clear();
+    std::string png, error;
+    const bool ok = EncodePng(png, error);
+    Present();
+    for (Done& done : waiting) done(ok, ok ? png : std::string(), error);
   }
   const bool presented = DrawIfChanged(world);
   WaitForNextFrame(world.time().targetFrameRate, presented);

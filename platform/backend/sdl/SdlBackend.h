@@ -1,11 +1,15 @@
 #pragma once
 // The window backend: an SDL2 window and renderer, mouse, touch and keyboard
 // through the pointer routing, sound through SDL2_mixer, frames paced to the
-// target frame rate, and the drawn frame readable as a PNG. F11 switches to
+// target frame rate, and the drawn frame readable as a PNG (also as the
+// screen capture that sharing uses). F11 switches to
 // full screen and back; F12 saves the frame under the data folder's screenshots/.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/ScreenCapture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -17,7 +21,7 @@ class Painter;
 class SceneRenderer;
 class SdlAudio;
 
-class SdlBackend {
+class SdlBackend : public ScreenCapture {
  public:
   struct Options {
     int width = 1280;
@@ -29,7 +33,7 @@ class SdlBackend {
 
   // Null, with the reason in `error`, when no window can be opened (no display).
   static std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error);
-  ~SdlBackend();
+  ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -40,6 +44,10 @@ class SdlBackend {
   void Present();
   // Saves the frame last rendered (before Present) as a PNG.
   bool SavePng(const std::string& path, std::string& error);
+  // The same frame as PNG bytes.
+  bool EncodePng(std::string& png, std::string& error);
+  // The next frame the loop draws, read after it is drawn (ScreenCapture).
+  void CapturePng(Done done) override;
   // Sleeps (does not spin) until the next frame is due at `fps`; `presented`
   // false when the frame drew nothing (a present with vsync would have waited).
   void WaitForNextFrame(int fps, bool presented = true);
@@ -77,6 +85,7 @@ class SdlBackend {
   bool _quit = false;
   bool _mouseDown = false;
   bool _screenshotRequested = false;  // F12
+  std::vector<Done> _captures;        // waiting for the next frame drawn
   long long _touchFinger = -1;        // the finger that drives the pointer
   unsigned long long _lastFrame = 0;  // performance counter
   unsigned long long _nextDeadline = 0;
