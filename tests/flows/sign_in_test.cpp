@@ -89,6 +89,40 @@ TEST_F(SignInPanels, AWrongPasswordShowsOneMessageInWordsAndKeepsTheFormOpen) {
   EXPECT_EQ(Saved().authenticationType, -1);
 }
 
+// Every screen carries the three panels, all listening: each acts only on its
+// own method, so an error shows once, and two errors show one after the other.
+TEST_F(SignInPanels, ThreePanelsListeningShowOneMessagePerError) {
+  for (const char* path : {kEmail, "Canvas/AuthPhone", "Canvas/AuthFacebook"})
+    ASSERT_TRUE(At<CSAuth>(path) && At<CSAuth>(path)->isActiveAndEnabled()) << path;
+  auto* box = At<CSMessageBox>("Canvas/MessageBox");
+  const auto shown = [&](const std::string& start) {
+    scene.game->RunFor(0.5);
+    EXPECT_TRUE(box->active());
+    EXPECT_EQ(box->body->text().rfind(start, 0), 0u) << box->body->text();
+    const size_t waiting = box->waiting();
+    box->OnClose();
+    scene.game->RunFor(0.5);
+    return waiting;
+  };
+
+  scene.auth->SignInWithEmailAndPasswordAsync("nobody@example.com", "secret-1");
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  EXPECT_EQ(shown("User Not Found "), 0u);
+  EXPECT_FALSE(box->active()) << "one message";
+
+  scene.auth->GetVerificationIdNumber("+44", 6000);  // a number the service refuses
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  EXPECT_EQ(shown("The phone number must be"), 0u);
+  EXPECT_FALSE(box->active()) << "one message";
+
+  AuthTask twice;
+  twice.Fail({{"WrongPassword", "first."}, {"TooManyRequests", "second."}});
+  CSFirebaseAuth::SignInTaskCompletedWithFaulted.Invoke(twice, CSAuthType::Facebook);
+  EXPECT_EQ(shown("Wrong Password first."), 1u);
+  EXPECT_EQ(shown("Too Many Requests second."), 0u);
+  EXPECT_FALSE(box->active());
+}
+
 TEST(SignInErrors, EachCodedErrorBecomesOneLineInWords) {
   AuthTask task;
   task.Fail({{"WrongPassword", "The password is not right."},
