@@ -106,7 +106,9 @@ CSGameStore* BuildStorePanel(GameObject* canvas, CSBankCoinPanel* coins) {
     pack->total = Ref<Label>(total);
     if (p.product.productId == free) {
       card->tag("FreeCoinsForAds");
-      Text("Caption", card, "WATCH A VIDEO", {0, 122}, {400, 36}, 26, kGold);
+      // On a plate of its own: gold on the card's light blue is hard to read.
+      Picture("CaptionPlate", card, "common/value_plate", {0, 106}, {300, 56});
+      Text("Caption", card, "WATCH A VIDEO", {0, 108}, {270, 44}, 28, kGold);
       auto* lock = card->AddComponent<CSGameLimitVideoAd>();
       lock->label = Ref<Label>(price);
       lock->hours = 4;
