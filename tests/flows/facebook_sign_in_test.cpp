@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "StandInCapture.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSAlertWellcome.h"
 #include "lobby/CSMessageBox.h"
@@ -14,7 +15,6 @@
 #include "online/SocialNetwork.h"
 #include "panels/CSBankCoinPanel.h"
 #include "platform/Log.h"
-#include "platform/ScreenCapture.h"
 #include "platform/ui/RichLabel.h"
 #include "scenes/AuthPanels.h"
 #include "store/StoreScene.h"
@@ -88,6 +88,16 @@ class FacebookSignIn : public testing::Test {
     scene.game->Type("pat-secret");
     ASSERT_TRUE(scene.game->Tap(std::string(kLogin) + "/Board/LogIn"));
     ASSERT_NO_FATAL_FAILURE(Settle());
+  }
+  // Logged in to the network (as if kept from an earlier run), not signed in.
+  void LogInToTheNetworkOnly() {
+    facebook->network()->loginDialog = [](const std::vector<std::string>&,
+                                          std::function<void(std::optional<SocialLoginForm>)> f) {
+      f(SocialLoginForm{"pat@example.com", "pat-secret", "Pat"});
+    };
+    facebook->Login(nullptr);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    facebook->network()->loginDialog = nullptr;
   }
   void CancelTheNetworkScreen() {
     ASSERT_NE(scene.game->Find(kLogin), nullptr);
@@ -167,15 +177,9 @@ TEST_F(FacebookSignIn, APaidPackWhenThePlayerCancelsTheNetworkLoginSellsNothing)
 // Logged in to the network already (its session kept from an earlier run), a
 // paid pack signs in with the token at once, pays the reward, and then sells.
 TEST_F(FacebookSignIn, APaidPackWithTheNetworkLoggedInSignsInAtOnceThenSells) {
-  facebook->network()->loginDialog = [](const std::vector<std::string>&,
-                                        std::function<void(std::optional<SocialLoginForm>)> f) {
-    f(SocialLoginForm{"pat@example.com", "pat-secret", "Pat"});
-  };
-  facebook->Login(nullptr);
-  ASSERT_NO_FATAL_FAILURE(Settle());
+  ASSERT_NO_FATAL_FAILURE(LogInToTheNetworkOnly());
   ASSERT_TRUE(facebook->IsLoggedIn());
   ASSERT_FALSE(CSFirebaseAuth::SignedIn());
-  facebook->network()->loginDialog = nullptr;  // a second login would be cancelled
 
   scene.store->Appear();
   scene.game->RunFor(0.5);
@@ -237,18 +241,6 @@ TEST_F(FacebookSignIn, ARefusedTokenShowsTheErrorAndClosesThePanel) {
   EXPECT_FALSE(CSFirebaseAuth::SignedIn());
 }
 
-// The window's screen capture, answering at once.
-class StandInCapture : public ScreenCapture {
- public:
-  StandInCapture() { Install(this); }
-  ~StandInCapture() override { Uninstall(this); }
-  void CapturePng(Done done) override {
-    ++asked;
-    done(true, std::string("\x89PNG\r\n\x1a\n", 8), "");
-  }
-  int asked = 0;
-};
-
 // An alert's share button: there only for a player logged in to the network;
 // it posts the screen with the brag, and the message box tells how it went.
 TEST_F(FacebookSignIn, TheAlertsShareButtonPostsTheScreenAndSaysHowItWent) {
@@ -269,12 +261,7 @@ TEST_F(FacebookSignIn, TheAlertsShareButtonPostsTheScreenAndSaysHowItWent) {
   alert->OnCollect();
   scene.game->RunFor(1.0);
 
-  facebook->network()->loginDialog = [](const std::vector<std::string>&,
-                                        std::function<void(std::optional<SocialLoginForm>)> f) {
-    f(SocialLoginForm{"pat@example.com", "pat-secret", "Pat"});
-  };
-  facebook->Login(nullptr);
-  ASSERT_NO_FATAL_FAILURE(Settle());
+  ASSERT_NO_FATAL_FAILURE(LogInToTheNetworkOnly());
   open();
   ASSERT_TRUE(scene.game->Find(share)->activeSelf());
   ASSERT_TRUE(scene.game->Tap(share));  // headless: there is no screen to read

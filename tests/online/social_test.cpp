@@ -7,12 +7,12 @@
 
 #include "HeadlessGame.h"
 #include "LocalHttpServer.h"
+#include "StandInCapture.h"
 #include "accounts/LoopbackAccountServer.h"
 #include "online/CSFacebookManager.h"
 #include "online/CSFirebaseAuth.h"
 #include "online/SocialLoginPanel.h"
 #include "platform/Log.h"
-#include "platform/ScreenCapture.h"
 #include "platform/ui/Label.h"
 
 namespace slots {
@@ -37,22 +37,6 @@ class Recording : public AccountTransport {
 };
 
 const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "pixels";
-
-// The window's screen capture, answering at once.
-class StandInCapture : public ScreenCapture {
- public:
-  StandInCapture() { Install(this); }
-  ~StandInCapture() override { Uninstall(this); }
-  void CapturePng(Done done) override {
-    ++asked;
-    if (error.empty())
-      done(true, kPng, "");
-    else
-      done(false, "", error);
-  }
-  std::string error;
-  int asked = 0;
-};
 
 class Social : public testing::Test {
  protected:
@@ -263,7 +247,7 @@ TEST_F(Social, GraphErrorsAreLoggedAndCallNothingBack) {
 
 TEST_F(Social, AScreenshotIsPostedAsAFormWithTheBragMessage) {
   ASSERT_TRUE(LogIn());
-  StandInCapture capture;
+  StandInCapture capture(kPng);
   int posted = 0;
   facebook->PostScreenShot([&] { ++posted; }, [](const std::string& e) { ADD_FAILURE() << e; });
   EXPECT_EQ(capture.asked, 0) << "not read in the frame it was asked in";
@@ -298,7 +282,7 @@ TEST_F(Social, AScreenshotThatCannotBeTakenOrPostedReportsWhy) {
   };
   post();  // headless: no capture at all
   {
-    StandInCapture capture;
+    StandInCapture capture(kPng);
     capture.error = "the window is minimised";
     post();
   }
@@ -306,7 +290,7 @@ TEST_F(Social, AScreenshotThatCannotBeTakenOrPostedReportsWhy) {
             (std::vector<std::string>{"there is no screen to capture", "the window is minimised"}));
   EXPECT_EQ(Sent().size(), before) << "nothing went out";
 
-  StandInCapture capture;
+  StandInCapture capture(kPng);
   const std::string mine = server.service.SocialOwner(facebook->TokenString()).value().id;
   server.service.SocialSignOut(facebook->TokenString());
   post();
@@ -347,7 +331,7 @@ TEST_F(Social, LoggedOutTheSocialOperationsDoNothing) {
   int calls = 0;
   facebook->ShareLink("https://slotsgame.invalid", "", "", "", [&](bool) { ++calls; });
   facebook->AppRequest("", "", [&](int) { ++calls; });
-  StandInCapture capture;
+  StandInCapture capture(kPng);
   facebook->PostScreenShot([&] { ++calls; }, [&](const std::string&) { ++calls; });
   game.Step();
   Settle();

@@ -8,10 +8,14 @@
 #include "lobby/CSMessageBox.h"
 #include "online/AccountTransport.h"
 #include "online/CSFacebookManager.h"
+#include "online/CSFirebaseRemoteConfig.h"
 #include "online/SocialNetwork.h"
 #include "platform/ScreenCapture.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RichLabel.h"
 #include "sdl/RenderShot.h"
+#include "ui/CSSettingsAuthButton.h"
+#include "ui/CSSettingsPanel.h"
 
 namespace slots {
 namespace {
@@ -85,6 +89,33 @@ TEST_F(ShareRender, TheWinAlertsShareButtonPostsTheDrawnFrame) {
   EXPECT_EQ(box->title->text(), "Shared");
   Run(0.5);
   Capture("share-done.png");
+}
+
+// With Facebook promoted the settings carry its button; logged in, its logout.
+TEST_F(ShareRender, TheSettingsShowTheFacebookButtonInBothStates) {
+  ASSERT_NO_FATAL_FAILURE(Open("SevenSlots"));
+  std::map<std::string, ConfigDefault> defaults(CSFirebaseRemoteConfig::Defaults().begin(),
+                                                CSFirebaseRemoteConfig::Defaults().end());
+  defaults["config_auth_type"] = std::string("facebook");
+  CSFirebaseRemoteConfig::instance->Loaded(defaults);
+  auto* button =
+      _world->FindPath("Canvas/Settings/Board/Auth")->GetComponent<CSSettingsAuthButton>();
+  button->UpdateButton();
+  _world->FindPath("Canvas/Settings")->GetComponent<CSSettingsPanel>()->Appear();
+  Run(1.0);
+  auto out = Capture("settings-facebook.png");
+  const std::string caption = "Canvas/Settings/Board/Auth/Facebook";
+  EXPECT_EQ(_world->FindPath(caption)->GetComponentInChildren<RichLabel>()->text(),
+            "<sprite name=icon_set_3> Connect To Facebook");
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  button->UpdateButton();
+  Run(0.2);
+  auto in = Capture("settings-facebook-in.png");
+  EXPECT_EQ(_world->FindPath(caption)->GetComponentInChildren<RichLabel>()->text(),
+            "<sprite name=icon_set_3> Logout From Facebook");
+  const Vec2 at = Pixel(caption.c_str());
+  EXPECT_GT(in->differing(*out, at - Vec2{300, 40}, at + Vec2{300, 40}), 200)
+      << "the caption drawn anew";
 }
 
 }  // namespace
