@@ -5,9 +5,31 @@
 namespace slots {
 
 void CSMessageBox::MesssageBox(const std::string& titleText, const std::string& bodyText) {
+  if (active()) {
+    _waiting.emplace_back(titleText, bodyText);
+    return;
+  }
+  Show(titleText, bodyText);
+}
+
+void CSMessageBox::Show(const std::string& titleText, const std::string& bodyText) {
   if (title) title->text(titleText);
   if (body) body->text(bodyText);
   Appear();
+}
+
+void CSMessageBox::OnClose() {
+  // The next message once this one has gone, after the caller's own callback.
+  Ref<CSMessageBox> self(this);
+  auto callback = std::move(_onCloseCallback);
+  _onCloseCallback = [self, callback] {
+    if (callback) callback();
+    if (!self || self->_waiting.empty() || self->active()) return;
+    auto [titleText, bodyText] = std::move(self->_waiting.front());
+    self->_waiting.pop_front();
+    self->Show(titleText, bodyText);
+  };
+  CSAppear::OnClose();
 }
 
 }  // namespace slots

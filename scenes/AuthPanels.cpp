@@ -1,6 +1,7 @@
 #include "scenes/AuthPanels.h"
 
 #include <string>
+#include <string_view>
 
 #include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSGameLoadingScreen.h"
@@ -8,12 +9,15 @@
 #include "panels/CSBankCoinPanel.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichLabel.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "ui/CSAuth.h"
 #include "ui/CSAuthFacebook.h"
+#include "ui/CSAuthPhone.h"
+#include "ui/CSInterfaceHelpers.h"
 #include "ui/CSSettingsAuthButton.h"
 #include "ui/CSSettingsPanel.h"
 
@@ -23,16 +27,16 @@ namespace {
 using namespace kit;
 
 InputField* Field(const std::string& name, GameObject* parent, Vec2 at, const std::string& hint,
-                  InputField::ContentType type) {
-  GameObject* go = Make(name, parent, at, {640, 84});
+                  InputField::ContentType type, float width = 640) {
+  GameObject* go = Make(name, parent, at, {width, 84});
   AddImage(go, "common/value_plate")->raycastTarget = true;
   go->GetComponent<Image>()->preserveAspect = false;
   auto* field = go->AddComponent<InputField>();
   field->contentType = type;
   field->characterLimit = 64;
-  field->textComponent =
-      AddLabel(Make("Text", go, {0, 2}, {580, 64}), "", 34, kText, TextAnchor::MiddleLeft, false);
-  field->placeholder = AddLabel(Make("Placeholder", go, {0, 2}, {580, 64}), hint, 32, kDim,
+  field->textComponent = AddLabel(Make("Text", go, {0, 2}, {width - 60, 64}), "", 34, kText,
+                                  TextAnchor::MiddleLeft, false);
+  field->placeholder = AddLabel(Make("Placeholder", go, {0, 2}, {width - 60, 64}), hint, 32, kDim,
                                 TextAnchor::MiddleLeft, false);
   return field;
 }
@@ -45,6 +49,30 @@ void Bind(Button* button, P* target, F call) {
   });
 }
 
+template <class P, class F>
+void OnEnter(InputField* field, P* target, F call) {
+  const Ref<P> ref(target);
+  field->onSubmit.Add([ref, call](const std::string&) {
+    if (ref) call(ref.get());
+  });
+}
+
+// A sign-in form: its method's icon and title, the promotion line and Close.
+template <class P>
+P* Form(GameObject* canvas, const std::string& name, std::string_view icon, std::string title,
+        float promoY) {
+  GameObject* overlay = Overlay(name, canvas, {900, 700}, "common/panel");
+  GameObject* b = overlay->Find("Board");
+  Picture("Icon", b, icon, {-300, 280}, {90, 90});
+  Text("Title", b, std::move(title), {30, 280}, {620, 70}, 46, kGold);
+  auto* promo = Text<RichLabel>("Promo", b, "", {0, promoY}, {800, 50}, 30, kText);
+  Button* close = MakeButton("Close", b, "common/close", {390, 290}, {88, 88});
+  auto* panel = overlay->AddComponent<P>();
+  panel->label = Ref<RichLabel>(promo);
+  Bind(close, panel, [](P* p) { p->OnClose(); });
+  return panel;
+}
+
 void Wire(CSAuth* panel, CSSettingsAuthButton* button, CSGameLoadingScreen* loading,
           CSAlertRewardAnim* alert) {
   panel->authButton = Ref<CSSettingsAuthButton>(button);
@@ -54,11 +82,9 @@ void Wire(CSAuth* panel, CSSettingsAuthButton* button, CSGameLoadingScreen* load
 }
 
 CSAuthEmail* EmailPanel(GameObject* canvas) {
-  GameObject* overlay = Overlay("AuthEmail", canvas, {900, 700}, "common/panel");
-  GameObject* b = overlay->Find("Board");
-  Picture("Icon", b, "common/icon_mail", {-300, 280}, {90, 90});
-  Text("Title", b, "SIGN IN WITH E-MAIL", {30, 280}, {620, 70}, 46, kGold);
-  auto* promo = Text<RichLabel>("Promo", b, "", {0, 190}, {800, 50}, 30, kText);
+  auto* panel =
+      Form<CSAuthEmail>(canvas, "AuthEmail", "common/icon_mail", "SIGN IN WITH E-MAIL", 190);
+  GameObject* b = panel->gameObject()->Find("Board");
   InputField* email = Field("Email", b, {0, 95}, "E-mail", InputField::ContentType::Email);
   InputField* password =
       Field("Password", b, {0, -15}, "Password", InputField::ContentType::Password);
@@ -68,25 +94,76 @@ CSAuthEmail* EmailPanel(GameObject* canvas) {
   Button* signIn = PlateButton("SignIn", b, {170, -150}, {320, 92}, "SIGN IN", 34);
   Text("Hint", b, "New here? Register. Been here? Sign in.", {0, -250}, {800, 44}, 26, kDim,
        TextAnchor::MiddleCenter, false);
-  Button* close = MakeButton("Close", b, "common/close", {390, 290}, {88, 88});
-
-  auto* panel = overlay->AddComponent<CSAuthEmail>();
-  panel->label = Ref<RichLabel>(promo);
   panel->email = Ref<InputField>(email);
   panel->password = Ref<InputField>(password);
   Bind(reg, panel, [](CSAuthEmail* p) { p->OnRegister(); });
   Bind(signIn, panel, [](CSAuthEmail* p) { p->OnSignIn(); });
-  Bind(close, panel, [](CSAuthEmail* p) { p->OnClose(); });
   // Enter in the e-mail moves on to the password; enter there signs in.
-  const Ref<InputField> next(password);
-  email->onSubmit.Add([next](const std::string&) {
-    if (next) next->ActivateInputField();
-  });
-  const Ref<CSAuthEmail> ref(panel);
-  password->onSubmit.Add([ref](const std::string&) {
-    if (ref) ref->OnSignIn();
-  });
+  OnEnter(email, password, [](InputField* f) { f->ActivateInputField(); });
+  OnEnter(password, panel, [](CSAuthEmail* p) { p->OnSignIn(); });
   return panel;
+}
+
+// The phone panel: the country, then the number and its code request, then
+// the code and the sign-in.
+CSAuthPhone* PhonePanel(GameObject* canvas) {
+  auto* panel =
+      Form<CSAuthPhone>(canvas, "AuthPhone", "common/icon_phone", "SIGN IN WITH PHONE", 200);
+  GameObject* b = panel->gameObject()->Find("Board");
+
+  GameObject* country = Make("Country", b, {0, 110}, {780, 84});
+  AddImage(country, "common/select_plate")->raycastTarget = true;
+  country->GetComponent<Image>()->preserveAspect = false;
+  auto* dropdown = country->AddComponent<Dropdown>();
+  dropdown->captionText = AddLabel(Make("Caption", country, {-30, 2}, {680, 64}), "", 34, kText,
+                                   TextAnchor::MiddleLeft, false);
+  dropdown->itemHeight = 72;
+  dropdown->itemFontSize = 32;
+  dropdown->itemColor = Color::Rgb(58, 48, 100);
+  dropdown->itemTextColor = kText;
+  dropdown->onShowList.Add([](GameObject& list) { list.AddComponent<DropDownLayerSorting>(); });
+
+  GameObject* prefix = Picture("Prefix", b, "common/value_plate", {-330, 10}, {120, 84});
+  prefix->GetComponent<Image>()->preserveAspect = false;
+  Label* code = AddLabel(Make("Text", prefix, {0, 2}, {100, 64}), "", 34, kGold);
+  InputField* number =
+      Field("Number", b, {-55, 10}, "Phone number", InputField::ContentType::Pin, 390);
+  number->characterLimit = 15;  // the longest national number
+  Button* send = PlateButton("SendCode", b, {275, 10}, {230, 84}, "GET CODE", 30);
+
+  InputField* typed =
+      Field("Code", b, {-125, -95}, "Code from the text", InputField::ContentType::Pin, 530);
+  typed->characterLimit = 8;
+  Button* signIn = PlateButton("SignIn", b, {275, -95}, {230, 84}, "SIGN IN", 30);
+  Label* sent =
+      Text("Sent", b, "", {0, -190}, {800, 44}, 28, kGold, TextAnchor::MiddleCenter, false);
+  sent->gameObject()->SetActive(false);
+  Text("Hint", b, "We text you a code: type it and sign in.", {0, -250}, {800, 44}, 26, kDim,
+       TextAnchor::MiddleCenter, false);
+  panel->phoneNumber = Ref<InputField>(number);
+  panel->verficationCode = Ref<InputField>(typed);
+  panel->codeSent = Ref<Label>(sent);
+  auto* countries = country->AddComponent<CSCountriesDropdown>();
+  countries->authPhone = Ref<CSAuthPhone>(panel);
+  countries->text = dropdown->captionText;
+  countries->code = Ref<Label>(code);
+
+  number->next = Ref<InputField>(typed);
+  typed->next = Ref<InputField>(number);
+  Bind(send, panel, [](CSAuthPhone* p) { p->OnGetVerificationNumber(); });
+  Bind(signIn, panel, [](CSAuthPhone* p) { p->OnRegister(); });
+  // Enter in the number asks for the code; enter in the code signs in.
+  OnEnter(number, panel, [](CSAuthPhone* p) { p->OnGetVerificationNumber(); });
+  OnEnter(typed, panel, [](CSAuthPhone* p) { p->OnRegister(); });
+  return panel;
+}
+
+// A round button at the foot of `from` that swaps it for the panel of another method.
+void SwitchTo(CSAuth* from, CSAuth* to, const std::string& name, std::string_view icon) {
+  GameObject* b = from->gameObject()->Find("Board");
+  Button* button = MakeButton(name, b, icon, {360, -250}, {80, 80});
+  const Ref<CSAuth> target(to);
+  Bind(button, from, [target](CSAuth* p) { p->OnOpenOtherAuthPanel(target.get()); });
 }
 
 CSGameLoadingScreen* LoadingScreen(GameObject* canvas) {
@@ -122,6 +199,9 @@ CSMessageBox* MessageBox(GameObject* canvas) {
 CSSettingsAuthButton* BuildAuthPanels(GameObject* canvas, CSSettingsPanel* settings,
                                       CSBankCoinPanel* coins) {
   CSAuthEmail* email = EmailPanel(canvas);
+  CSAuthPhone* phone = PhonePanel(canvas);
+  SwitchTo(email, phone, "Phone", "common/icon_phone");
+  SwitchTo(phone, email, "Email", "common/icon_mail");
   AlertParts a = AlertLayout("AuthReward", canvas, "common/title_you_win");
   auto* alert = WireAlert<CSAlertRewardAnim>(a, coins);
   CSGameLoadingScreen* loading = LoadingScreen(canvas);
@@ -143,6 +223,8 @@ CSSettingsAuthButton* BuildAuthPanels(GameObject* canvas, CSSettingsPanel* setti
   }
   button->emailPanel = Ref<CSAuth>(email);
   Wire(email, button, loading, alert);
+  button->phonePanel = Ref<CSAuth>(phone);
+  Wire(phone, button, loading, alert);
   // No board: the social network's own login screen is what the player sees.
   auto* facebook = Make("AuthFacebook", canvas, {0, 0}, {10, 10})->AddComponent<CSAuthFacebook>();
   button->facebookPanel = Ref<CSAuth>(facebook);

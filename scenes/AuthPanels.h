@@ -4,6 +4,9 @@
 //   AuthEmail        the e-mail panel (CSAuthEmail): Board/Title, Board/Promo,
 //                    Board/Email, Board/Password (text fields), Board/Register,
 //                    Board/SignIn, Board/Close
+//   AuthPhone        the phone panel (CSAuthPhone): Board/Country (the drop-down,
+//                    CSCountriesDropdown), Board/Prefix/Text, Board/Number,
+//                    Board/SendCode, Board/Code, Board/SignIn, Board/Sent, Board/Close
 //   AuthFacebook     the Facebook sign-in (CSAuthFacebook), nothing drawn
 //   AuthLoading      the waiting screen (CSGameLoadingScreen): Board/Label
 //   AuthReward       the sign-in reward alert (CSAlertRewardAnim), as the other alerts

@@ -73,6 +73,8 @@ bool InputField::Accepts(ContentType type, const std::string& before, char32_t c
       return IsDigit(c) || (c == '-' && before.empty());
     case ContentType::Phone:
       return IsDigit(c) || (c == '+' && before.empty());
+    case ContentType::Pin:
+      return IsDigit(c);
     case ContentType::Email: {
       if (IsAsciiLetter(c) || IsDigit(c)) return true;
       if (c == '@') return before.find('@') == std::string::npos && !before.empty();

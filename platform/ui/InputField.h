@@ -16,7 +16,8 @@ class Label;
 
 class InputField : public Selectable {
  public:
-  enum class ContentType { Standard, Password, Email, Phone, Integer };
+  // Pin: digits only (a national phone number, a verification code).
+  enum class ContentType { Standard, Password, Email, Phone, Integer, Pin };
 
   const std::string& text() const { return _text; }
   // Cut at the character limit; raises onValueChanged when it changes.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "SignInScene.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSAppear.h"
 #include "lobby/CSGameLoadingScreen.h"
@@ -12,70 +13,12 @@
 #include "platform/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichLabel.h"
-#include "scenes/AuthPanels.h"
-#include "store/StoreScene.h"
 #include "ui/CSAuth.h"
 #include "ui/CSSettingsAuthButton.h"
 #include "ui/CSSettingsPanel.h"
 
 namespace slots {
 namespace {
-
-constexpr const char* kButton = "Canvas/Settings/Board/Auth/Email";
-constexpr const char* kEmail = "Canvas/AuthEmail";
-
-class SignInPanels : public testing::Test {
- protected:
-  void SetUp() override {
-    ForgetEverything();
-    scene.Launch({}, {}, true, 1000);
-    scene.game->world().Build([&] {
-      GameObject* canvas = scene.store->gameObject()->parent();
-      GameObject* bar = GameObject::Create("Bar", canvas);
-      settings = BuildSettingsPanels(canvas, bar, {790, 2});
-      button = BuildAuthPanels(canvas, settings, scene.bank);
-    });
-    scene.auth->Loaded();
-    scene.Started();
-  }
-  void TearDown() override {
-    scene.Close();
-    ForgetEverything();
-  }
-
-  std::string Caption(const char* path = kButton) {
-    return scene.game->Find(path)->GetComponentInChildren<RichLabel>()->text();
-  }
-  template <class T>
-  T* At(const std::string& path) {
-    GameObject* go = scene.game->Find(path);
-    return go ? go->GetComponent<T>() : nullptr;
-  }
-  bool Open(const char* path) { return At<CSAppear>(path)->active(); }
-  // Types into the form the way a player does: the e-mail, tab, the password.
-  void Fill(const std::string& email, const std::string& password) {
-    ASSERT_TRUE(scene.game->Tap(std::string(kEmail) + "/Board/Email"));
-    scene.game->Step();
-    scene.game->Type(email);
-    scene.game->pointer().Tab();
-    scene.game->Type(password);
-  }
-  // The requests in flight answered, and a frame to hand the answers over.
-  void Settle() {
-    ASSERT_TRUE(scene.auth->auth->Drain());
-    scene.game->Step();
-  }
-  void OpenSettingsAndTapTheButton() {
-    settings->Appear();
-    scene.game->RunFor(0.5);
-    ASSERT_TRUE(scene.game->Tap(kButton));
-    scene.game->RunFor(0.5);
-  }
-
-  StoreScene scene;
-  CSSettingsPanel* settings = nullptr;
-  CSSettingsAuthButton* button = nullptr;
-};
 
 TEST_F(SignInPanels, AnEmailSignInSavesTheMethodPaysTheRewardAndSignOutForgetsIt) {
   EXPECT_EQ(Caption(), "<sprite name=icon_set_4> Register With Email");
@@ -100,13 +43,7 @@ TEST_F(SignInPanels, AnEmailSignInSavesTheMethodPaysTheRewardAndSignOutForgetsIt
   EXPECT_FALSE(Open(kEmail)) << "closed on success";
   EXPECT_EQ(Saved().authenticationType, 0);
   EXPECT_EQ(Caption(), "<sprite name=icon_set_4> Logout");
-  auto* reward = At<CSAlertRewardAnim>("Canvas/AuthReward");
-  ASSERT_TRUE(reward->active());
-  EXPECT_EQ(reward->reward(), 2000.0f);
-  scene.game->RunFor(2.0);
-  reward->OnCollect();
-  scene.game->RunFor(2.0);
-  EXPECT_EQ(scene.bank->bank(), 3000);
+  ASSERT_NO_FATAL_FAILURE(CollectTheReward(3000));
 
   ASSERT_NO_FATAL_FAILURE(OpenSettingsAndTapTheButton());
   EXPECT_EQ(Saved().authenticationType, -1);
@@ -123,6 +60,7 @@ TEST_F(SignInPanels, AnEmailSignInSavesTheMethodPaysTheRewardAndSignOutForgetsIt
   scene.game->RunFor(1.0);
   EXPECT_TRUE(CSFirebaseAuth::SignedIn());
   EXPECT_EQ(Saved().authenticationType, 0);
+  auto* reward = At<CSAlertRewardAnim>("Canvas/AuthReward");
   EXPECT_TRUE(reward->active());
   EXPECT_EQ(reward->reward(), 2000.0f);
 }
@@ -149,6 +87,40 @@ TEST_F(SignInPanels, AWrongPasswordShowsOneMessageInWordsAndKeepsTheFormOpen) {
   EXPECT_TRUE(Open(kEmail)) << "the player may try again";
   EXPECT_FALSE(CSFirebaseAuth::SignedIn());
   EXPECT_EQ(Saved().authenticationType, -1);
+}
+
+// Every screen carries the three panels, all listening: each acts only on its
+// own method, so an error shows once, and two errors show one after the other.
+TEST_F(SignInPanels, ThreePanelsListeningShowOneMessagePerError) {
+  for (const char* path : {kEmail, "Canvas/AuthPhone", "Canvas/AuthFacebook"})
+    ASSERT_TRUE(At<CSAuth>(path) && At<CSAuth>(path)->isActiveAndEnabled()) << path;
+  auto* box = At<CSMessageBox>("Canvas/MessageBox");
+  const auto shown = [&](const std::string& start) {
+    scene.game->RunFor(0.5);
+    EXPECT_TRUE(box->active());
+    EXPECT_EQ(box->body->text().rfind(start, 0), 0u) << box->body->text();
+    const size_t waiting = box->waiting();
+    box->OnClose();
+    scene.game->RunFor(0.5);
+    return waiting;
+  };
+
+  scene.auth->SignInWithEmailAndPasswordAsync("nobody@example.com", "secret-1");
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  EXPECT_EQ(shown("User Not Found "), 0u);
+  EXPECT_FALSE(box->active()) << "one message";
+
+  scene.auth->GetVerificationIdNumber("+44", 6000);  // a number the service refuses
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  EXPECT_EQ(shown("The phone number must be"), 0u);
+  EXPECT_FALSE(box->active()) << "one message";
+
+  AuthTask twice;
+  twice.Fail({{"WrongPassword", "first."}, {"TooManyRequests", "second."}});
+  CSFirebaseAuth::SignInTaskCompletedWithFaulted.Invoke(twice, CSAuthType::Facebook);
+  EXPECT_EQ(shown("Wrong Password first."), 1u);
+  EXPECT_EQ(shown("Too Many Requests second."), 0u);
+  EXPECT_FALSE(box->active());
 }
 
 TEST(SignInErrors, EachCodedErrorBecomesOneLineInWords) {

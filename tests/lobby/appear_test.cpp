@@ -92,6 +92,25 @@ TEST_F(ModalPanel, AMessageFreezesASpinAndClosingResumesIt) {
   EXPECT_EQ(closed, 1);
 }
 
+// Two errors at once: the second waits for the first to be closed, none is lost.
+TEST_F(ModalPanel, AMessageThatComesWhileOneShowsFollowsItOnce) {
+  box->MesssageBox("Error", "first");
+  box->MesssageBox("Error", "second");
+  game.RunFor(0.5);
+  EXPECT_EQ(box->body->text(), "first");
+  int closed = 0;
+  box->SetCloseCallback([&] { ++closed; });
+  box->OnClose();
+  game.RunFor(0.5);
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(box->active());
+  EXPECT_EQ(box->body->text(), "second");
+  box->OnClose();
+  game.RunFor(0.5);
+  EXPECT_FALSE(box->active());
+  EXPECT_EQ(box->waiting(), 0u);
+}
+
 TEST_F(ModalPanel, DisappearAloneLeavesThePanelOpen) {
   box->Appear();
   game.RunFor(0.5);

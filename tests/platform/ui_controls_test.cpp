@@ -197,6 +197,7 @@ TEST_F(UiControls, InputFieldFiltersByContentType) {
       {CT::Integer, "-12-a3", "-123"},
       {CT::Phone, "+44 (0)20+7", "+440207"},  // '+' only in front
       {CT::Phone, "0+1", "01"},
+      {CT::Pin, "+44 07-7a9", "440779"},
       {CT::Standard, "two\tlines\nx", "twolinesx"},
   };
   for (const Case& c : cases) {

@@ -235,6 +235,17 @@ def panels():
     s.rect(7, 7, 286, 52, rx=26, fill=s.lin([(0, "#0a0418"), (1, "#2c1650")]))
     s.rect(16, 10, 268, 14, rx=7, fill="#ffffff", opacity=0.08)
     save(s, G, "value_plate")
+    # a choice plate (the phone panel's country): the value plate's look at its
+    # own width, with the drop-down's arrow at the right end
+    s = SVG(780, 84)
+    s.rect(2, 5, 776, 76, rx=38, fill="#000000", opacity=0.3)
+    s.rect(2, 2, 776, 76, rx=38, fill=s.lin([(0, "#fff3a0"), (1, "#8a5200")]))
+    s.rect(7, 7, 766, 66, rx=33, fill=s.lin([(0, "#0a0418"), (1, "#2c1650")]))
+    s.rect(16, 11, 660, 16, rx=8, fill="#ffffff", opacity=0.08)
+    s.rect(694, 12, 3, 56, fill="#fff3a0", opacity=0.35)
+    s.circle(736, 40, 26, fill=s.lin([(0, "#c27bff"), (1, "#4a1282")]), stroke="#fff3a0", stroke_width=3)
+    s.poly([(722, 33), (750, 33), (736, 51)], fill="#ffffff", stroke="#3a1500", stroke_width=3, stroke_linejoin="round")
+    save(s, G, "select_plate")
     # ribbon
     s = SVG(700, 140)
     red = pal("red")

@@ -1,0 +1,183 @@
+// The phone panel as a player meets it: the country, the number, the code
+// that comes by text message, on the device's own account service.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "SignInScene.h"
+#include "lobby/CSAlertRewardAnim.h"
+#include "lobby/CSMessageBox.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "ui/CSAuthPhone.h"
+#include "ui/CSSettingsAuthButton.h"
+
+namespace slots {
+namespace {
+
+constexpr const char* kPhoneButton = "Canvas/Settings/Board/Auth/Phone";
+constexpr const char* kPhone = "Canvas/AuthPhone";
+constexpr const char* kNumber = "+447700900123";
+
+const CSCountryCode kUk{"United Kingdom", "GB", "+44", {"0"}};
+
+TEST(PhoneNumber, TheTrunkComesOffBeforeTheCountryPrefixGoesOn) {
+  const CSCountryCode italy{"Italy", "IT", "+39", {}};
+  const CSCountryCode twoTrunks{"Twotrunks", "TT", "+7", {"8", "0"}};
+  const struct {
+    const CSCountryCode& country;
+    const char* typed;
+    const char* requested;
+  } cases[] = {
+      {kUk, "07700900123", "+447700900123"},
+      {kUk, "7700900123", "+447700900123"},
+      {kUk, "007700900123", "+447700900123"},
+      {kUk, "000", "+44"},
+      {kUk, "", "+44"},
+      {italy, "0612345678", "+390612345678"},  // no trunk: the 0 stays
+      {twoTrunks, "88123", "+7123"},
+      {twoTrunks, "08123", "+78123"},  // the first trunk that changed it is the last
+      {twoTrunks, "80123", "+70123"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CSAuthPhone::FullNumber(c.country, c.typed), c.requested) << c.typed;
+}
+
+class PhoneSignIn : public SignInPanels {
+ protected:
+  PhoneSignIn() {
+    config["config_auth_type"] = std::string("phone_number");
+    config["config_country_codes"] =
+        std::string(R"({"countries":[{"country_name":"United Kingdom","country_code":"GB",)"
+                    R"("phone_prefix":"+44","trunks":["0"]},{"country_name":"Italy",)"
+                    R"("country_code":"IT","phone_prefix":"+39","trunks":[]}]})");
+  }
+
+  CSAuthPhone* panel() { return At<CSAuthPhone>(kPhone); }
+  std::string Field(const char* name) {
+    return At<InputField>(std::string(kPhone) + "/Board/" + name)->text();
+  }
+  // The settings button opens the panel; the number is typed and enter asks for a code.
+  void AskForCode(const std::string& typed) {
+    ASSERT_NO_FATAL_FAILURE(OpenSettingsAndTapTheButton(kPhoneButton));
+    ASSERT_TRUE(Open(kPhone));
+    scene.game->Type(typed + "\n");
+    ASSERT_NO_FATAL_FAILURE(Settle());
+  }
+  // The code of the last text message to `phone`, as the player reads it.
+  static std::string LastCode(const std::string& phone) {
+    std::ifstream in(DataFile("outbox.txt"));
+    std::string line, code;
+    while (std::getline(in, line))
+      if (line.find(" " + phone + " ") != std::string::npos) code = line.substr(line.size() - 6);
+    return code;
+  }
+};
+
+TEST_F(PhoneSignIn, EveryFormOfTheNumberAsksForTheSameOne) {
+  const struct {
+    int country;
+    const char* typed;
+    const char* requested;
+  } cases[] = {
+      {0, "07700900123", "+447700900123"},
+      {0, "7700900123", "+447700900123"},
+      {0, "007700900123", "+447700900123"},
+      {1, "0612345678", "+390612345678"},
+  };
+  for (const auto& c : cases) {
+    panel()->Appear();
+    scene.game->RunFor(0.5);
+    At<Dropdown>(std::string(kPhone) + "/Board/Country")->value(c.country);
+    EXPECT_EQ(At<Label>(std::string(kPhone) + "/Board/Prefix/Text")->text(),
+              c.country == 0 ? "+44" : "+39");
+    ASSERT_TRUE(scene.game->Tap(std::string(kPhone) + "/Board/Number"));
+    scene.game->Type(std::string("(") + c.typed + ")");
+    EXPECT_EQ(Field("Number"), c.typed) << "digits only";
+    ASSERT_TRUE(scene.game->Tap(std::string(kPhone) + "/Board/SendCode"));
+    EXPECT_TRUE(
+        scene.game->Logged(std::string("GetVerificationIdNumber: ") + c.requested + ", 6000"))
+        << c.typed;
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    EXPECT_NE(LastCode(c.requested), "") << "a text went to " << c.requested;
+    Debug::ClearCaptured();
+    panel()->OnClose();
+    scene.game->RunFor(0.5);
+  }
+}
+
+TEST_F(PhoneSignIn, TheTextedCodeSignsInAndPaysTheReward) {
+  EXPECT_EQ(Caption(kPhoneButton),
+            "<sprite name=\"icon_set_1\" color=#601D00> Register With Phone");
+  EXPECT_EQ(At<Label>(std::string(kPhone) + "/Board/Country/Caption")->text(), "United Kingdom");
+  ASSERT_NO_FATAL_FAILURE(AskForCode("07700900123"));
+  auto* sent = scene.game->Find(std::string(kPhone) + "/Board/Sent");
+  EXPECT_TRUE(sent->activeSelf());
+  EXPECT_EQ(sent->GetComponent<Label>()->text(), std::string("We sent a code to ") + kNumber);
+  auto* code = At<InputField>(std::string(kPhone) + "/Board/Code");
+  EXPECT_TRUE(code->isFocused()) << "the code is typed next";
+
+  const std::string texted = LastCode(kNumber);
+  ASSERT_EQ(texted.size(), 6u);
+  for (const auto& line : Debug::Captured())
+    EXPECT_EQ(line.text.find(texted), std::string::npos) << "the code is never logged";
+  scene.game->Type(texted + "\n");
+  scene.game->Step();
+  EXPECT_TRUE(Open("Canvas/AuthLoading"));
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(1.0);
+  EXPECT_TRUE(CSFirebaseAuth::SignedIn());
+  EXPECT_EQ(scene.auth->user->phoneNumber, kNumber);
+  EXPECT_FALSE(Open(kPhone)) << "closed on success";
+  EXPECT_FALSE(Open("Canvas/MessageBox"));
+  EXPECT_EQ(Saved().authenticationType, 2);
+  EXPECT_EQ(Caption(kPhoneButton), "<sprite name=\"icon_set_1\" color=#601D00> Logout");
+  ASSERT_NO_FATAL_FAILURE(CollectTheReward(3000));
+}
+
+// The answer to a code comes after the request: a wrong one still reaches the
+// player, once, over the panel that stays open for the right one.
+TEST_F(PhoneSignIn, AWrongCodeShowsOneMessageAndTheRightOneStillSignsIn) {
+  ASSERT_NO_FATAL_FAILURE(AskForCode("7700900123"));
+  const std::string texted = LastCode(kNumber);
+  const std::string wrong = texted == "000000" ? "111111" : "000000";
+  scene.game->Type(wrong);
+  ASSERT_TRUE(scene.game->Tap(std::string(kPhone) + "/Board/SignIn"));
+  scene.game->Step();
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(0.5);
+  auto* box = At<CSMessageBox>("Canvas/MessageBox");
+  ASSERT_TRUE(box->active());
+  EXPECT_EQ(box->title->text(), "Error");
+  EXPECT_EQ(box->body->text().rfind("Invalid Verification Code ", 0), 0u) << box->body->text();
+  EXPECT_EQ(box->waiting(), 0u) << "one message";
+  EXPECT_TRUE(Open(kPhone));
+  EXPECT_FALSE(CSFirebaseAuth::SignedIn());
+  EXPECT_EQ(Saved().authenticationType, -1);
+  ASSERT_TRUE(scene.game->Tap("Canvas/MessageBox/Board/Ok"));
+  scene.game->RunFor(0.5);
+  EXPECT_FALSE(box->active());
+
+  auto* code = At<InputField>(std::string(kPhone) + "/Board/Code");
+  code->text("");
+  code->ActivateInputField();
+  scene.game->Type(texted + "\n");
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(1.0);
+  EXPECT_TRUE(CSFirebaseAuth::SignedIn());
+  EXPECT_EQ(Saved().authenticationType, 2);
+  EXPECT_FALSE(Open(kPhone));
+}
+
+// The store's paid pack and the welcome alert's offer open the promoted panel.
+TEST_F(PhoneSignIn, ThePromotedPanelIsThePhoneOne) {
+  EXPECT_EQ(button->LunchRegisterPanel(), panel());
+  scene.game->RunFor(0.5);
+  EXPECT_TRUE(Open(kPhone));
+  EXPECT_FALSE(Open(kEmail));
+  EXPECT_TRUE(At<InputField>(std::string(kPhone) + "/Board/Number")->isFocused());
+}
+
+}  // namespace
+}  // namespace slots
