@@ -158,10 +158,12 @@ CSAuthPhone* PhonePanel(GameObject* canvas) {
   return panel;
 }
 
-// A round button at the foot of `from` that swaps it for the panel of another method.
-void SwitchTo(CSAuth* from, CSAuth* to, const std::string& name, std::string_view icon) {
+// A round button at the foot of `from` that swaps it for the panel of another method:
+// at the right or the left corner.
+void SwitchTo(CSAuth* from, CSAuth* to, const std::string& name, std::string_view icon,
+              bool left = false) {
   GameObject* b = from->gameObject()->Find("Board");
-  Button* button = MakeButton(name, b, icon, {360, -250}, {80, 80});
+  Button* button = MakeButton(name, b, icon, {left ? -360.0f : 360.0f, -250}, {80, 80});
   const Ref<CSAuth> target(to);
   Bind(button, from, [target](CSAuth* p) { p->OnOpenOtherAuthPanel(target.get()); });
 }
@@ -229,6 +231,8 @@ CSSettingsAuthButton* BuildAuthPanels(GameObject* canvas, CSSettingsPanel* setti
   auto* facebook = Make("AuthFacebook", canvas, {0, 0}, {10, 10})->AddComponent<CSAuthFacebook>();
   button->facebookPanel = Ref<CSAuth>(facebook);
   Wire(facebook, button, loading, alert);
+  SwitchTo(email, facebook, "Facebook", "common/icon_set_3", true);
+  SwitchTo(phone, facebook, "Facebook", "common/icon_set_3", true);
   return button;
 }
 

@@ -7,6 +7,8 @@
 //   AuthPhone        the phone panel (CSAuthPhone): Board/Country (the drop-down,
 //                    CSCountriesDropdown), Board/Prefix/Text, Board/Number,
 //                    Board/SendCode, Board/Code, Board/SignIn, Board/Sent, Board/Close
+//                    Both have at their foot's corners the other methods' switches:
+//                    Board/Phone or Board/Email at the right, Board/Facebook at the left.
 //   AuthFacebook     the Facebook sign-in (CSAuthFacebook), nothing drawn
 //   AuthLoading      the waiting screen (CSGameLoadingScreen): Board/Label
 //   AuthReward       the sign-in reward alert (CSAlertRewardAnim), as the other alerts

@@ -1,5 +1,7 @@
 #include "ui/CSAuth.h"
 
+#include <utility>
+
 #include "core/CSGameSettings.h"
 #include "core/CSUtilities.h"
 #include "lobby/CSAlertRewardAnim.h"
@@ -116,6 +118,10 @@ void CSAuth::OnSignOut() {
 void CSAuth::OnOpenOtherAuthPanel(CSAppear* panel) {
   Ref<CSAuth> self(this);
   const Ref<CSAppear> other(panel);
+  // The close callback goes with the player to the other panel: whoever opened
+  // this one (the first launch's daily card) hears when the other closes.
+  if (other && _onCloseCallback && !other->_onCloseCallback)
+    other->SetCloseCallback(std::exchange(_onCloseCallback, nullptr));
   Disappear([self, other] {
     if (self) self->active(false);
     if (other) other->Appear();

@@ -44,7 +44,8 @@ class CSAuth : public CSAppear {
   virtual void OnSignOut();
   virtual void SignInTaskCompletedWithSuccess(const AuthTask& task, CSAuthType method);
   virtual void FirebaseErrorEvent(const std::string& error, CSAuthType method);
-  // Closes this panel and opens `panel`; this panel's close callback stays unrun.
+  // Closes this panel and opens `panel`; this panel's close callback is not run
+  // but handed to `panel` (when it has none), to run when that one closes.
   void OnOpenOtherAuthPanel(CSAppear* panel);
   void Reward(int32_t reward);
 

@@ -347,5 +347,38 @@ TEST(FacebookFirstLaunch, AnOfferedLoginThatEndsLoggedOutStillPaysTheDay) {
   }
 }
 
+// The first launch's offer opens the e-mail panel; a player who switches to
+// another method there and then leaves it still gets the day's card.
+TEST(FirstLaunchOffer, SwitchingMethodsThenLeavingStillPaysTheDay) {
+  for (const std::string other : {"Phone", "Facebook"}) {
+    SCOPED_TRACE(other);
+    ForgetEverything();
+    ForgetTheNetwork();
+    auto game = HeadlessGame::Open("GameLobby");
+    CSFacebookManager::instance->Init(nullptr);
+    game->RunFor(2.0);
+    auto* coins = game->Find("Canvas/TopPanel/Coins")->GetComponent<CSBankCoinPanel>();
+    ASSERT_TRUE(game->Tap("Canvas/WelcomeAlert/Board/Panel/Layout/Collect"));
+    game->RunFor(1.5);
+    ASSERT_TRUE(game->Find("Canvas/AuthEmail")->GetComponent<CSAppear>()->active());
+    ASSERT_TRUE(game->Tap("Canvas/AuthEmail/Board/" + other));
+    game->RunFor(1.0);
+    EXPECT_FALSE(game->Find("Canvas/AuthEmail")->GetComponent<CSAppear>()->active());
+    if (other == "Phone") {
+      ASSERT_TRUE(game->Find("Canvas/AuthPhone")->GetComponent<CSAppear>()->active());
+      ASSERT_TRUE(game->Tap("Canvas/AuthPhone/Board/Close"));
+    } else {
+      ASSERT_TRUE(game->Tap(std::string(kLogin) + "/Board/Cancel"));
+      ASSERT_TRUE(CSFacebookManager::instance->network()->Drain());
+    }
+    game->RunFor(1.5);
+    EXPECT_EQ(coins->bank(), 20000.0f + 1000.0f) << "the welcome bonus and the day's card";
+    game.reset();
+    ForgetEverything();
+    ForgetTheNetwork();
+    CSFacebookManager::AuthStateChangeEvent.Clear();
+  }
+}
+
 }  // namespace
 }  // namespace slots
