@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "StandInCapture.h"
+#include "accounts/LoopbackAccountServer.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSAlertWellcome.h"
 #include "lobby/CSMessageBox.h"
@@ -34,11 +36,19 @@ void ForgetTheNetwork() {
   std::filesystem::remove(DataFile("social_session.json"));
 }
 
-class FacebookSignIn : public testing::Test {
+// On the service inside the game (false) and on the account server (true).
+class FacebookSignIn : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ForgetEverything();
     ForgetTheNetwork();
+    if (GetParam()) {
+      server = std::make_unique<accounts::LoopbackAccountServer>();
+      AuthService::SetDefaultInstance(
+          std::make_unique<AuthService>(HttpAccountTransport(server->url()), ""));
+      SocialNetwork::SetDefaultInstance(
+          std::make_unique<SocialNetwork>(HttpAccountTransport(server->url()), ""));
+    }
     Debug::ClearCaptured();
     scene.Launch({}, {}, true, 1000);
     scene.game->world().Build([&] {
@@ -61,6 +71,7 @@ class FacebookSignIn : public testing::Test {
     ForgetEverything();
     ForgetTheNetwork();
     CSFacebookManager::AuthStateChangeEvent.Clear();
+    server.reset();
   }
 
   std::string Caption() {
@@ -117,6 +128,7 @@ class FacebookSignIn : public testing::Test {
     return false;
   }
 
+  std::unique_ptr<accounts::LoopbackAccountServer> server;
   StoreScene scene;
   CSFirebaseRemoteConfig* config = nullptr;
   CSFacebookManager* facebook = nullptr;
@@ -124,7 +136,7 @@ class FacebookSignIn : public testing::Test {
   CSSettingsAuthButton* button = nullptr;
 };
 
-TEST_F(FacebookSignIn, PromotedTheButtonLogsInThroughTheNetworkPaysAndSignsOutOfBoth) {
+TEST_P(FacebookSignIn, PromotedTheButtonLogsInThroughTheNetworkPaysAndSignsOutOfBoth) {
   EXPECT_EQ(Caption(), "<sprite name=icon_set_3> Connect To Facebook");
   EXPECT_FALSE(scene.game->Find("Canvas/Settings/Board/Auth/Email")->activeSelf());
 
@@ -157,7 +169,7 @@ TEST_F(FacebookSignIn, PromotedTheButtonLogsInThroughTheNetworkPaysAndSignsOutOf
   EXPECT_EQ(scene.game->Find(kLogin), nullptr) << "signing out opens nothing";
 }
 
-TEST_F(FacebookSignIn, APaidPackWhenThePlayerCancelsTheNetworkLoginSellsNothing) {
+TEST_P(FacebookSignIn, APaidPackWhenThePlayerCancelsTheNetworkLoginSellsNothing) {
   scene.store->Appear();
   scene.game->RunFor(0.5);
   const std::string pack = "Canvas/Store/Board/Packs/Pack 1";
@@ -176,7 +188,7 @@ TEST_F(FacebookSignIn, APaidPackWhenThePlayerCancelsTheNetworkLoginSellsNothing)
 
 // Logged in to the network already (its session kept from an earlier run), a
 // paid pack signs in with the token at once, pays the reward, and then sells.
-TEST_F(FacebookSignIn, APaidPackWithTheNetworkLoggedInSignsInAtOnceThenSells) {
+TEST_P(FacebookSignIn, APaidPackWithTheNetworkLoggedInSignsInAtOnceThenSells) {
   ASSERT_NO_FATAL_FAILURE(LogInToTheNetworkOnly());
   ASSERT_TRUE(facebook->IsLoggedIn());
   ASSERT_FALSE(CSFirebaseAuth::SignedIn());
@@ -205,7 +217,7 @@ TEST_F(FacebookSignIn, APaidPackWithTheNetworkLoggedInSignsInAtOnceThenSells) {
 
 // A close callback given to the panel runs however the attempt ends: the
 // first launch's daily card hangs on it.
-TEST_F(FacebookSignIn, TheCloseCallbackRunsWhenTheAttemptEndsEitherWay) {
+TEST_P(FacebookSignIn, TheCloseCallbackRunsWhenTheAttemptEndsEitherWay) {
   for (const bool logIn : {false, true}) {
     SCOPED_TRACE(logIn ? "signed in" : "cancelled");
     CSAppear* panel = button->LunchRegisterPanel();
@@ -225,7 +237,7 @@ TEST_F(FacebookSignIn, TheCloseCallbackRunsWhenTheAttemptEndsEitherWay) {
 }
 
 // A refused token: the error in the message box, and the panel closes too.
-TEST_F(FacebookSignIn, ARefusedTokenShowsTheErrorAndClosesThePanel) {
+TEST_P(FacebookSignIn, ARefusedTokenShowsTheErrorAndClosesThePanel) {
   facebook->network()->loginDialog = nullptr;
   auto* panel = At<CSAuthFacebook>("Canvas/AuthFacebook");
   int closed = 0;
@@ -243,7 +255,7 @@ TEST_F(FacebookSignIn, ARefusedTokenShowsTheErrorAndClosesThePanel) {
 
 // An alert's share button: there only for a player logged in to the network;
 // it posts the screen with the brag, and the message box tells how it went.
-TEST_F(FacebookSignIn, TheAlertsShareButtonPostsTheScreenAndSaysHowItWent) {
+TEST_P(FacebookSignIn, TheAlertsShareButtonPostsTheScreenAndSaysHowItWent) {
   auto* alert = At<CSAlertRewardAnim>("Canvas/AuthReward");
   const std::string share = "Canvas/AuthReward/Board/Panel/Share";
   auto* box = At<CSMessageBox>("Canvas/MessageBox");
@@ -283,7 +295,20 @@ TEST_F(FacebookSignIn, TheAlertsShareButtonPostsTheScreenAndSaysHowItWent) {
   EXPECT_EQ(box->title->text(), "Shared");
   EXPECT_EQ(box->body->text(), "Your win is on your Facebook page.");
   EXPECT_TRUE(alert->active()) << "the alert stays to be collected";
+  if (server) {
+    const auto owner = server->service.SocialOwner(facebook->TokenString());
+    ASSERT_TRUE(owner.ok());
+    const auto posts = server->store->Posts(owner.value().id);
+    ASSERT_EQ(posts.size(), 1u) << "one post for two taps";
+    EXPECT_EQ(posts[0].message, CSFacebookManager::kBrag);
+    EXPECT_EQ(posts[0].image, capture.png);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Services, FacebookSignIn, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "AccountServer" : "InTheGame");
+                         });
 
 // The first launch with Facebook promoted: collecting the welcome bonus opens
 // the network's login; a player who cancels it still gets the day's card, and
