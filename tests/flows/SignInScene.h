@@ -40,9 +40,12 @@ class SignInPanels : public testing::Test {
         values.emplace(key, value);
       remote->Loaded(values);
     }
+    UseService();
     scene.auth->Loaded();
     scene.Started();
   }
+  // Puts another account service in place before the game loads the default one.
+  virtual void UseService() {}
   void TearDown() override {
     scene.Close();
     ForgetEverything();

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "SignInScene.h"
+#include "accounts/LoopbackAccountServer.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSMessageBox.h"
+#include "online/AccountTransport.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "ui/CSAuthPhone.h"
@@ -75,6 +78,29 @@ class PhoneSignIn : public SignInPanels {
   }
 };
 
+enum class Service { Embedded, Server };
+
+// The same panel on the device's own service and on the account server over loopback HTTP.
+class PhoneSignInOn : public PhoneSignIn, public testing::WithParamInterface<Service> {
+ protected:
+  void UseService() override {
+    if (GetParam() != Service::Server) return;
+    server = std::make_unique<accounts::LoopbackAccountServer>();
+    AuthService::SetDefaultInstance(
+        std::make_unique<AuthService>(HttpAccountTransport(server->url()), ""));
+  }
+  std::string Texted(const std::string& phone) const {
+    return server ? server->LastCode(phone) : LastCode(phone);
+  }
+  std::unique_ptr<accounts::LoopbackAccountServer> server;
+};
+
+INSTANTIATE_TEST_SUITE_P(Services, PhoneSignInOn,
+                         testing::Values(Service::Embedded, Service::Server),
+                         [](const testing::TestParamInfo<Service>& info) {
+                           return info.param == Service::Server ? "Server" : "Embedded";
+                         });
+
 TEST_F(PhoneSignIn, EveryFormOfTheNumberAsksForTheSameOne) {
   const struct {
     int country;
@@ -107,7 +133,7 @@ TEST_F(PhoneSignIn, EveryFormOfTheNumberAsksForTheSameOne) {
   }
 }
 
-TEST_F(PhoneSignIn, TheTextedCodeSignsInAndPaysTheReward) {
+TEST_P(PhoneSignInOn, TheTextedCodeSignsInAndPaysTheReward) {
   EXPECT_EQ(Caption(kPhoneButton),
             "<sprite name=\"icon_set_1\" color=#601D00> Register With Phone");
   EXPECT_EQ(At<Label>(std::string(kPhone) + "/Board/Country/Caption")->text(), "United Kingdom");
@@ -118,7 +144,7 @@ TEST_F(PhoneSignIn, TheTextedCodeSignsInAndPaysTheReward) {
   auto* code = At<InputField>(std::string(kPhone) + "/Board/Code");
   EXPECT_TRUE(code->isFocused()) << "the code is typed next";
 
-  const std::string texted = LastCode(kNumber);
+  const std::string texted = Texted(kNumber);
   ASSERT_EQ(texted.size(), 6u);
   for (const auto& line : Debug::Captured())
     EXPECT_EQ(line.text.find(texted), std::string::npos) << "the code is never logged";
@@ -138,9 +164,9 @@ TEST_F(PhoneSignIn, TheTextedCodeSignsInAndPaysTheReward) {
 
 // The answer to a code comes after the request: a wrong one still reaches the
 // player, once, over the panel that stays open for the right one.
-TEST_F(PhoneSignIn, AWrongCodeShowsOneMessageAndTheRightOneStillSignsIn) {
+TEST_P(PhoneSignInOn, AWrongCodeShowsOneMessageAndTheRightOneStillSignsIn) {
   ASSERT_NO_FATAL_FAILURE(AskForCode("7700900123"));
-  const std::string texted = LastCode(kNumber);
+  const std::string texted = Texted(kNumber);
   const std::string wrong = texted == "000000" ? "111111" : "000000";
   scene.game->Type(wrong);
   ASSERT_TRUE(scene.game->Tap(std::string(kPhone) + "/Board/SignIn"));
