@@ -46,6 +46,10 @@ def coin_icon():
     coin(s, 32, 32, 29)
     sparkle(s, 48, 14, 10, "#ffffff", 0.9)
     save(s, G, "coin_particle")
+    # the coin that rich texts put beside an amount ("get <sprite name=font_sprites_2> 2000 coins")
+    s = SVG(64, 64)
+    coin(s, 32, 32, 30)
+    save(s, G, "font_sprites_2")
 
 
 def chase_arrows(s, cx, cy, rr, col="#fff6c0", ol="#5a2e00", w=7):
