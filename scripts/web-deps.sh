@@ -8,7 +8,8 @@ prefix=$cache/prefix
 src=$cache/src
 apt=$cache/apt
 jobs=${JOBS:-$(nproc)}
-mkdir -p "$prefix/include" "$prefix/lib" "$src" "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d"
+# The libraries below build side by side, each writing its log into build/ from the start.
+mkdir -p "$cache/build" "$prefix/include" "$prefix/lib" "$src" "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d"
 
 # Debian's emscripten runs on the machine's node; these two keep its loader and acorn working.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
