@@ -99,6 +99,13 @@ class ClassicSevenFlow : public ::testing::Test {
     ASSERT_TRUE(game->Tap(kSpin));
     Land(grid);
   }
+  // Three scatters on the top row of cherries: the free spins' win alert opens.
+  void WinTheFreeSpins() {
+    Grid grid = kCherries;
+    grid[0][2] = grid[2][2] = grid[4][2] = T::SymbolScatter;
+    SpinTo(grid);
+    ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 10));
+  }
   float GambleY() const { return gambleButton->transform().localPosition().y; }
   bool GambleOffered() const {
     return bottom->showGamble() && gambleButton->GetComponent<Button>()->interactable();
@@ -207,10 +214,7 @@ TEST_F(ClassicSevenFlow, LeavingDuringTheFreeSpinsPaysTheirWinSoFar) {
   CSGameData data;
   data.coins = 10000;
   Open(data);
-  Grid grid = kCherries;
-  grid[0][2] = grid[2][2] = grid[4][2] = T::SymbolScatter;
-  SpinTo(grid);
-  ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 10));
+  ASSERT_NO_FATAL_FAILURE(WinTheFreeSpins());
   game->RunFor(2.5);
   ASSERT_TRUE(game->Tap(kCollect));
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 1000);
@@ -227,10 +231,7 @@ TEST_F(ClassicSevenFlow, QuittingWithTheWinAlertOpenPaysItsCoins) {
   CSGameData data;
   data.coins = 10000;
   Open(data);
-  Grid grid = kCherries;
-  grid[0][2] = grid[2][2] = grid[4][2] = T::SymbolScatter;
-  SpinTo(grid);
-  ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 10));
+  ASSERT_NO_FATAL_FAILURE(WinTheFreeSpins());
   game->RunFor(1.0);
   game.reset();
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 1000);
