@@ -187,10 +187,7 @@ void CSReels::JournalBonusResult(CSAlertRewardAnim* alert, float coins, int32_t 
 void CSReels::SpinCompleted() {
   StopSound("reel_spin");
   PlaySound("spin_stop");
-  Ref<CSReels> self(this);
-  auto evaluate = [self] {
-    if (self) self->FindPayLines();
-  };
+  auto evaluate = Guarded(this, &CSReels::FindPayLines);
   if (_expandWild)
     _expandWild->CheckExpandWild(evaluate);
   else
@@ -229,7 +226,6 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
   const int32_t lineBet = count > 0 ? _spinBet / count : 0;
   const float win = CSFindMatchManager::WinAmountForPaylines(paylines, static_cast<float>(lineBet));
   if (win > 0) PlaySound("Win_1");
-  Ref<CSReels> self(this);
   if (_freeGame) {
     if (freeGamePanel) {
       freeGamePanel->SetWin(win);
@@ -240,17 +236,13 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
       }
     }
     if (_reelsAnimation)
-      _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
-        if (self) self->FreeGameAutoSpin();
-      });
+      _reelsAnimation->StartAnimatePlayLines(paylines, Guarded(this, &CSReels::FreeGameAutoSpin));
     return;
   }
   if (basePanel) basePanel->win(win);
   if (!_reelsAnimation) return;
   if (_autoSpin)
-    _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
-      if (self) self->AutoSpin();
-    });
+    _reelsAnimation->StartAnimatePlayLines(paylines, Guarded(this, &CSReels::AutoSpin));
   else
     _reelsAnimation->StartAnimatePlayLines(paylines);
 }
@@ -314,10 +306,7 @@ void CSReels::StartFreeGame() {
     }
     Changed();
   }
-  Ref<CSReels> self(this);
-  Tween::DelayedCall(gameObject(), kFreeSpinDelay, [self] {
-    if (self) self->FreeGameAutoSpin();
-  });
+  Tween::DelayedCall(gameObject(), kFreeSpinDelay, Guarded(this, &CSReels::FreeGameAutoSpin));
 }
 
 void CSReels::FreeGameAutoSpin() {
