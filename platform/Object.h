@@ -56,7 +56,10 @@ class Ref {
 template <class T, class F>
 auto Guarded(T* target, F call) {
   return [ref = Ref<T>(target), call](auto&&... args) {
-    T* t = ref.get();
+    // Spelled as depending on the arguments, so that a compiler checks only the
+    // branch that is taken (clang checks the other one eagerly otherwise).
+    using Target = std::conditional_t<sizeof...(args) >= 0, T, void>;
+    Target* t = ref.get();
     if (!t) return;
     if constexpr (std::is_member_function_pointer_v<F>) {
       if constexpr (std::is_invocable_v<F, T*, decltype(args)...>)
