@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
 #include "machines/math/CSSimulation.h"
 
@@ -28,9 +29,6 @@ extern char** environ;
 namespace {
 
 using namespace slots;
-
-// The machines the simulator plays.
-constexpr const char* kMachines[] = {"classic_seven", "zombieland", "lucky_farm"};
 
 // Paid spins per second, in millions, at the machine's lowest bet.
 double OurRate(const CSMachineData& machine, uint64_t spins, uint64_t seed) {
@@ -91,7 +89,8 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   uint64_t spins = 20'000'000;
   int rounds = 3;
-  std::vector<std::string> machines(std::begin(kMachines), std::end(kMachines));
+  std::vector<std::string> machines;
+  for (const MachineRow& row : MachineCatalog::All()) machines.push_back(row.name);
   std::vector<char*> command;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -120,7 +119,7 @@ int main(int argc, char** argv) {
 
   std::string summary;
   for (const std::string& name : machines) {
-    const CSMachineLoad load = CSMachineData::LoadMachine(name);
+    const CSMachineLoad load = MachineCatalog::Load(name);
     if (!load) {
       std::fprintf(stderr, "bench_base_spin: %s\n", load.error.c_str());
       return 1;

@@ -11,6 +11,7 @@
 
 #include "bench/Child.h"
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
 #include "machines/math/CSParSheet.h"
 #include "platform/Log.h"
@@ -19,8 +20,6 @@ namespace {
 
 using namespace slots;
 using namespace slots::bench;
-
-constexpr const char* kMachines[] = {"classic_seven", "zombieland", "lucky_farm"};
 
 double ToolSeconds(const char* machine, double& faults) {
   const double start = Now();
@@ -41,8 +40,9 @@ int main(int argc, char** argv) {
   if (rounds <= 0) return 2;
   Debug::Echo(false);
   std::string summary;
-  for (const char* name : kMachines) {
-    const CSMachineLoad load = CSMachineData::LoadMachine(name);
+  for (const MachineRow& row : MachineCatalog::All()) {
+    const char* name = row.name.c_str();
+    const CSMachineLoad load = MachineCatalog::Load(row.name);
     if (!load) {
       std::fprintf(stderr, "bench_par_sheet: %s\n", load.error.c_str());
       return 1;
