@@ -95,6 +95,8 @@ class CSReels : public Component {
   void ReelStopped(int32_t column);
   void FindPayLines();
   void AutoSpin();
+  // True when a modal is open or waiting: `then` runs again once none is.
+  bool WaitForModals(void (CSReels::*then)());
 
   std::array<Ref<CSReel>, kReelCount> _reels;
   Vec2 _tileSize;
