@@ -7,8 +7,8 @@
 #include "core/CSGameSettings.h"
 #include "core/CSUtilities.h"
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
-#include "machines/math/CSMachineName.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -20,15 +20,15 @@ std::string g_message;  // until the notice takes it
 
 // Design data once per machine and run.
 const CSMachineData* Machine(const std::string& name) {
-  // The journal is a file like any other: a name is only ever a file under assets.
-  if (!math::IsMachineName(name)) {
-    Debug::LogError("cannot play out the interrupted spin: no machine \"" + name + "\"");
+  // The journal is a file like any other: only the catalog's names are played.
+  if (!MachineCatalog::Find(name)) {
+    Debug::LogError("cannot play out the interrupted spin: " + MachineCatalog::Unknown(name));
     return nullptr;
   }
   static std::map<std::string, std::unique_ptr<CSMachineData>> cache;
   auto& slot = cache[name];
   if (!slot) {
-    CSMachineLoad load = CSMachineData::LoadMachine(name);
+    CSMachineLoad load = MachineCatalog::Load(name);
     if (!load) {
       Debug::LogError("cannot play out the interrupted spin: " + load.error);
       return nullptr;

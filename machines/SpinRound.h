@@ -91,12 +91,9 @@ class BonusRule {
   Moments _moments;
 };
 
-// The bonus of a machine by its design data's name; machines whose bonus is not
-// played headless get none (their scatters pay nothing). With `doubled`, the prize
-// after the win alert's double effect; a machine without one gets none.
-BonusRule BonusRuleFor(std::string_view machine, bool doubled = false);
-// The same from the machine's design data, for machines whose bonus reads it. When
-// that part of the data is broken the rule is none and `error` (when given) says why.
+// The bonus of a machine of the catalog (machines/MachineCatalog.h), from its design
+// data. With `doubled`, the prize after the win alert's double effect. An unknown
+// machine or broken data gives no bonus, and `error` (when given) says why.
 BonusRule BonusRuleFor(const CSMachineData& machine, bool doubled = false,
                        std::string* error = nullptr);
 // Classic Seven's scatter prize, and the same after the double effect.

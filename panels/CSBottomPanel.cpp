@@ -96,17 +96,26 @@ void CSBottomPanel::SetEnable(bool value) {
 }
 
 void CSBottomPanel::Loaded() {
+  // A damaged or hand-edited save may hold any number: keep the step in range.
+  if (savedStep && CSGameSettings::instance)
+    step = std::clamp(CSGameSettings::instance->betStep(savedStep), 1, std::max(1, maxStep));
   totalBet(minBet * step);
 }
 
 void CSBottomPanel::OnChangeMultipiler(int32_t val) {
   step = std::clamp(step + val, 1, std::max(1, maxStep));
   totalBet(step * minBet);
+  SaveStep();
 }
 
 void CSBottomPanel::OnBetMax() {
   step = maxStep;
   totalBet(minBet * maxStep);
+  SaveStep();
+}
+
+void CSBottomPanel::SaveStep() {
+  if (savedStep && CSGameSettings::instance) CSGameSettings::instance->betStep(savedStep, step);
 }
 
 void CSBottomPanel::WinAmount(float) {}

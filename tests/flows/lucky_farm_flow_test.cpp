@@ -19,6 +19,7 @@
 #include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "machines/CSSettle.h"
+#include "machines/MachineCatalog.h"
 #include "machines/lucky_farm/CSLFBGArrow.h"
 #include "machines/lucky_farm/CSLFBGMill.h"
 #include "machines/lucky_farm/CSLFBGStartAlert.h"
@@ -131,7 +132,7 @@ class LuckyFarmFlow : public ::testing::Test {
   }
   // What the screen's own evaluation pays for `grid` in free spins at the line bet.
   float FreeSpinPay(const Grid& grid) {
-    const CSMachineLoad load = CSMachineData::LoadMachine("lucky_farm");
+    const CSMachineLoad load = MachineCatalog::Load("lucky_farm");
     EXPECT_TRUE(load) << load.error;
     CSGrid g(*load.data);
     for (int32_t c = 0; c < 5; ++c)
