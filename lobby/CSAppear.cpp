@@ -40,8 +40,7 @@ void CSAppear::Appear() {
   // screen: they open over it at once.
   ModalQueue::Current().Overlay(gameObject());
   if (!_active) active(true);
-  ModalTransition::Open(gameObject(), _background, _board.get(), 0.75f, duration,
-                        {_scaleId, _alphaId, _alphaBoardId});
+  ModalTransition::Open(gameObject(), _background, _board.get(), 0.75f, duration, _tweens);
 }
 
 void CSAppear::Disappear(std::function<void()> callback) {
@@ -49,7 +48,7 @@ void CSAppear::Disappear(std::function<void()> callback) {
   // A drop-down list left open would stay over the screen, catching every tap.
   for (Dropdown* list : gameObject()->GetComponentsInChildren<Dropdown>()) list->Hide();
   ModalTransition::Close(gameObject(), _background, _board.get(), duration, std::move(callback),
-                         {_scaleId, _alphaId, _alphaBoardId});
+                         _tweens);
 }
 
 void CSAppear::OnClose() {

@@ -90,6 +90,12 @@ RoundResult SpinRound::Finish(RoundResult round, RandomSource& source) {
   return round;
 }
 
+float SpinRound::PlayFreeSpin(RandomSource& source, int32_t multiplier, bool expandWild,
+                              const std::array<std::vector<int32_t>, 5>& shown) {
+  int32_t none = 0;
+  return CSMultipliedWin(Spin(source, true, none, expandWild, &shown), multiplier);
+}
+
 float SpinRound::PlayFreeSpins(RandomSource& source, int32_t spins, int32_t multiplier,
                                bool expandWild) {
   float win = 0;

@@ -32,7 +32,8 @@ void CSBottomPanel::CreditPendingWin() {
   _win = 0;  // first, so nothing can pay it a second time
   Journal(0);
   // A gamble open on it ends with it: its stake is what is paid.
-  if (journaled && CSGameSettings::instance) CSGameSettings::instance->journal.gamble = 0;
+  if (journaled && CSGameSettings::instance)
+    CSGameSettings::instance->journal.Paid(CSJournal::Due::Gamble);
   CSBankCoinPanel::CreditOnLeaving(coins.get(), pending, "pending win");
 }
 
@@ -60,11 +61,12 @@ void CSBottomPanel::BetLabelAnimate(int32_t from, int32_t to) {
       });
 }
 
-// The pending win is owed until credited: the journal keeps it across a kill.
+// The pending win is owed until credited: the journal keeps it across a kill. The
+// reels journal it as the spin is decided; the bar lets go of it as it credits it.
 void CSBottomPanel::Journal(float value) {
-  if (!journaled || !CSGameSettings::instance) return;
-  CSGameSettings::instance->journal.pendingWin = value;
-  CSGameSettings::instance->JournalChanged();
+  if (!journaled || !CSGameSettings::instance || value != 0) return;
+  if (CSGameSettings::instance->journal.Paid(CSJournal::Due::PendingWin) != 0)
+    CSGameSettings::instance->JournalChanged();
 }
 
 void CSBottomPanel::win(float value) {

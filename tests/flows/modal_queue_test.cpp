@@ -120,8 +120,10 @@ TEST(ModalQueue, ARestartWithANoticeAndALevelRewardShowsThemInTurn) {
   {
     auto game = OpenMachine("SevenSlots", 50000);
     auto& journal = CSGameSettings::instance->journal;
-    journal.pendingWin = 1200;
-    journal.levelReward = CSJournal::LevelReward{4, CSLevelUpAlert::RewardFor(4)};
+    // A spin that won 1,200, not yet credited, and a level reached, not yet collected.
+    ASSERT_TRUE(journal.BetTaken({"classic_seven", 100, 7, false, {}}));
+    ASSERT_TRUE(journal.ResultDecided(1200));
+    ASSERT_TRUE(journal.LevelRewardOwed(4, CSLevelUpAlert::RewardFor(4)));
     CSGameSettings::instance->JournalChanged();
     CSGameSettings::instance->FlushJournal();
     // Killed here: the files as they stand, not what leaving would write.
