@@ -1,5 +1,6 @@
 #include "accounts/Router.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -88,6 +89,16 @@ Reply ErrorReply(const Error& e) {
   json err = {{"code", e.code}, {"message", e.message}};
   if (!e.field.empty()) err["field"] = e.field;
   return Json({{"error", err}}, e.status);
+}
+
+size_t Router::BodyLimit(std::string_view path) {
+  return path == "/me/photos" ? kMaxImage + 64 * 1024 : kMaxJsonBody;
+}
+
+bool Router::Hashes(std::string_view path) {
+  static constexpr std::string_view kHashing[] = {"/v1/accounts/signUp", "/v1/accounts/signIn",
+                                                  "/social/login"};
+  return std::find(std::begin(kHashing), std::end(kHashing), path) != std::end(kHashing);
 }
 
 Reply Router::Handle(const Request& r) const {

@@ -4,6 +4,7 @@
 // in-process. Errors answer {"error": {"code", "message", "field"}}.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "accounts/AccountService.h"
 
@@ -34,6 +35,11 @@ class Router {
  public:
   static constexpr size_t kMaxJsonBody = 16 * 1024;
   static constexpr size_t kMaxImage = 8 * 1024 * 1024;
+
+  // The most a request to `path` may carry, judged before its body is read.
+  static size_t BodyLimit(std::string_view path);
+  // Whether `path` hashes a password: such requests wait in a lane of their own.
+  static bool Hashes(std::string_view path);
 
   explicit Router(AccountService& service) : _service(service) {}
   Reply Handle(const Request& request) const;

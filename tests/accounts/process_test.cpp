@@ -34,7 +34,8 @@ struct ServerProcess {
       dup2(err, 2);
       close(out[0]);
       execl(SLOTS_SERVER_BINARY, SLOTS_SERVER_BINARY, "--data", dir.c_str(), "--port", "0",
-            "--insecure-fast-hashing", static_cast<char*>(nullptr));
+            "--insecure-fast-hashing", "--sign-ups-per-hour", "100000",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     close(out[1]);
