@@ -227,7 +227,8 @@ struct HttpServer::Impl {
     std::lock_guard lock(registryMutex);
     if (connections >= options.maxConnections) return false;
     int& n = perAddress[peer];
-    if (n >= options.maxPerAddress) return false;
+    // A balancer brings everyone's connections: only the total bounds it.
+    if (n >= options.maxPerAddress && !options.trustedProxies.Contains(peer)) return false;
     ++n;
     ++connections;
     return true;
@@ -371,7 +372,13 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
     } else {
       r->body = std::move(head.body());
     }
-    r->address = _peer;
+    std::string forwarded;
+    const auto [from, to] = head.equal_range("X-Forwarded-For");
+    for (auto f = from; f != to; ++f) {
+      if (!forwarded.empty()) forwarded += ',';
+      forwarded.append(f->value().data(), f->value().size());
+    }
+    r->address = LimitKey(ClientAddress(_peer, forwarded, _server.options.trustedProxies));
     _origin = std::string(head[http::field::origin]);
     if (r->method == "OPTIONS") return Preflight();
     if (r->method != "GET" && r->method != "POST")

@@ -13,6 +13,7 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -24,6 +25,8 @@ class CSGameLoading : public Component {
  public:
   static constexpr const char* kLobbyScene = "GameLobby";
   static constexpr float kFullBarSeconds = 0.2f;
+  // The fill that leads to the lobby: brisk, as the player is waiting for nothing else.
+  static constexpr float kLastFillSeconds = 0.5f;
 
   Ref<CSLFProgressBar> progressBar;
   // Real seconds after which start-up stops waiting for the online services.
@@ -48,7 +51,7 @@ class CSGameLoading : public Component {
   void OnFailed(DependencyStatus status);
 
   EventHandle _dependencies, _loaded, _fetched, _failed;
-  int _fillId = 0;
+  TweenHandle _fill;
   float _waited = 0;
   bool _leaving = false;
   bool _lastFill = false;

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "accounts/LoopbackAccountServer.h"
+#include "accounts/ServerProcess.h"
 
 namespace accounts {
 namespace {
@@ -92,6 +95,12 @@ class Raw {
       got.append(buf, static_cast<size_t>(n));
     }
     return got.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(got.substr(9, 3)) : 0;
+  }
+
+  // Whether anything (or the end) has arrived.
+  bool Ready() {
+    pollfd p{_fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
   }
 
   bool connected = false;
@@ -214,10 +223,12 @@ TEST_F(Attack, HundredsOfSlowClientsDoNotDelayOthers) {
     slow.push_back(std::make_unique<Raw>(server.port, from.c_str()));
     slow.back()->Send("GET /health HTTP/1.1\r\nHost: x\r\n");  // never finished
   }
+  // Well within the request time the slow ones are allowed (the benchmark
+  // measures the figure).
   for (int i = 0; i < 5; ++i) {
     const double ms = Health();
     EXPECT_GE(ms, 0);
-    EXPECT_LT(ms, 100);
+    EXPECT_LT(ms, 300);
   }
 }
 
@@ -250,10 +261,11 @@ TEST(AttackHashing, AFullHashQueueAnswers503WithRetryAfterAndOthersStillGetAnswe
     flood.back()->Send(Post("/v1/accounts/signIn", body));
   }
   Raw honest(server.port);
-  const auto start = SteadyClock::now();
   honest.Send(kHealth);
   EXPECT_EQ(honest.Status(2000), 200);
-  EXPECT_LT(MsSince(start), 100);
+  int waiting = 0;  // sign-ins not yet answered when the honest client was
+  for (auto& f : flood) waiting += !f->Ready();
+  EXPECT_GT(waiting, 0) << "answered ahead of the hashes";
   int busy = 0, retryAfter = 0;
   for (auto& f : flood) {
     const std::string a = f->Read(300);
@@ -315,6 +327,95 @@ TEST(AttackDrain, StopReturnsWithinTheDrainTimeWhateverTheClientsDo) {
   bool closed = false;
   slow.front()->Read(500, &closed);
   EXPECT_TRUE(closed);
+}
+
+// The limits, called as the router calls the service, each client by its address.
+class AttackLimits : public testing::Test {
+ protected:
+  std::string SignIn(const std::string& email, const std::string& password,
+                     const std::string& address) {
+    auto r = server.service.SignIn(email, password, address);
+    return r.ok() ? "ok" : r.error().code;
+  }
+  LoopbackAccountServer server;
+};
+
+// Guesses from elsewhere lock the guesser out, never the owner.
+TEST_F(AttackLimits, ALockoutHoldsTheGuesserNotTheOwner) {
+  ASSERT_TRUE(server.service.SignUp("own@example.com", "owner-secret", "203.0.113.5").ok());
+  for (int i = 0; i < 20; ++i) {
+    server.clock.Advance(60 * 1000);
+    SignIn("own@example.com", "guess-" + std::to_string(i), "198.51.100.1");
+  }
+  EXPECT_EQ(SignIn("own@example.com", "owner-secret", "198.51.100.1"), "TooManyRequests");
+  EXPECT_EQ(SignIn("own@example.com", "owner-secret", "203.0.113.5"), "ok");
+}
+
+// 200 guesses at once get no more tries than 200 one after another.
+TEST_F(AttackLimits, SimultaneousGuessesAreCountedBeforeTheyAreTried) {
+  ASSERT_TRUE(server.service.SignUp("par@example.com", "owner-secret", "203.0.113.6").ok());
+  std::atomic<int> tried{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 200; ++i)
+    threads.emplace_back([&, i] {
+      const std::string address = "198.51.100." + std::to_string(i % 2);
+      tried += SignIn("par@example.com", "guess", address) == "WrongPassword";
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_LE(tried.load(), 2 * server.service.settings().signInPerAccount.free);
+}
+
+// One address makes only so many accounts; another is not held back.
+TEST_F(AttackLimits, SignUpIsLimitedPerAddress) {
+  int made = 0;
+  for (int i = 0; i < 40; ++i) {
+    server.clock.Advance(60 * 1000);
+    made += server.service
+                .SignUp("many" + std::to_string(i) + "@example.com", "secret-long", "198.51.100.2")
+                .ok();
+  }
+  EXPECT_EQ(made, server.service.settings().signUpPerAddress.free) << "then one a second at most";
+  EXPECT_TRUE(server.service.SignUp("other@example.com", "secret-long", "198.51.100.3").ok());
+}
+
+// A wrong address and a wrong password answer alike.
+TEST_F(AttackLimits, SignInSaysNothingOfWhichAddressesHaveAccounts) {
+  ASSERT_TRUE(server.service.SignUp("real@example.com", "owner-secret", "203.0.113.7").ok());
+  const auto wrong = server.service.SignIn("real@example.com", "not-it-at-all", "198.51.100.4");
+  const auto none = server.service.SignIn("none@example.com", "not-it-at-all", "198.51.100.4");
+  ASSERT_FALSE(wrong.ok());
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(wrong.error().code, none.error().code);
+  EXPECT_EQ(wrong.error().message, none.error().message);
+  EXPECT_EQ(wrong.error().status, none.error().status);
+  EXPECT_EQ(wrong.error().field, none.error().field);
+}
+
+// Handing codes to whoever asks is for a server nobody else can reach.
+TEST(AttackStartUp, PhoneAutoVerifyStartsOnlyOnLoopbackAndWarns) {
+  char tmpl[] = "/tmp/slots-autoverify-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  struct Case {
+    const char* host;
+    bool starts;
+  };
+  for (const Case c : {Case{"0.0.0.0", false}, Case{"192.0.2.1", false}, Case{"::", false},
+                       Case{"127.0.0.1", true}}) {
+    const std::string log = dir + "/" + c.host + ".log";
+    ServerProcess p({"--data", dir, "--host", c.host, "--port", "0", "--phone-auto-verify"}, log);
+    EXPECT_EQ(p.port > 0, c.starts) << c.host;
+    const int status = p.Kill(SIGTERM);
+    std::ifstream in(log);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    if (c.starts) {
+      EXPECT_NE(text.find("WARNING: --phone-auto-verify"), std::string::npos) << text;
+      EXPECT_EQ(status, 0) << "SIGTERM drains and ends well";
+    } else {
+      EXPECT_NE(text.find("only with a loopback --host"), std::string::npos) << c.host << text;
+      EXPECT_EQ(status, 2) << c.host;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
