@@ -369,7 +369,6 @@ TEST_F(AttackLimits, SimultaneousGuessesAreCountedBeforeTheyAreTried) {
 TEST_F(AttackLimits, SignUpIsLimitedPerAddress) {
   int made = 0;
   for (int i = 0; i < 40; ++i) {
-    server.clock.Advance(60 * 1000);
     made += server.service
                 .SignUp("many" + std::to_string(i) + "@example.com", "secret-long", "198.51.100.2")
                 .ok();
