@@ -4,7 +4,9 @@
 #include <utility>
 //
 #include <openssl/ssl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,9 +44,11 @@ constexpr const char* kTls12Ciphers =
 // Worker threads over a bounded queue.
 class Lane {
  public:
-  Lane(int threads, size_t maxQueue) : _max(maxQueue) {
+  // `nice` above 0: the lane's threads yield the processor to the others'.
+  Lane(int threads, size_t maxQueue, int nice = 0) : _max(maxQueue) {
     for (int i = 0; i < std::max(1, threads); ++i)
-      _threads.emplace_back([this] {
+      _threads.emplace_back([this, nice] {
+        if (nice > 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
         for (;;) {
           std::function<void()> job;
           {
@@ -66,6 +70,10 @@ class Lane {
     _jobs.push_back(std::move(job));
     _cv.notify_one();
     return true;
+  }
+  size_t Waiting() {
+    std::lock_guard lock(_mutex);
+    return _jobs.size();
   }
   // Drops what waits; the jobs running finish.
   void Stop() {
@@ -198,7 +206,9 @@ struct HttpServer::Impl {
       : options(std::move(o)),
         router(service),
         fast(options.workers, 4096),
-        hashing(options.hashWorkers, static_cast<size_t>(std::max(1, options.hashQueue))) {}
+        // Hashing is what a flood asks for: under load the socket threads and
+        // the other lane come first.
+        hashing(options.hashWorkers, static_cast<size_t>(std::max(1, options.hashQueue)), 10) {}
 
   ServerOptions options;
   Router router;
@@ -403,7 +413,14 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
       }
       self->Answer(s.router.Handle(*r), r, start);
     };
-    if (!(hashes ? _server.hashing : _server.fast).Push(job)) Answer(Busy(), r, start);
+    if ((hashes ? _server.hashing : _server.fast).Push(job)) return;
+    // Refused at once, a flood would ask again at once and spend the socket
+    // threads on refusals; told after a while, each of its connections costs
+    // a request a second at most.
+    _timer.expires_after(std::chrono::milliseconds(_server.options.busyAnswerMs));
+    _timer.async_wait([self, method = r->method, path = r->path, start](beast::error_code) {
+      self->Write(Busy(), method, path, start);
+    });
   }
 
   static Reply Busy() {
@@ -488,6 +505,7 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
   std::string _peer;
   beast::flat_buffer _buffer;
   std::optional<http::request_parser<http::string_body>> _parser;
+  net::steady_timer _timer{_stream.get_executor()};
   std::function<void()> _closer;
   std::string _origin;
   bool _keepAlive = false;
@@ -495,16 +513,50 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
   bool _left = false;  // counted out of the server's connections
 };
 
-// Refused at the door: a short answer if the socket takes it at once, then closed.
-void Turn(tcp::socket& socket) {
-  static constexpr char kFull[] =
-      "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 2\r\nContent-Length: 0\r\n"
-      "Connection: close\r\n\r\n";
-  [[maybe_unused]] const auto sent =
-      ::send(socket.native_handle(), kFull, sizeof kFull - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
-  beast::error_code ec;
-  socket.close(ec);
-}
+// Refused at the door: a short answer if the socket takes it at once, then,
+// for half a second at most, what the client still sends is read and thrown
+// away, so that closing does not reset the connection before the client
+// reads the answer. The lingering ones are few: past a cap they close at once.
+class Turned : public std::enable_shared_from_this<Turned> {
+ public:
+  static void Away(tcp::socket socket) {
+    static constexpr char kFull[] =
+        "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 2\r\nContent-Length: 0\r\n"
+        "Connection: close\r\n\r\n";
+    [[maybe_unused]] const auto sent =
+        ::send(socket.native_handle(), kFull, sizeof kFull - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    beast::error_code ec;
+    socket.shutdown(tcp::socket::shutdown_send, ec);
+    if (lingering >= 1024) {
+      socket.close(ec);
+      return;
+    }
+    auto t = std::make_shared<Turned>(std::move(socket));
+    t->_timer.expires_after(std::chrono::milliseconds(500));
+    t->_timer.async_wait([t](beast::error_code) {
+      beast::error_code ec;
+      t->_socket.close(ec);
+    });
+    t->Drain();
+  }
+  explicit Turned(tcp::socket socket) : _socket(std::move(socket)), _timer(_socket.get_executor()) {
+    ++lingering;
+  }
+  ~Turned() { --lingering; }
+
+ private:
+  void Drain() {
+    _socket.async_read_some(net::buffer(_sink),
+                            [self = shared_from_this()](beast::error_code ec, size_t) {
+                              if (!ec) return self->Drain();
+                              self->_timer.cancel();
+                            });
+  }
+  static inline std::atomic<int> lingering{0};
+  tcp::socket _socket;
+  net::steady_timer _timer;
+  char _sink[1024];
+};
 
 }  // namespace
 
@@ -518,7 +570,7 @@ void HttpServer::Impl::Accept() {
         address = net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
       const std::string peer = pe ? std::string("?") : address.to_string();
       if (draining || !Admit(peer)) {
-        Turn(socket);
+        Turned::Away(std::move(socket));
       } else {
         socket.set_option(tcp::no_delay(true), pe);  // small answers: no wait for the peer's ack
         if (tls) {
@@ -552,6 +604,10 @@ HttpServer::HttpServer(AccountService& service, ServerOptions options)
     _impl->tlsValid = !ec && SSL_CTX_set_cipher_list(ctx.native_handle(), kTls12Ciphers) == 1 &&
                       SSL_CTX_check_private_key(ctx.native_handle()) == 1;
   }
+}
+
+int HttpServer::HashesWaiting() const {
+  return static_cast<int>(_impl->hashing.Waiting());
 }
 
 HttpServer::~HttpServer() {
@@ -591,7 +647,9 @@ void HttpServer::Run() {
     if (s.stopped || !s.acceptor.is_open()) return;
     s.ran = true;
   }
-  s.Accept();
+  // An accept waiting on each thread: a burst of new connections is taken in
+  // in parallel, so an honest one waits less behind a flood's.
+  for (int i = 0; i < std::max(1, s.options.threads); ++i) s.Accept();
   std::vector<std::thread> more;
   for (int i = 1; i < std::max(1, s.options.threads); ++i) more.emplace_back([&s] { s.ioc.run(); });
   s.ioc.run();

@@ -25,13 +25,14 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
   std::string certFile, keyFile;
-  int threads = 2;        // socket threads
-  int workers = 8;        // routes that do not hash a password
-  int hashWorkers = 4;    // routes that do; each hash holds its memory cost
-  int hashQueue = 64;     // waiting beyond this: 503 at once
-  int hashWaitMs = 2000;  // waited longer than this: 503, the work dropped
-  int requestMs = 10000;  // from the end of one answer to the next request whole
-  int writeMs = 10000;    // for an answer to leave
+  int threads = 4;          // socket threads
+  int workers = 8;          // routes that do not hash a password
+  int hashWorkers = 4;      // routes that do; each hash holds its memory cost
+  int hashQueue = 64;       // waiting beyond this: 503 at once
+  int hashWaitMs = 2000;    // waited longer than this: 503, the work dropped
+  int busyAnswerMs = 1000;  // a full queue's 503 is sent after this
+  int requestMs = 10000;    // from the end of one answer to the next request whole
+  int writeMs = 10000;      // for an answer to leave
   int maxConnections = 4096;
   int maxPerAddress = 64;  // connections from one peer address
   int maxHeaderBytes = 8192;
@@ -62,6 +63,8 @@ class HttpServer {
   // drainMs, then closes the rest. Safe from any thread, and more than once.
   void Stop();
   int port() const { return _port; }
+  // Requests queued for a hashing worker now.
+  int HashesWaiting() const;
 
   struct Impl;
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -78,6 +79,11 @@ class Raw {
   }
   // The status of the first answer read whole within `ms`, or 0.
   int Status(int ms) {
+    const std::string got = Whole(ms);
+    return got.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(got.substr(9, 3)) : 0;
+  }
+  // The first answer, once it is whole or `ms` have passed.
+  std::string Whole(int ms) {
     std::string got;
     const auto end = SteadyClock::now() + std::chrono::milliseconds(ms);
     while (SteadyClock::now() < end) {
@@ -94,7 +100,7 @@ class Raw {
       if (n <= 0) break;
       got.append(buf, static_cast<size_t>(n));
     }
-    return got.rfind("HTTP/1.1 ", 0) == 0 ? std::stoi(got.substr(9, 3)) : 0;
+    return got;
   }
 
   // Whether anything (or the end) has arrived.
@@ -114,6 +120,7 @@ ServerOptions Tight() {
   o.requestMs = 600;
   o.maxPerAddress = 8;
   o.maxConnections = 600;
+  o.busyAnswerMs = 200;
   return o;
 }
 
@@ -243,8 +250,9 @@ TEST_F(Attack, OneAddressGetsNoMoreThanItsShareOfConnections) {
   EXPECT_GE(Health(), 0) << "another address is served";
 }
 
-// Sign-ins beyond what the hash lane holds are told to come back, at once,
-// with Retry-After; nobody else waits behind them.
+// Sign-ins beyond what the hash lane holds are told to come back, with
+// Retry-After, after a short while (a flood cannot spin on refusals);
+// nobody else waits behind them.
 TEST(AttackHashing, AFullHashQueueAnswers503WithRetryAfterAndOthersStillGetAnswers) {
   ServerOptions o = Tight();
   o.hashWorkers = 1;
@@ -268,7 +276,7 @@ TEST(AttackHashing, AFullHashQueueAnswers503WithRetryAfterAndOthersStillGetAnswe
   EXPECT_GT(waiting, 0) << "answered ahead of the hashes";
   int busy = 0, retryAfter = 0;
   for (auto& f : flood) {
-    const std::string a = f->Read(300);
+    const std::string a = f->Whole(2000);
     if (a.rfind("HTTP/1.1 503", 0) == 0) {
       ++busy;
       retryAfter += a.find("Retry-After: ") != std::string::npos;
@@ -278,35 +286,75 @@ TEST(AttackHashing, AFullHashQueueAnswers503WithRetryAfterAndOthersStillGetAnswe
   EXPECT_EQ(retryAfter, busy);
 }
 
+// A store whose look-up of one address waits until the test lets it go: a
+// sign-in for it holds the one hashing worker as long as the test wants.
+class HeldStore : public SqliteStore {
+ public:
+  using SqliteStore::SqliteStore;
+  std::optional<UserRecord> UserByEmail(const std::string& email) override {
+    if (email == "hold@example.com") {
+      entered.set_value();
+      released.wait();
+    }
+    return SqliteStore::UserByEmail(email);
+  }
+  std::promise<void> entered;
+  std::shared_future<void> released;
+};
+
 // Work queued for a client that has hung up is dropped, not hashed.
 TEST(AttackHashing, SignInsOfClientsThatLeftAreDroppedUnhashed) {
+  char tmpl[] = "/tmp/slots-held-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  HeldStore store(dir + "/accounts.db");
+  std::promise<void> release;
+  store.released = release.get_future().share();
+  OutboxSender outbox(dir + "/outbox.txt");
+  ManualClock clock;
+  AccountService service(store, outbox, clock, FastSettings());
   std::mutex m;
   std::vector<std::string> lines;
   ServerOptions o = Tight();
   o.hashWorkers = 1;
+  o.hashWaitMs = 60000;
   o.log = [&](const std::string& l) {
     std::lock_guard lock(m);
     lines.push_back(l);
   };
-  ServiceSettings s;
-  LoopbackAccountServer server(s, o);
-  const std::string body =
-      nlohmann::json{{"email", "left@example.com"}, {"password", "some-guess-1"}}.dump();
-  Raw first(server.port, "127.0.3.1");  // keeps the one hashing slot busy
-  first.Send(Post("/v1/accounts/signIn", body));
+  HttpServer server(service, o);
+  std::string error;
+  const int port = server.Start(error);
+  ASSERT_GT(port, 0) << error;
+  auto body = [](const char* email) {
+    return nlohmann::json{{"email", email}, {"password", "some-guess-1"}}.dump();
+  };
+  Raw first(port, "127.0.3.1");  // holds the one hashing worker
+  first.Send(Post("/v1/accounts/signIn", body("hold@example.com")));
+  ASSERT_EQ(store.entered.get_future().wait_for(std::chrono::seconds(10)),
+            std::future_status::ready);
   for (int i = 0; i < 5; ++i) {
     const std::string from = "127.0.3." + std::to_string(2 + i);
-    Raw gone(server.port, from.c_str());
-    gone.Send(Post("/v1/accounts/signIn", body));
+    Raw gone(port, from.c_str());
+    gone.Send(Post("/v1/accounts/signIn", body("gone@example.com")));
   }  // each closed at once
-  EXPECT_NE(first.Status(3000), 0);
-  Raw last(server.port, "127.0.3.9");  // queued behind the dropped ones: done in turn
-  last.Send(Post("/v1/accounts/signIn", body));
-  EXPECT_NE(last.Status(3000), 0);
+  const auto until = SteadyClock::now() + std::chrono::seconds(5);
+  while (server.HashesWaiting() < 5 && SteadyClock::now() < until) std::this_thread::yield();
+  ASSERT_EQ(server.HashesWaiting(), 5);
+  release.set_value();
+  EXPECT_EQ(first.Status(5000), 401);
+  Raw last(port, "127.0.3.9");  // queued behind the dropped ones: answered in turn
+  last.Send(Post("/v1/accounts/signIn", body("last@example.com")));
+  EXPECT_EQ(last.Status(5000), 401);
+  server.Stop();
   std::lock_guard lock(m);
-  int dropped = 0;
-  for (const auto& l : lines) dropped += l.find("dropped") != std::string::npos;
-  EXPECT_GE(dropped, 3) << testing::PrintToString(lines);
+  int dropped = 0, hashed = 0;
+  for (const auto& l : lines) {
+    dropped += l.find("dropped: the client left") != std::string::npos;
+    hashed += l.rfind("POST /v1/accounts/signIn 401", 0) == 0;
+  }
+  EXPECT_EQ(dropped, 5) << testing::PrintToString(lines);
+  EXPECT_EQ(hashed, 2) << "only the two that stayed";
+  std::filesystem::remove_all(dir);
 }
 
 // Stop() while a client trickles: the server is gone within the drain time.

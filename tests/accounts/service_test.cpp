@@ -266,8 +266,9 @@ TEST_F(Server, ConcurrentSignUpsOfOneEmailMakeExactlyOneAccount) {
         ++made;
       else if (a.code() == "EmailAlreadyInUse")
         ++inUse;
-      else if (a.status == 503 || a.status == 429)
-        ++busy;  // the hash queue was full, or the address's sign-ups spent
+      else if (a.status == 503 || a.status == 429 || a.status == 0)
+        ++busy;  // the hash queue was full, the address's sign-ups spent, or its
+                 // connections over their cap (turned away at the door)
       else {
         ++other;
         std::lock_guard lock(m);
