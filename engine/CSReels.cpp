@@ -19,6 +19,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/PagedScrollView.h"
 #include "store/CSGameStore.h"
 
@@ -193,10 +194,7 @@ void CSReels::JournalBonusStep(int32_t step) {
 void CSReels::SpinCompleted() {
   StopSound("reel_spin");
   PlaySound("spin_stop");
-  Ref<CSReels> self(this);
-  auto evaluate = [self] {
-    if (self) self->FindPayLines();
-  };
+  auto evaluate = Guarded(this, &CSReels::FindPayLines);
   if (_expandWild)
     _expandWild->CheckExpandWild(evaluate);
   else
@@ -212,8 +210,10 @@ void CSReels::FindPayLines() {
     return;
   }
   JournalResult(list, 0);
-  if (_freeGame) FreeGameAutoSpin();
-  if (_autoSpin && !_freeGame) Spin();
+  if (_freeGame)
+    FreeGameAutoSpin();
+  else
+    AutoSpin();
 }
 
 void CSReels::CalculateResult(const CSPaylineList& paylines) {
@@ -221,7 +221,6 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
   const int32_t lineBet = count > 0 ? _spinBet / count : 0;
   const float win = CSFindMatchManager::WinAmountForPaylines(paylines, static_cast<float>(lineBet));
   if (win > 0) PlaySound("Win_1");
-  Ref<CSReels> self(this);
   if (_freeGame) {
     if (freeGamePanel) {
       freeGamePanel->SetWin(win);
@@ -229,18 +228,14 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
     }
     JournalResult(paylines, win);
     if (_reelsAnimation)
-      _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
-        if (self) self->FreeGameAutoSpin();
-      });
+      _reelsAnimation->StartAnimatePlayLines(paylines, Guarded(this, &CSReels::FreeGameAutoSpin));
     return;
   }
   JournalResult(paylines, win);
   if (basePanel) basePanel->win(win);
   if (!_reelsAnimation) return;
   if (_autoSpin)
-    _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
-      if (self) self->AutoSpin();
-    });
+    _reelsAnimation->StartAnimatePlayLines(paylines, Guarded(this, &CSReels::AutoSpin));
   else
     _reelsAnimation->StartAnimatePlayLines(paylines);
 }
@@ -262,8 +257,20 @@ void CSReels::JournalResult(const CSPaylineList& paylines, float win) {
   Changed();
 }
 
+bool CSReels::WaitForModals(void (CSReels::*then)()) {
+  ModalQueue& queue = ModalQueue::Current();
+  if (queue.Idle()) return false;
+  // The next spin waits under an open alert or panel and follows once all have closed.
+  Ref<CSReels> self(this);
+  queue.WhenIdle(gameObject(), [self, then] {
+    if (self) (self.get()->*then)();
+  });
+  return true;
+}
+
 void CSReels::AutoSpin() {
-  if (_autoSpin && !_freeGame) Spin();
+  if (!_autoSpin || _freeGame || WaitForModals(&CSReels::AutoSpin)) return;
+  Spin();
 }
 
 void CSReels::BonusGame(int32_t scatterCount) {
@@ -316,13 +323,11 @@ void CSReels::StartFreeGame() {
                                                  CSGameManager::expandWild});
     Changed();
   }
-  Ref<CSReels> self(this);
-  Tween::DelayedCall(gameObject(), kFreeSpinDelay, [self] {
-    if (self) self->FreeGameAutoSpin();
-  });
+  Tween::DelayedCall(gameObject(), kFreeSpinDelay, Guarded(this, &CSReels::FreeGameAutoSpin));
 }
 
 void CSReels::FreeGameAutoSpin() {
+  if (WaitForModals(&CSReels::FreeGameAutoSpin)) return;
   if (!freeGamePanel || freeGamePanel->freeSpins() <= 0) {
     freeGame(false);
     return;

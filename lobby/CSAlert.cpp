@@ -10,6 +10,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalQueue.h"
 
 namespace slots {
 
@@ -84,16 +85,29 @@ void CSAlert::CanvasStatus(bool value) {
     innerCanvas->interactable = value;
   }
   if (_glowScript && _glowScript->enable() != value) _glowScript->enable(value);
+  if (!value) ModalQueue::Current().Close(gameObject());
+}
+
+bool CSAlert::Admit(std::function<void()> retry, bool replace) {
+  if (overlay) {
+    ModalQueue::Current().Overlay(gameObject());
+    return true;
+  }
+  return ModalQueue::Current().Admit(gameObject(), std::move(retry), replace);
 }
 
 void CSAlert::Appear(std::function<void()> callback) {
+  Ref<CSAlert> me(this);
+  if (!Admit([me, callback] {
+        if (me) me->Appear(callback);
+      }))
+    return;
   if (CSSoundManager::instance) CSSoundManager::instance->Play("Win_0");
   HideBoards();
   if (!_active) active(true);
   if (shareButton) shareButton->SetActive(SignedInToShare());
   SetButtonsInteractable(true);  // off while a closing fade was in flight
-  Tween::Kill(_fadeId);          // a closing fade in flight: the alert stays open
-  _fadeId = 0;
+  _fade.Kill();                  // a closing fade in flight: the alert stays open
   if (canvas) canvas->alpha(1);
   if (fireworks) {
     _particle = CopyParticle(fireworks.get());
@@ -103,11 +117,9 @@ void CSAlert::Appear(std::function<void()> callback) {
   if (_image) {
     _image->color({0, 0, 0, 0});
     Ref<Image> image = _image;
-    _fadeId = Tween::Value(gameObject(), 0, 0.8f, 0.4f)
-                  .OnUpdate([image](float a) {
-                    if (image) image->color({0, 0, 0, a});
-                  })
-                  .Id();
+    _fade = Tween::Value(gameObject(), 0, 0.8f, 0.4f).OnUpdate([image](float a) {
+      if (image) image->color({0, 0, 0, a});
+    });
   }
   Ref<CSAlert> self(this);
   auto unrolled = [self, callback = std::move(callback)] {
@@ -115,20 +127,19 @@ void CSAlert::Appear(std::function<void()> callback) {
     self->ScaleActionCompleted();
     if (callback) callback();
   };
-  Tween::Kill(_ribbonId);
+  _ribbon.Kill();
   if (ribbon) {
     Ref<GameObject> r = ribbon;
     const float height = ribbon->transform().size().y;
     ribbon->transform().size({0, height});
-    _ribbonId = Tween::Value(ribbon.get(), 0, _ribbonWidth, 0.5f)
-                    .OnUpdate([r](float w) {
-                      if (r) r->transform().size({w, r->transform().size().y});
-                    })
-                    .OnComplete(std::move(unrolled))
-                    .Id();
+    _ribbon = Tween::Value(ribbon.get(), 0, _ribbonWidth, 0.5f)
+                  .OnUpdate([r](float w) {
+                    if (r) r->transform().size({w, r->transform().size().y});
+                  })
+                  .OnComplete(std::move(unrolled));
   } else {
     // No ribbon to unroll: the same pause before the boards slide in.
-    _ribbonId = Tween::DelayedCall(gameObject(), 0.5f, std::move(unrolled)).Id();
+    _ribbon = Tween::DelayedCall(gameObject(), 0.5f, std::move(unrolled));
   }
 }
 
@@ -144,10 +155,11 @@ void CSAlert::SetButtonsInteractable(bool value) {
 
 void CSAlert::Disappear(std::function<void()> callback) {
   Debug::Log("Dissapper");
+  ModalQueue::Current().Leave(gameObject());
   // While it fades out its buttons take no taps: a second collect would pay again.
   SetButtonsInteractable(false);
   for (GameObject* go : GameObject::FindGameObjectsWithTag(kParticleTag)) GameObject::Destroy(go);
-  Tween::Kill(_fadeId);
+  _fade.Kill();
   Ref<CSAlert> self(this);
   auto done = [self, callback = std::move(callback)] {
     if (!self) return;
@@ -156,16 +168,15 @@ void CSAlert::Disappear(std::function<void()> callback) {
   };
   if (canvas) {
     Ref<CanvasGroup> g = canvas;
-    _fadeId = Tween::Fade(
-                  gameObject(), [g] { return g ? g->alpha() : 0.0f; },
-                  [g](float a) {
-                    if (g) g->alpha(a);
-                  },
-                  0, 0.4f)
-                  .OnComplete(std::move(done))
-                  .Id();
+    _fade = Tween::Fade(
+                gameObject(), [g] { return g ? g->alpha() : 0.0f; },
+                [g](float a) {
+                  if (g) g->alpha(a);
+                },
+                0, 0.4f)
+                .OnComplete(std::move(done));
   } else {
-    _fadeId = Tween::DelayedCall(gameObject(), 0.4f, std::move(done)).Id();
+    _fade = Tween::DelayedCall(gameObject(), 0.4f, std::move(done));
   }
 }
 

@@ -9,6 +9,11 @@
 namespace slots {
 
 void CSAlertWellcome::Appear(std::function<void()> callback) {
+  Ref<CSAlertWellcome> me(this);
+  if (!Admit([me, callback] {
+        if (me) me->Appear(callback);
+      }))
+    return;
   _collected = false;
   CSAlertRewardAnim::Appear(std::move(callback));
 }
@@ -21,10 +26,7 @@ void CSAlertWellcome::OnCollect() {
   // who leaves before collecting is offered it again.
   if (auto* settings = CSGameSettings::instance)
     if (settings->firstLunch() == 0) settings->firstLunch(1);
-  Ref<CSAlertWellcome> self(this);
-  Disappear([self] {
-    if (self) self->OnLunchRegisterPanel();
-  });
+  Disappear(Guarded(this, &CSAlertWellcome::OnLunchRegisterPanel));
 }
 
 void CSAlertWellcome::OnLunchRegisterPanel() {

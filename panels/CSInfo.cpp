@@ -3,6 +3,7 @@
 #include "lobby/ModalTransition.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalQueue.h"
 
 namespace slots {
 
@@ -23,21 +24,26 @@ void CSInfo::active(bool value) {
 }
 
 void CSInfo::InputState(bool value) {
-  ModalTransition::InputState(_canvas.get(), value);
+  ModalTransition::InputState(gameObject(), _canvas.get(), value);
 }
 
 void CSInfo::Appear(float alpha) {
+  Ref<CSInfo> self(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [self, alpha] {
+        if (self) self->Appear(alpha);
+      }))
+    return;
   if (!_active) active(true);
-  ModalTransition::Open(gameObject(), _background, board.get(), alpha, duration,
-                        {_scaleId, _alphaId, _alphaBoardId});
+  ModalTransition::Open(gameObject(), _background, board.get(), alpha, duration, _tweens);
 }
 
 void CSInfo::Disappear(std::function<void()> callback) {
   ModalTransition::Close(gameObject(), _background, board.get(), duration, std::move(callback),
-                         {_scaleId, _alphaId, _alphaBoardId});
+                         _tweens);
 }
 
 void CSInfo::OnClose() {
+  ModalQueue::Current().Leave(gameObject());
   Ref<CSInfo> self(this);
   Disappear([self] {
     if (self && self->_active) self->active(false);

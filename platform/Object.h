@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace slots {
 
@@ -48,5 +49,34 @@ class Ref {
   std::shared_ptr<Object*> _alive;
   T* _ptr = nullptr;
 };
+
+namespace detail {
+// Out of the lambda below so that each branch depends on the arguments and only
+// the one taken is compiled.
+template <class T, class F, class... A>
+void CallOn(T& t, const F& call, A&&... args) {
+  if constexpr (std::is_member_function_pointer_v<F>) {
+    if constexpr (std::is_invocable_v<F, T*, A...>)
+      (t.*call)(std::forward<A>(args)...);
+    else
+      (t.*call)();  // a handler that ignores the event's arguments
+  } else {
+    if constexpr (std::is_invocable_v<F, T&, A...>)
+      call(t, std::forward<A>(args)...);
+    else
+      call(t);
+  }
+}
+}  // namespace detail
+
+// A call on `target` that does nothing once the target has been destroyed: for
+// buttons wired by scene builders and for completions that outlive a component.
+// `call` is a member function, or anything callable with a `T&` first.
+template <class T, class F>
+auto Guarded(T* target, F call) {
+  return [ref = Ref<T>(target), call](auto&&... args) {
+    if (T* t = ref.get()) detail::CallOn(*t, call, std::forward<decltype(args)>(args)...);
+  };
+}
 
 }  // namespace slots

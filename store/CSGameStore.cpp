@@ -9,6 +9,7 @@
 #include "panels/CSBankCoinPanel.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Toggle.h"
 #include "store/CSIAPManager.h"
@@ -64,6 +65,7 @@ void CSGameStore::active(bool value) {
     _canvas->blocksRaycasts = value;
     _canvas->interactable = value;
   }
+  if (!value) ModalQueue::Current().Close(gameObject());
 }
 
 void CSGameStore::coins(float value) {
@@ -85,19 +87,24 @@ void CSGameStore::ShowPrices() {
 }
 
 void CSGameStore::Appear() {
+  Ref<CSGameStore> self(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [self] {
+        if (self) self->Appear();
+      }))
+    return;
   coins(coinPanel ? coinPanel->bank() : 0.0f);
   active(true);
   ShowPrices();
-  ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration,
-                        {_scaleId, _alphaId, _alphaBoardId});
+  ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration, _tweens);
 }
 
 void CSGameStore::Disappear(std::function<void()> callback) {
   ModalTransition::Close(gameObject(), _background, board.get(), duration, std::move(callback),
-                         {_scaleId, _alphaId, _alphaBoardId});
+                         _tweens);
 }
 
 void CSGameStore::OnClose() {
+  ModalQueue::Current().Leave(gameObject());
   Ref<CSGameStore> self(this);
   Disappear([self] {
     if (self) self->active(false);

@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "store/CSIAPManager.h"
@@ -57,22 +58,27 @@ void CSSettingsPanel::UpdateValues() {
 void CSSettingsPanel::active(bool value) {
   if (_active == value) return;
   _active = value;
-  ModalTransition::InputState(_canvas.get(), value);
+  ModalTransition::InputState(gameObject(), _canvas.get(), value);
 }
 
 void CSSettingsPanel::Appear() {
+  Ref<CSSettingsPanel> self(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [self] {
+        if (self) self->Appear();
+      }))
+    return;
   UpdateValues();
   if (!_active) active(true);
-  ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration,
-                        {_scaleId, _alphaId, _alphaBoardId});
+  ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration, _tweens);
 }
 
 void CSSettingsPanel::Disappear(std::function<void()> callback) {
   ModalTransition::Close(gameObject(), _background, board.get(), duration, std::move(callback),
-                         {_scaleId, _alphaId, _alphaBoardId});
+                         _tweens);
 }
 
 void CSSettingsPanel::OnClose() {
+  ModalQueue::Current().Leave(gameObject());
   Ref<CSSettingsPanel> self(this);
   Disappear([self] {
     if (self && self->_active) self->active(false);

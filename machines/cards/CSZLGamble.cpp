@@ -12,6 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ModalQueue.h"
 
 namespace slots {
 namespace {
@@ -80,6 +81,8 @@ void CSZLGamble::ApplyEnable() {
 }
 
 void CSZLGamble::Appear(float stake, std::function<void()> callback) {
+  // Opened from the machine's own win: over it, at once.
+  ModalQueue::Current().Overlay(gameObject());
   interactable(false);
   bet(stake);
   // The stake is still the machine's pending win: nothing beneath may be
@@ -89,17 +92,16 @@ void CSZLGamble::Appear(float stake, std::function<void()> callback) {
     Tween::KillAll(background->gameObject());
     Tween::Alpha(background.get(), kBackdropAlpha, kBackdropSeconds);
   }
-  Tween::Kill(_scaleId);
+  _scale.Kill();
   Ref<CSZLGamble> self(this);
-  _scaleId = Tween::Scale(gameObject(), kOpenScale, kScaleSeconds)
-                 .Ease(Ease::OutBack)
-                 .OnComplete([self, callback = std::move(callback)] {
-                   if (callback) callback();
-                   if (!self) return;
-                   self->enable(true);
-                   self->CreateContent();
-                 })
-                 .Id();
+  _scale = Tween::Scale(gameObject(), kOpenScale, kScaleSeconds)
+               .Ease(Ease::OutBack)
+               .OnComplete([self, callback = std::move(callback)] {
+                 if (callback) callback();
+                 if (!self) return;
+                 self->enable(true);
+                 self->CreateContent();
+               });
 }
 
 void CSZLGamble::Disappear(std::function<void()> callback) {
@@ -107,17 +109,18 @@ void CSZLGamble::Disappear(std::function<void()> callback) {
   // paid through the alert or lost.
   if (bottomPanel) bottomPanel->win(0);
   enable(false);
+  ModalQueue::Current().Leave(gameObject());
   if (background) {
     Tween::KillAll(background->gameObject());
     Tween::Alpha(background.get(), 0, kBackdropSeconds);
   }
-  Tween::Kill(_scaleId);
-  _scaleId = Tween::Scale(gameObject(), 0.0f, kScaleSeconds)
-                 .Ease(Ease::InBack)
-                 .OnComplete([callback = std::move(callback)] {
-                   if (callback) callback();
-                 })
-                 .Id();
+  _scale.Kill();
+  _scale = Tween::Scale(gameObject(), 0.0f, kScaleSeconds)
+               .Ease(Ease::InBack)
+               .OnComplete([self = Ref<CSZLGamble>(this), callback = std::move(callback)] {
+                 if (self) ModalQueue::Current().Close(self->gameObject());
+                 if (callback) callback();
+               });
 }
 
 void CSZLGamble::CreateContent() {
@@ -128,12 +131,8 @@ void CSZLGamble::CreateContent() {
   if (!content) return;
   _content = content;
   Ref<CSZLGamble> self(this);
-  _resultHandle = content->ResultEvent.Add([self](bool won, CSZLGambleContent* c) {
-    if (self) self->OnResult(won, c);
-  });
-  _selectedHandle = content->CardSelectedEvent.Add([self](bool won, CSCard* f, CSCard* p) {
-    if (self) self->OnCardSelected(won, f, p);
-  });
+  _resultHandle = content->ResultEvent.Add(self, &CSZLGamble::OnResult);
+  _selectedHandle = content->CardSelectedEvent.Add(self, &CSZLGamble::OnCardSelected);
 }
 
 void CSZLGamble::RemoveContent() {

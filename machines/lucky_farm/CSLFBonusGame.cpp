@@ -12,6 +12,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ModalQueue.h"
 
 namespace slots {
 namespace {
@@ -32,9 +33,7 @@ void CSLFBonusGame::Awake() {
 void CSLFBonusGame::OnEnable() {
   if (!mill) return;
   Ref<CSLFBonusGame> self(this);
-  _rotation = mill->RotatetionEnded.Add([self](const std::vector<CSLFBGReward*>& rewards) {
-    if (self) self->RotationEnded(rewards);
-  });
+  _rotation = mill->RotatetionEnded.Add(self, &CSLFBonusGame::RotationEnded);
 }
 
 void CSLFBonusGame::OnDisable() {
@@ -51,6 +50,11 @@ void CSLFBonusGame::OnDestroy() {
 }
 
 void CSLFBonusGame::Appear(const CSLFBonusGameSettings& settings) {
+  Ref<CSLFBonusGame> me(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [me, settings] {
+        if (me) me->Appear(settings);
+      }))
+    return;
   _handedOver = false;
   // The multiplier's label and badge stay as they were (hidden since the last
   // collect) until a reward raises it.
@@ -59,12 +63,13 @@ void CSLFBonusGame::Appear(const CSLFBonusGameSettings& settings) {
   millArrows(settings.arrows);
   freeSpins(settings.freeSpins);
   if (!_active) active(true);
-  Tween::Kill(_fadeId);
-  if (_canvas) _fadeId = Tween::Fade(_canvas.get(), 1, kFade).Id();
+  _fade.Kill();
+  if (_canvas) _fade = Tween::Fade(_canvas.get(), 1, kFade);
 }
 
 void CSLFBonusGame::Disappear(std::function<void()> callback) {
-  Tween::Kill(_fadeId);
+  ModalQueue::Current().Leave(gameObject());
+  _fade.Kill();
   Ref<CSLFBonusGame> self(this);
   auto done = [self, callback = std::move(callback)] {
     if (!self) return;
@@ -72,7 +77,7 @@ void CSLFBonusGame::Disappear(std::function<void()> callback) {
     if (callback) callback();
   };
   if (_canvas)
-    _fadeId = Tween::Fade(_canvas.get(), 0, kFade).OnComplete(std::move(done)).Id();
+    _fade = Tween::Fade(_canvas.get(), 0, kFade).OnComplete(std::move(done));
   else
     done();
 }
@@ -158,6 +163,7 @@ void CSLFBonusGame::active(bool value) {
     _canvas->blocksRaycasts = value;
     _canvas->interactable = value;
   }
+  if (!value) ModalQueue::Current().Close(gameObject());
 }
 
 }  // namespace slots
