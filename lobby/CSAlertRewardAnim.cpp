@@ -42,6 +42,7 @@ void CSAlertRewardAnim::AppearWithReward(float reward, std::function<void()> cal
 void CSAlertRewardAnim::OnDestroy() {
   if (!payOnLeaving || !_active || _paid) return;
   _paid = true;
+  doubled = nullptr;
   if (paying) std::exchange(paying, nullptr)();  // the journal lets go of it in the same save
   CSBankCoinPanel::CreditOnLeaving(coinPanel.get(), _reward, gameObject()->name() + " reward");
 }
@@ -65,6 +66,7 @@ void CSAlertRewardAnim::AnimateRewardCoins(float from, float to) {
 }
 
 void CSAlertRewardAnim::AddCoins() {
+  doubled = nullptr;
   if (paying) std::exchange(paying, nullptr)();
   _paid = true;
   if (coinPanel && _reward > 0) coinPanel->AddWithAnimation(_reward, 1);
@@ -82,6 +84,7 @@ void CSAlertRewardAnim::OnDouble() {
     if (!self) return;
     self->AnimateRewardCoins(self->_reward, self->_reward * 2);
     self->_reward *= 2;
+    if (self->doubled) std::exchange(self->doubled, nullptr)();
     self->EnableDoubleButton(false);
   });
 }

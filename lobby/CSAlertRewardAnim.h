@@ -23,6 +23,8 @@ class CSAlertRewardAnim : public CSAlert {
   // Run as the reward is paid, just before the coins reach the bank: whoever keeps
   // it as owed (the journal) lets go of it in the same save.
   std::function<void()> paying;
+  // Run as the video doubles the reward: whoever keeps it as owed owes it doubled.
+  std::function<void()> doubled;
   // A machine's alerts: leaving the screen while the alert is open and not yet
   // collected pays the reward anyway (it was won). Off for alerts that offer
   // their reward again later.

@@ -51,18 +51,24 @@ void CSExperiencePanel::level(int32_t value) {
 // The alert shows the last level's reward only: that is what is owed.
 void CSExperiencePanel::OweReward(int32_t level) {
   if (!journaled || !CSGameSettings::instance) return;
-  CSGameSettings::instance->journal.levelReward =
-      CSJournal::LevelReward{level, CSLevelUpAlert::RewardFor(level)};
+  CSGameSettings::instance->journal.LevelRewardOwed(level, CSLevelUpAlert::RewardFor(level));
   CSGameSettings::instance->JournalChanged();
-  if (alert)
+  if (alert) {
     alert->paying = [] {
-      if (CSGameSettings::instance) CSGameSettings::instance->journal.levelReward.reset();
+      if (CSGameSettings::instance)
+        CSGameSettings::instance->journal.Paid(CSJournal::Due::LevelReward);
     };
+    alert->doubled = [] {
+      if (!CSGameSettings::instance) return;
+      CSGameSettings::instance->journal.AlertDoubled(CSJournal::Due::LevelReward);
+      CSGameSettings::instance->JournalChanged();
+    };
+  }
 }
 
 void CSExperiencePanel::Start() {
   if (!journaled || !CSGameSettings::instance || !alert) return;
-  const auto& owed = CSGameSettings::instance->journal.levelReward;
+  const auto& owed = CSGameSettings::instance->journal.levelReward();
   if (!owed) return;
   Debug::Log("level " + std::to_string(owed->level) + "'s reward is still owed: offered again");
   OweReward(owed->level);

@@ -7,9 +7,10 @@
 //   Canvas/Background
 //   Canvas/TopPanel           Coins (CSBankCoinPanel): Plate, Icon, Text; BuyCoins (opens
 //                             Store); Title. The right end is kept free for the settings menu.
-//   Canvas/Themes             the tiles (CSGameBack, Toggle): SevenSlots, LuckyFarm,
-//                             Zombieland, each with Selected (lit when chosen last), Image
-//                             (the button); ComingSoon
+//   Canvas/Themes             a tile (CSGameBack, Toggle) for each machine of the catalog,
+//                             named by its scene (SevenSlots, LuckyFarm, Zombieland), each
+//                             with Selected (lit when chosen last), Image (the button);
+//                             then ComingSoon
 //   Canvas/WheelButton        CSLobbyWheel: SpinIt (the pulsing badge), Timer/Text
 //   Canvas/Present            CSLobbyPresent: Timer/Text, Bar; Box (the gift, a template copy)
 //   Canvas/DailyReward        CSLobbyDailyReward: Day 0 .. Day 6 (CSLobbyDayReward, Toggle:
@@ -32,6 +33,7 @@
 #include "lobby/CSGameLobby.h"
 #include "lobby/CSLobbyDailyReward.h"
 #include "lobby/CSLobbyPresent.h"
+#include "machines/MachineCatalog.h"
 #include "panels/CSBankCoinPanel.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
@@ -99,7 +101,7 @@ void Tile(Lobby& l, GameObject* themes, ToggleGroup* group, const std::string& n
   AddImage(image, "", Color::White(), true);
   auto* play = image->AddComponent<Button>();
   auto* back = tile->AddComponent<CSGameBack>();
-  back->data = {scene, Assets::LoadSprite("lobby/" + art), 0};
+  back->data = {scene, Assets::LoadSprite(art), 0};
   back->image = Ref<Image>(image->GetComponent<Image>());
   back->playButton = Ref<Button>(play);
   CSGameLobby* lobby = l.lobby;
@@ -117,10 +119,15 @@ void BuildThemes(Lobby& l) {
   themes->transform().localScale({0.9f, 0.9f, 1});  // room for the wheel and the present
   auto* group = themes->AddComponent<ToggleGroup>();
   group->allowSwitchOff = true;  // nothing is marked before the first choice
-  Tile(l, themes, group, "SevenSlots", "SevenSlotsLoading", "tile_classic_seven", -570);
-  Tile(l, themes, group, "LuckyFarm", "LuckyFarmLoading", "tile_lucky_farm", -190);
-  Tile(l, themes, group, "Zombieland", "ZombielandLoading", "tile_zombieland", 190);
-  Button* soon = MakeButton("ComingSoon", themes, "lobby/tile_coming_soon", {570, 0}, {360, 480});
+  // The tiles side by side, centred, the coming-soon tile last.
+  const auto& machines = MachineCatalog::All();
+  constexpr float kPitch = 380;
+  float x = -kPitch * static_cast<float>(machines.size()) / 2;
+  for (const MachineRow& m : machines) {
+    Tile(l, themes, group, m.scene, m.loadingScene, m.tile, x);
+    x += kPitch;
+  }
+  Button* soon = MakeButton("ComingSoon", themes, "lobby/tile_coming_soon", {x, 0}, {360, 480});
   CSGameLobby* lobby = l.lobby;
   Bind(soon, lobby, [lobby] { lobby->OnComingSoon(); });
   l.lobby->themesContent = Ref<GameObject>(themes);

@@ -46,6 +46,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/GamblePanel.h"
+#include "scenes/MachineScenes.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenFit.h"
@@ -56,7 +57,6 @@ namespace {
 
 using namespace kit;
 
-constexpr const char* kLoadingScene = "ZombielandLoading";
 constexpr Vec2 kGrave{220, 260};
 constexpr Vec2 kScreen{1920, 1080};
 
@@ -235,7 +235,6 @@ void BuildZombieland() {
 
   MachineScreenDesign d;
   d.machine = "zombieland";
-  d.loadingScene = kLoadingScene;
   d.reels = [](MachineScreen&, GameObject* go) { return go->AddComponent<CSZLReel>(); };
   d.symbol = [frames](GameObject* go, const CSSymbolDesign& symbols) {
     go->AddComponent<CSZLSymbol>(symbols)->paylineFrameTextures = frames;
@@ -249,15 +248,11 @@ void BuildZombieland() {
   BuildMachineScreen(d);
 }
 
-void BuildZombielandLoading() {
-  BuildMachineLoading("zombieland", [](GameObject* go) { return go->AddComponent<CSZLLoading>(); });
-}
+[[maybe_unused]] const bool kScenes = AddMachineScenes(
+    "zombieland", {BuildZombieland, [](GameObject* go) {
+                     return static_cast<CSLFLoading*>(go->AddComponent<CSZLLoading>());
+                   }});
 
 }  // namespace
-
-void RegisterZombieland(World& world) {
-  world.RegisterScene("Zombieland", {[] { BuildZombieland(); }, {}});
-  world.RegisterScene(kLoadingScene, {[] { BuildZombielandLoading(); }, {}});
-}
 
 }  // namespace slots

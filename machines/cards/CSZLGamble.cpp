@@ -45,10 +45,15 @@ void CSZLGamble::bet(float value) {
   if (betText) betText->text(AmountText(value));
   // While the gamble is open its stake as it stands is owed in place of the pending
   // win it came from; once collected, until its alert pays it.
-  if (bottomPanel && bottomPanel->journaled && CSGameSettings::instance) {
-    CSGameSettings::instance->journal.gamble = value;
-    CSGameSettings::instance->JournalChanged();
-  }
+  Journal(value);
+}
+
+void CSZLGamble::Journal(float stake) {
+  if (!bottomPanel || !bottomPanel->journaled || !CSGameSettings::instance) return;
+  CSJournal& journal = CSGameSettings::instance->journal;
+  if (journal.gamble() == stake) return;
+  journal.GambleStakeChanged(stake);
+  CSGameSettings::instance->JournalChanged();
 }
 
 void CSZLGamble::bank(float value) {
@@ -140,6 +145,9 @@ void CSZLGamble::RemoveContent() {
 }
 
 void CSZLGamble::OnCardSelected(bool won, CSCard*, CSCard*) {
+  // The pick decides the stake at once, seconds before the deal shows it: a kill
+  // in between must neither repay a lost stake nor lose a won doubling.
+  Journal(won ? _bet * 2 : 0);
   interactable(won);
   // A lost stake is gone at the pick: leaving in the seconds before the deal
   // closes must not pay it as the machine's pending win.
@@ -167,8 +175,14 @@ void CSZLGamble::OnCollect() {
   RemoveContent();
   if (alert) {
     alert->paying = [] {
-      if (CSGameSettings::instance) CSGameSettings::instance->journal.gamble = 0;
+      if (CSGameSettings::instance) CSGameSettings::instance->journal.Paid(CSJournal::Due::Gamble);
     };
+    if (bottomPanel && bottomPanel->journaled)
+      alert->doubled = [] {
+        if (!CSGameSettings::instance) return;
+        CSGameSettings::instance->journal.AlertDoubled(CSJournal::Due::Gamble);
+        CSGameSettings::instance->JournalChanged();
+      };
     alert->AppearWithReward(stake, nullptr);
   } else {
     bet(0);

@@ -66,6 +66,7 @@ class CSZLGamble : public Component {
   void OnDestroy() override;
 
  private:
+  void Journal(float stake);  // the stake as it stands is owed
   void CreateContent();
   void RemoveContent();
   void OnCardSelected(bool won, CSCard* first, CSCard* picked);

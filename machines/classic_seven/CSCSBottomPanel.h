@@ -25,8 +25,6 @@ class CSCSBottomPanel : public CSBottomPanel {
   Ref<CSReels> reels;
 
   void Loaded() override;
-  void OnChangeMultipiler(int32_t val) override;
-  void OnBetMax() override;
   // The win stays pending; this only decides whether the gamble is offered.
   void WinAmount(float value) override;
 
@@ -40,8 +38,6 @@ class CSCSBottomPanel : public CSBottomPanel {
   static int64_t DoubleEffect();
 
  private:
-  void SaveStep();
-
   Vec3 _startPosition;
   bool _showGamble = true;  // so that the hide at load takes effect
   bool _loaded = false;

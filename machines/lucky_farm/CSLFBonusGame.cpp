@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/CSGameManager.h"
+#include "engine/CSReels.h"
 #include "machines/lucky_farm/CSLFBGMill.h"
 #include "machines/lucky_farm/CSLFBGReward.h"
 #include "machines/lucky_farm/CSLFBSWinAlert.h"
@@ -81,6 +82,8 @@ void CSLFBonusGame::OnSpin() {
   _running = true;
   millSpins(_counters.millSpins - 1);
   mill->Roate();
+  // The stop is drawn as the mill starts to turn: kept before the player sees it.
+  if (alert && alert->reels) alert->reels->JournalBonusStep(mill->stopIdx());
 }
 
 void CSLFBonusGame::RotationEnded(const std::vector<CSLFBGReward*>& rewards) {

@@ -27,7 +27,7 @@ void CSLFLoading::OnDestroy() {
 }
 
 void CSLFLoading::Load() {
-  Load(state == CSLoadingState::In ? "LuckyFarm" : kLobbyScene);
+  Load(state == CSLoadingState::In ? machineScene : kLobbyScene);
 }
 
 void CSLFLoading::Load(const std::string& sceneName) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/CSGameSettings.h"
+#include "engine/CSReels.h"
 #include "machines/zombieland/CSZLBGGrave.h"
 #include "machines/zombieland/CSZLBGWinAlert.h"
 #include "panels/CSGeneralNumber.h"
@@ -109,6 +110,7 @@ void CSZLBonusGame::enable(bool value) {
 
 void CSZLBonusGame::OnValueChanged(CSZLBGRewardTypes type) {
   if (_select <= 0) return;  // a grave closing after the last pick
+  if (alert && alert->reels) alert->reels->JournalBonusStep(static_cast<int32_t>(type));
   CSZLBonusResult r = result();
   CSZLRules::AddReward(r, type);
   result(r);

@@ -98,15 +98,20 @@ class TestPostgres {
   // Empty when the server runs; else why not.
   const std::string& error() const { return _error; }
 
-  // A fresh database; its URL for the store.
-  std::string NewDatabase() {
-    const std::string name = "accounts" + std::to_string(++_databases);
-    PGconn* c = PQconnectdb(Conninfo("postgres").c_str());
-    PGresult* r = PQexec(c, ("CREATE DATABASE " + name).c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  // A fresh database; its URL for the store, and its name in `name`.
+  std::string NewDatabase(std::string* name = nullptr) {
+    const std::string db = "accounts" + std::to_string(++_databases);
+    if (name) *name = db;
+    return Exec("CREATE DATABASE " + db) ? Url(db) : std::string();
+  }
+  // Runs `sql` as the server's owner; false when it failed.
+  bool Exec(const std::string& sql, const std::string& database = "postgres") const {
+    PGconn* c = PQconnectdb(Conninfo(database).c_str());
+    PGresult* r = PQexec(c, sql.c_str());
+    const auto st = PQresultStatus(r);
     PQclear(r);
     PQfinish(c);
-    return ok ? Url(name) : std::string();
+    return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
   }
   std::string Url(const std::string& database) const {
     return "postgresql:///" + database + "?host=" + _dir + "&user=slots";

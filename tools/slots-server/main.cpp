@@ -28,17 +28,21 @@ void OnSignal(int) {
 }
 
 int Usage() {
-  std::cerr << "usage: slots-server --data DIR [--db URL|FILE] [--db-connections N] [--host H]\n"
-               "                    [--port N] [--cert FILE --key FILE] [--phone-auto-verify]\n"
-               "                    [--threads N] [--allow-origin ORIGIN]...\n"
-               "       --db postgresql://USER@HOST:PORT/NAME shares one database among servers\n"
-               "       (the password in ~/.pgpass or $PGPASSWORD, not in the URL); a path is an\n"
-               "       SQLite file; the default is DIR/accounts.db. $SLOTS_DB sets it too.\n"
-               "       --allow-origin lets pages from ORIGIN (the browser build's address,\n"
-               "       e.g. https://play.example.com) call the service; repeat for more.\n"
-               "       --port 0 picks a free port; the port is printed as \"listening on "
-               "PORT\".\n"
-               "       --insecure-fast-hashing (tests only) lowers the password hash cost.\n";
+  std::cerr
+      << "usage: slots-server --data DIR [--db URL|FILE] [--db-connections N] [--host H]\n"
+         "                    [--port N] [--cert FILE --key FILE] [--phone-auto-verify]\n"
+         "                    [--threads N] [--allow-origin ORIGIN]... [--trusted-proxy NET]...\n"
+         "       --db postgresql://USER@HOST:PORT/NAME shares one database among servers\n"
+         "       (the password in ~/.pgpass or $PGPASSWORD, not in the URL); a path is an\n"
+         "       SQLite file; the default is DIR/accounts.db. $SLOTS_DB sets it too.\n"
+         "       --trusted-proxy names a balancer (127.0.0.1, 10.0.0.0/8, ::1): the limits\n"
+         "       then key on the client its X-Forwarded-For names; from anyone else that\n"
+         "       header is ignored. Repeat for more.\n"
+         "       --allow-origin lets pages from ORIGIN (the browser build's address,\n"
+         "       e.g. https://play.example.com) call the service; repeat for more.\n"
+         "       --port 0 picks a free port; the port is printed as \"listening on "
+         "PORT\".\n"
+         "       --insecure-fast-hashing (tests only) lowers the password hash cost.\n";
   return 2;
 }
 
@@ -78,6 +82,12 @@ int main(int argc, char** argv) {
       options.certFile = v;
     } else if (a == "--key" && (v = next())) {
       options.keyFile = v;
+    } else if (a == "--trusted-proxy" && (v = next())) {
+      std::string error;
+      if (!options.trustedProxies.Add(v, error)) {
+        std::cerr << "slots-server: --trusted-proxy: " << error << "\n";
+        return 2;
+      }
     } else if (a == "--allow-origin" && (v = next())) {
       options.allowedOrigins.push_back(v);
     } else if (a == "--phone-auto-verify") {
