@@ -193,10 +193,7 @@ void CSReels::JournalBonusStep(int32_t step) {
 void CSReels::SpinCompleted() {
   StopSound("reel_spin");
   PlaySound("spin_stop");
-  Ref<CSReels> self(this);
-  auto evaluate = [self] {
-    if (self) self->FindPayLines();
-  };
+  auto evaluate = Guarded(this, &CSReels::FindPayLines);
   if (_expandWild)
     _expandWild->CheckExpandWild(evaluate);
   else
@@ -221,7 +218,6 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
   const int32_t lineBet = count > 0 ? _spinBet / count : 0;
   const float win = CSFindMatchManager::WinAmountForPaylines(paylines, static_cast<float>(lineBet));
   if (win > 0) PlaySound("Win_1");
-  Ref<CSReels> self(this);
   if (_freeGame) {
     if (freeGamePanel) {
       freeGamePanel->SetWin(win);
@@ -229,18 +225,14 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
     }
     JournalResult(paylines, win);
     if (_reelsAnimation)
-      _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
-        if (self) self->FreeGameAutoSpin();
-      });
+      _reelsAnimation->StartAnimatePlayLines(paylines, Guarded(this, &CSReels::FreeGameAutoSpin));
     return;
   }
   JournalResult(paylines, win);
   if (basePanel) basePanel->win(win);
   if (!_reelsAnimation) return;
   if (_autoSpin)
-    _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
-      if (self) self->AutoSpin();
-    });
+    _reelsAnimation->StartAnimatePlayLines(paylines, Guarded(this, &CSReels::AutoSpin));
   else
     _reelsAnimation->StartAnimatePlayLines(paylines);
 }
@@ -316,10 +308,7 @@ void CSReels::StartFreeGame() {
                                                  CSGameManager::expandWild});
     Changed();
   }
-  Ref<CSReels> self(this);
-  Tween::DelayedCall(gameObject(), kFreeSpinDelay, [self] {
-    if (self) self->FreeGameAutoSpin();
-  });
+  Tween::DelayedCall(gameObject(), kFreeSpinDelay, Guarded(this, &CSReels::FreeGameAutoSpin));
 }
 
 void CSReels::FreeGameAutoSpin() {

@@ -21,10 +21,7 @@ void CSAlertWellcome::OnCollect() {
   // who leaves before collecting is offered it again.
   if (auto* settings = CSGameSettings::instance)
     if (settings->firstLunch() == 0) settings->firstLunch(1);
-  Ref<CSAlertWellcome> self(this);
-  Disappear([self] {
-    if (self) self->OnLunchRegisterPanel();
-  });
+  Disappear(Guarded(this, &CSAlertWellcome::OnLunchRegisterPanel));
 }
 
 void CSAlertWellcome::OnLunchRegisterPanel() {

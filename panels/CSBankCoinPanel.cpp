@@ -29,8 +29,7 @@ void CSBankCoinPanel::OnDisable() {
 }
 
 void CSBankCoinPanel::OnDestroy() {
-  Tween::Kill(_countId);
-  _countId = 0;
+  _count.Kill();
 }
 
 void CSBankCoinPanel::OnPurchased(const Product&, const CSIAPProduct* pack) {
@@ -45,8 +44,7 @@ std::string CSBankCoinPanel::Format(float value) const {
 }
 
 void CSBankCoinPanel::bank(float value) {
-  Tween::Kill(_countId);  // a running count would overwrite the label
-  _countId = 0;
+  _count.Kill();  // a running count would overwrite the label
   if (text) text->text(Format(value));
   _bank = value;
   Changed();
@@ -85,8 +83,8 @@ void CSBankCoinPanel::CreditOnLeaving(CSBankCoinPanel* bank, float coins, const 
 
 void CSBankCoinPanel::AddWithAnimation(float value, float duration) {
   if (CSSoundManager::instance) CSSoundManager::instance->Play("slot_coins");
-  Tween::Kill(_countId);
-  _countId = LabelAction(text.get(), _bank, _bank + value, duration).Id();
+  _count.Kill();
+  _count = LabelAction(text.get(), _bank, _bank + value, duration);
   _bank += value;
   Changed();
 }

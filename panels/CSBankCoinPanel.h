@@ -57,7 +57,7 @@ class CSBankCoinPanel : public Component {
   void OnPurchased(const Product& product, const CSIAPProduct* pack);
 
   float _bank = 0;
-  int _countId = 0;
+  TweenHandle _count;
   EventHandle _purchase;
 };
 

@@ -63,14 +63,6 @@ struct Lobby {
   CSLobbyDailyReward* daily = nullptr;
 };
 
-template <class F>
-void Bind(Button* button, Component* target, F call) {
-  const Ref<Component> ref(target);
-  button->onClick.Add([ref, call] {
-    if (ref) call();
-  });
-}
-
 void BuildTopPanel(Lobby& l) {
   l.top = Make("TopPanel", l.canvas, {0, screen::kTopY}, {1920, 100});
   AddImage(l.top, "common/top_bar");
@@ -86,7 +78,7 @@ void BuildTopPanel(Lobby& l) {
   Text("Title", l.top, "CHOOSE YOUR MACHINE", {200, 2}, {700, 60}, 40, kGold);
   Button* buy = MakeButton("BuyCoins", l.top, "common/buy_coins", {-320, 2}, {220, 82});
   CSGameStore* store = BuildStorePanel(l.canvas, l.coins);
-  Bind(buy, store, [store] { store->Appear(); });
+  buy->onClick.Add(store, [](CSGameStore& s) { s.Appear(); });
 }
 
 // One tile: the glow when chosen, the picture that opens it.
@@ -106,11 +98,11 @@ void Tile(Lobby& l, GameObject* themes, ToggleGroup* group, const std::string& n
   back->playButton = Ref<Button>(play);
   CSGameLobby* lobby = l.lobby;
   const Ref<GameObject> self(tile);
-  Bind(play, lobby, [lobby, self] {
-    if (self) lobby->OnTile(self.get());
+  play->onClick.Add(lobby, [self](CSGameLobby& l) {
+    if (self) l.OnTile(self.get());
   });
-  toggle->onValueChanged.Add([lobby = Ref<CSGameLobby>(lobby), self](bool) {
-    if (lobby && self) lobby->OnPlay(self.get());
+  toggle->onValueChanged.Add(lobby, [self](CSGameLobby& l) {
+    if (self) l.OnPlay(self.get());
   });
 }
 
@@ -129,7 +121,7 @@ void BuildThemes(Lobby& l) {
   }
   Button* soon = MakeButton("ComingSoon", themes, "lobby/tile_coming_soon", {x, 0}, {360, 480});
   CSGameLobby* lobby = l.lobby;
-  Bind(soon, lobby, [lobby] { lobby->OnComingSoon(); });
+  soon->onClick.Add(lobby, &CSGameLobby::OnComingSoon);
   l.lobby->themesContent = Ref<GameObject>(themes);
 }
 
@@ -150,7 +142,7 @@ void BuildWheelButton(Lobby& l) {
   wheel->timerBoard = Ref<GameObject>(timer->gameObject()->parent());
   wheel->timerLabel = Ref<Label>(timer);
   CSGameLobby* lobby = l.lobby;
-  Bind(button, lobby, [lobby] { lobby->OnWheel(); });
+  button->onClick.Add(lobby, &CSGameLobby::OnWheel);
 }
 
 void BuildPresent(Lobby& l) {
@@ -172,7 +164,7 @@ void BuildPresent(Lobby& l) {
     Button* b = MakeButton("Box", parent, "lobby/present_closed", {0, 0}, {200, 200});
     b->gameObject()->AddComponent<CanvasGroup>();
     auto* box = b->gameObject()->AddComponent<CSLobbyPresentBox>();
-    Bind(b, box, [box] { box->OnPresent(); });
+    b->onClick.Add(box, &CSLobbyPresentBox::OnPresent);
     return b->gameObject();
   };
 }
@@ -199,7 +191,7 @@ void BuildDailyReward(Lobby& l) {
   collect->interactable(false);
   daily->collect = Ref<Button>(collect);
   daily->coinPanel = Ref<CSBankCoinPanel>(l.coins);
-  Bind(collect, daily, [daily] { daily->OnCollect(); });
+  collect->onClick.Add(daily, &CSLobbyDailyReward::OnCollect);
   l.daily = daily;
 }
 
@@ -260,7 +252,7 @@ void BuildWheel(Lobby& l) {
   bonus->duration = 5;
   bonus->wheel = Ref<GameObject>(wheel);
   bonus->day = Ref<CSBonusWheelDay>(markers);
-  Bind(spin, bonus, [bonus] { bonus->OnSpin(); });
+  spin->onClick.Add(bonus, &CSBonusWheel::OnSpin);
   l.lobby->wheel = Ref<CSBonusWheel>(bonus);
 
   // The prize alert sits over the wheel, outside its input group.

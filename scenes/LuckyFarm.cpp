@@ -186,9 +186,7 @@ CSLFBonusGame* BuildBonusGame(MachineScreen& s, const CSLFMillDesign& design) {
   bonus->expandWildObject = Ref<GameObject>(wild);
   bonus->coinPanel = Ref<CSBankCoinPanel>(s.coins);
   const Ref<CSLFBonusGame> ref(bonus);
-  spin->onClick.Add([ref] {
-    if (ref) ref->OnSpin();
-  });
+  spin->onClick.Add(ref, &CSLFBonusGame::OnSpin);
 
   // The mill's rules, over the bonus game.
   GameObject* overlay = Overlay("MillInfo", s.canvas, {1100, 700}, "common/panel");
@@ -210,12 +208,8 @@ CSLFBonusGame* BuildBonusGame(MachineScreen& s, const CSLFMillDesign& design) {
   info->board = Ref<GameObject>(board);
   info->duration = 0.35f;
   const Ref<CSLFInfo> infoRef(info);
-  help->onClick.Add([infoRef] {
-    if (infoRef) infoRef->Appear();
-  });
-  close->onClick.Add([infoRef] {
-    if (infoRef) infoRef->OnClose();
-  });
+  help->onClick.Add(infoRef, [](CSLFInfo& i) { i.Appear(); });
+  close->onClick.Add(infoRef, &CSLFInfo::OnClose);
   return bonus;
 }
 
@@ -235,9 +229,7 @@ CSLFBGStartAlert* BuildStartAlert(MachineScreen& s) {
   alert->canvas = Ref<CanvasGroup>(a.root->GetComponent<CanvasGroup>());
   alert->innerCanvas = Ref<CanvasGroup>(a.board->GetComponent<CanvasGroup>());
   const Ref<CSLFBGStartAlert> ref(alert);
-  start->onClick.Add([ref] {
-    if (ref) ref->OnStart();
-  });
+  start->onClick.Add(ref, &CSLFBGStartAlert::OnStart);
   return alert;
 }
 

@@ -261,9 +261,7 @@ void BuildMachineLoading(const MachineRow& row,
   loading->progressBar = Ref<CSLFProgressBar>(bar);
   loading->comingSoon = Ref<GameObject>(soon);
   const Ref<CSLFLoading> ref(loading);
-  lobby->onClick.Add([ref] {
-    if (ref) ref->OnBack();
-  });
+  lobby->onClick.Add(ref, &CSLFLoading::OnBack);
 }
 
 namespace {
@@ -431,12 +429,8 @@ void BuildTopPanel(MachineScreen& s, const MachineScreenDesign& d) {
   panel->coinPanel = Ref<CSBankCoinPanel>(bank);
   panel->xpPanel = Ref<CSExperiencePanel>(experience);
   const Ref<CSTopPanel> ref(panel);
-  lobby->onClick.Add([ref, scene = s.row->loadingScene] {
-    if (ref) ref->OnLobby(scene);
-  });
-  buy->onClick.Add([ref] {
-    if (ref) ref->OnBuyCoins();
-  });
+  lobby->onClick.Add(ref, [scene = s.row->loadingScene](CSTopPanel& p) { p.OnLobby(scene); });
+  buy->onClick.Add(ref, &CSTopPanel::OnBuyCoins);
   s.topPanel = panel;
 }
 
@@ -462,19 +456,11 @@ void BuildBottomPanel(MachineScreen& s, const MachineScreenDesign& d) {
   panel->maxStep = m.MaxStep();
   panel->savedStep = s.row->betStep;
   const Ref<CSBottomPanel> ref(panel);
-  minus->onClick.Add([ref] {
-    if (ref) ref->OnChangeMultipiler(-1);
-  });
-  plus->onClick.Add([ref] {
-    if (ref) ref->OnChangeMultipiler(1);
-  });
-  max->onClick.Add([ref] {
-    if (ref) ref->OnBetMax();
-  });
+  minus->onClick.Add(ref, [](CSBottomPanel& t) { t.OnChangeMultipiler(-1); });
+  plus->onClick.Add(ref, [](CSBottomPanel& t) { t.OnChangeMultipiler(1); });
+  max->onClick.Add(ref, &CSBottomPanel::OnBetMax);
   const Ref<CSReels> reels(s.reelsController);
-  spin->onClick.Add([reels] {
-    if (reels) reels->Spin();
-  });
+  spin->onClick.Add(reels, &CSReels::Spin);
   panel->journaled = true;
   s.bottomPanel = panel;
 }
@@ -490,9 +476,7 @@ void BuildPaytable(MachineScreen& s) {
   info->board = Ref<GameObject>(b);
   info->duration = 0.35f;
   const Ref<CSInfo> ref(info);
-  close->onClick.Add([ref] {
-    if (ref) ref->OnClose();
-  });
+  close->onClick.Add(ref, &CSInfo::OnClose);
   s.paytable = overlay;
   s.info = info;
 }

@@ -66,9 +66,7 @@ CSBottomPanel* BottomPanel(MachineScreen& s, GameObject* bottom) {
   panel->gamble = Ref<Button>(gamble);
   panel->reels = Ref<CSReels>(s.reelsController);
   const Ref<CSCSBottomPanel> ref(panel);
-  gamble->onClick.Add([ref] {
-    if (ref) ref->OnGamble();
-  });
+  gamble->onClick.Add(ref, &CSCSBottomPanel::OnGamble);
   return panel;
 }
 

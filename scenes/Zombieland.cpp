@@ -86,9 +86,7 @@ CSTopPanel* TopPanel(MachineScreen&, GameObject* top) {
   auto* panel = top->AddComponent<CSZLTopPanel>();
   Button* settings = MakeButton("Settings", top, "common/settings", {790, 2}, {84, 84});
   const Ref<CSZLTopPanel> ref(panel);
-  settings->onClick.Add([ref] {
-    if (ref) ref->OnSettings();
-  });
+  settings->onClick.Add(ref, &CSZLTopPanel::OnSettings);
   return panel;
 }
 
@@ -101,9 +99,7 @@ CSBottomPanel* BottomPanel(MachineScreen& s, GameObject* bottom) {
   panel->gambleButton = Ref<Button>(gamble);
   panel->reels = Ref<CSReels>(s.reelsController);
   const Ref<CSZLBottomPanel> ref(panel);
-  gamble->onClick.Add([ref] {
-    if (ref) ref->OnGameble();
-  });
+  gamble->onClick.Add(ref, &CSZLBottomPanel::OnGameble);
   return panel;
 }
 
@@ -157,10 +153,8 @@ CSZLBonusGame* BuildGraves(MachineScreen& s, const CSZLBonusDesign& design) {
     auto* toggle = grave->AddComponent<Toggle>();
     toggle->graphic = AddImage(Make("Open", grave, {0, 0}, kGrave), "zombieland/grave_opened");
     // The opened grave replaces the closed one; the closed picture still takes the taps.
-    const Ref<Image> shut(closed);
-    toggle->onValueChanged.Add([shut](bool open) {
-      if (shut) shut->color(open ? Color::Clear() : Color::White());
-    });
+    toggle->onValueChanged.Add(
+        closed, [](Image& shut, bool open) { shut.color(open ? Color::Clear() : Color::White()); });
     auto* g = grave->AddComponent<CSZLBGGrave>();
     g->animations = hands;
     bonus->graves.emplace_back(g);
@@ -190,9 +184,7 @@ CSZLBGStartAlert* BuildStartAlert(MachineScreen& s) {
   alert->canvas = Ref<CanvasGroup>(a.root->GetComponent<CanvasGroup>());
   alert->innerCanvas = Ref<CanvasGroup>(a.board->GetComponent<CanvasGroup>());
   const Ref<CSZLBGStartAlert> ref(alert);
-  a.collect->onClick.Add([ref] {
-    if (ref) ref->OnCollect();
-  });
+  a.collect->onClick.Add(ref, &CSZLBGStartAlert::OnCollect);
   return alert;
 }
 

@@ -89,17 +89,16 @@ void CSZLGamble::Appear(float stake, std::function<void()> callback) {
     Tween::KillAll(background->gameObject());
     Tween::Alpha(background.get(), kBackdropAlpha, kBackdropSeconds);
   }
-  Tween::Kill(_scaleId);
+  _scale.Kill();
   Ref<CSZLGamble> self(this);
-  _scaleId = Tween::Scale(gameObject(), kOpenScale, kScaleSeconds)
-                 .Ease(Ease::OutBack)
-                 .OnComplete([self, callback = std::move(callback)] {
-                   if (callback) callback();
-                   if (!self) return;
-                   self->enable(true);
-                   self->CreateContent();
-                 })
-                 .Id();
+  _scale = Tween::Scale(gameObject(), kOpenScale, kScaleSeconds)
+               .Ease(Ease::OutBack)
+               .OnComplete([self, callback = std::move(callback)] {
+                 if (callback) callback();
+                 if (!self) return;
+                 self->enable(true);
+                 self->CreateContent();
+               });
 }
 
 void CSZLGamble::Disappear(std::function<void()> callback) {
@@ -111,13 +110,12 @@ void CSZLGamble::Disappear(std::function<void()> callback) {
     Tween::KillAll(background->gameObject());
     Tween::Alpha(background.get(), 0, kBackdropSeconds);
   }
-  Tween::Kill(_scaleId);
-  _scaleId = Tween::Scale(gameObject(), 0.0f, kScaleSeconds)
-                 .Ease(Ease::InBack)
-                 .OnComplete([callback = std::move(callback)] {
-                   if (callback) callback();
-                 })
-                 .Id();
+  _scale.Kill();
+  _scale = Tween::Scale(gameObject(), 0.0f, kScaleSeconds)
+               .Ease(Ease::InBack)
+               .OnComplete([callback = std::move(callback)] {
+                 if (callback) callback();
+               });
 }
 
 void CSZLGamble::CreateContent() {
@@ -128,12 +126,8 @@ void CSZLGamble::CreateContent() {
   if (!content) return;
   _content = content;
   Ref<CSZLGamble> self(this);
-  _resultHandle = content->ResultEvent.Add([self](bool won, CSZLGambleContent* c) {
-    if (self) self->OnResult(won, c);
-  });
-  _selectedHandle = content->CardSelectedEvent.Add([self](bool won, CSCard* f, CSCard* p) {
-    if (self) self->OnCardSelected(won, f, p);
-  });
+  _resultHandle = content->ResultEvent.Add(self, &CSZLGamble::OnResult);
+  _selectedHandle = content->CardSelectedEvent.Add(self, &CSZLGamble::OnCardSelected);
 }
 
 void CSZLGamble::RemoveContent() {

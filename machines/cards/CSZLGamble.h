@@ -15,6 +15,7 @@
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -80,7 +81,7 @@ class CSZLGamble : public Component {
   float _bank = 0;
   bool _interactable = false;
   bool _enable = false;
-  int _scaleId = 0;
+  TweenHandle _scale;
 };
 
 }  // namespace slots

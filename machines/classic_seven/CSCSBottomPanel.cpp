@@ -51,8 +51,7 @@ void CSCSBottomPanel::SetShowGamble(bool value, bool animate) {
   if (animate) {
     Move(target.y);
   } else {
-    Tween::Kill(_moveId);
-    _moveId = 0;
+    _move.Kill();
     t.localPosition(target);
   }
 }
@@ -60,7 +59,7 @@ void CSCSBottomPanel::SetShowGamble(bool value, bool animate) {
 void CSCSBottomPanel::Move(float to) {
   if (!gamble) return;
   Tween::KillAll(gamble->gameObject());
-  _moveId = Tween::MoveLocalY(gamble->gameObject(), to, kSlide).Ease(Ease::InOutSine).Id();
+  _move = Tween::MoveLocalY(gamble->gameObject(), to, kSlide).Ease(Ease::InOutSine);
 }
 
 void CSCSBottomPanel::OnGamble() {

@@ -9,6 +9,7 @@
 
 #include "panels/CSBottomPanel.h"
 #include "platform/Math.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -41,7 +42,7 @@ class CSCSBottomPanel : public CSBottomPanel {
   Vec3 _startPosition;
   bool _showGamble = true;  // so that the hide at load takes effect
   bool _loaded = false;
-  int _moveId = 0;
+  TweenHandle _move;
 };
 
 }  // namespace slots

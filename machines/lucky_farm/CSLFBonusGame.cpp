@@ -32,9 +32,7 @@ void CSLFBonusGame::Awake() {
 void CSLFBonusGame::OnEnable() {
   if (!mill) return;
   Ref<CSLFBonusGame> self(this);
-  _rotation = mill->RotatetionEnded.Add([self](const std::vector<CSLFBGReward*>& rewards) {
-    if (self) self->RotationEnded(rewards);
-  });
+  _rotation = mill->RotatetionEnded.Add(self, &CSLFBonusGame::RotationEnded);
 }
 
 void CSLFBonusGame::OnDisable() {
@@ -59,12 +57,12 @@ void CSLFBonusGame::Appear(const CSLFBonusGameSettings& settings) {
   millArrows(settings.arrows);
   freeSpins(settings.freeSpins);
   if (!_active) active(true);
-  Tween::Kill(_fadeId);
-  if (_canvas) _fadeId = Tween::Fade(_canvas.get(), 1, kFade).Id();
+  _fade.Kill();
+  if (_canvas) _fade = Tween::Fade(_canvas.get(), 1, kFade);
 }
 
 void CSLFBonusGame::Disappear(std::function<void()> callback) {
-  Tween::Kill(_fadeId);
+  _fade.Kill();
   Ref<CSLFBonusGame> self(this);
   auto done = [self, callback = std::move(callback)] {
     if (!self) return;
@@ -72,7 +70,7 @@ void CSLFBonusGame::Disappear(std::function<void()> callback) {
     if (callback) callback();
   };
   if (_canvas)
-    _fadeId = Tween::Fade(_canvas.get(), 0, kFade).OnComplete(std::move(done)).Id();
+    _fade = Tween::Fade(_canvas.get(), 0, kFade).OnComplete(std::move(done));
   else
     done();
 }

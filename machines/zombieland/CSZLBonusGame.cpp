@@ -24,10 +24,7 @@ void CSZLBonusGame::OnEnable() {
   // One handle per grave, in order, so that leaving removes each from its own.
   for (const Ref<CSZLBGGrave>& grave : graves) {
     EventHandle handle;
-    if (grave)
-      handle = grave->ValueChangedEvent.Add([self](CSZLBGRewardTypes type) {
-        if (self) self->OnValueChanged(type);
-      });
+    if (grave) handle = grave->ValueChangedEvent.Add(self, &CSZLBonusGame::OnValueChanged);
     _subscriptions.push_back(handle);
   }
 }
