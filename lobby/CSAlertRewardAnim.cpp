@@ -35,6 +35,11 @@ GameObject* CSAlertRewardAnim::DoubleButton() const {
 }
 
 void CSAlertRewardAnim::AppearWithReward(float reward, std::function<void()> callback) {
+  Ref<CSAlertRewardAnim> me(this);
+  if (!Admit([me, reward, callback] {
+        if (me) me->AppearWithReward(reward, callback);
+      }))
+    return;
   _reward = reward;
   Appear(std::move(callback));
 }
@@ -48,6 +53,11 @@ void CSAlertRewardAnim::OnDestroy() {
 }
 
 void CSAlertRewardAnim::Appear(std::function<void()> callback) {
+  Ref<CSAlertRewardAnim> me(this);
+  if (!Admit([me, callback] {
+        if (me) me->Appear(callback);
+      }))
+    return;
   _paid = false;
   if (CSGameSettings::instance)
     CSGameSettings::instance->rewardAlertCount(CSGameSettings::instance->rewardAlertCount() + 1);
