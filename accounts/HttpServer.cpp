@@ -63,7 +63,12 @@ HttpServer::HttpServer(AccountService& service, ServerOptions options)
     } else {
       r.body = req.body;
     }
-    r.address = req.remote_addr;
+    std::string forwarded;
+    for (size_t i = 0, n = req.get_header_value_count("X-Forwarded-For"); i < n; ++i) {
+      if (i) forwarded += ',';
+      forwarded += req.get_header_value("X-Forwarded-For", i);
+    }
+    r.address = LimitKey(ClientAddress(req.remote_addr, forwarded, _options.trustedProxies));
     const Reply reply = _router.Handle(r);
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType.c_str());

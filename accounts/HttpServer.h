@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accounts/AccountService.h"
+#include "accounts/ClientAddress.h"
 #include "accounts/Router.h"
 
 namespace httplib {
@@ -26,6 +27,8 @@ struct ServerOptions {
   // Pages served from these origins ("https://play.example.com") may call the
   // service from the browser; no other page may.
   std::vector<std::string> allowedOrigins;
+  // The balancers in front (ClientAddress.h): only their X-Forwarded-For is believed.
+  TrustedProxies trustedProxies;
   std::function<void(const std::string&)> log;  // none: quiet
 };
 

@@ -94,7 +94,15 @@ Reply Router::Handle(const Request& r) const {
   const bool post = r.method == "POST";
   const std::string& p = r.path;
   try {
-    if (p == "/health") return Json({{"ok", true}});
+    if (p == "/health") {
+      // A balancer takes a server whose store does not answer out of turn.
+      try {
+        _service.store().Ping();
+      } catch (const std::exception&) {
+        return Json({{"ok", false}, {"store", "unavailable"}}, 503);
+      }
+      return Json({{"ok", true}, {"store", "ok"}});
+    }
     if (p.rfind("/v1/accounts/", 0) == 0) {
       const std::string op = p.substr(13);
       if (op == "me" && r.method == "GET") {

@@ -21,7 +21,7 @@ struct Request {
     std::string content;
   };
   std::map<std::string, Part> form;  // multipart fields, by name
-  std::string address;               // the peer, for the per-address limits
+  std::string address;               // the client, as the per-address limits key it (LimitKey)
 };
 
 struct Reply {

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "accounts/Schema.h"
+
 namespace accounts {
 
 // A prepared statement in use: binds by position, steps, resets when done.
@@ -58,34 +60,6 @@ class SqliteStore::Query {
 };
 
 namespace {
-const char* kSchema = R"(
-CREATE TABLE IF NOT EXISTS secrets(name TEXT PRIMARY KEY, value BLOB NOT NULL);
-CREATE TABLE IF NOT EXISTS users(
-  uid TEXT PRIMARY KEY, email TEXT UNIQUE, phone TEXT UNIQUE, social_id TEXT UNIQUE,
-  password_hash TEXT NOT NULL DEFAULT '', display_name TEXT NOT NULL DEFAULT '',
-  photo_url TEXT NOT NULL DEFAULT '', provider TEXT NOT NULL, created_at INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS sessions(
-  sid TEXT PRIMARY KEY, refresh_hash TEXT UNIQUE NOT NULL, uid TEXT NOT NULL,
-  expires_at INTEGER NOT NULL, revoked INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS verifications(
-  id_hash TEXT PRIMARY KEY, resend_hash TEXT UNIQUE, phone TEXT NOT NULL,
-  code_hash TEXT NOT NULL, expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,
-  used INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS limits(
-  key TEXT PRIMARY KEY, count INTEGER NOT NULL, window_start INTEGER NOT NULL,
-  last_at INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS social_users(
-  id TEXT PRIMARY KEY, email TEXT UNIQUE NOT NULL, name TEXT NOT NULL,
-  password_hash TEXT NOT NULL, picture_url TEXT NOT NULL DEFAULT '');
-CREATE TABLE IF NOT EXISTS social_tokens(
-  token_hash TEXT PRIMARY KEY, social_id TEXT NOT NULL, expires_at INTEGER NOT NULL,
-  revoked INTEGER NOT NULL DEFAULT 0);
-CREATE TABLE IF NOT EXISTS social_friends(a TEXT NOT NULL, b TEXT NOT NULL, PRIMARY KEY(a, b));
-CREATE TABLE IF NOT EXISTS social_posts(
-  id INTEGER PRIMARY KEY, social_id TEXT NOT NULL, kind TEXT NOT NULL, message TEXT NOT NULL,
-  link TEXT NOT NULL, title TEXT NOT NULL, description TEXT NOT NULL, picture TEXT NOT NULL,
-  image BLOB, created_at INTEGER NOT NULL);
-)";
 
 // NULL for the empty text, so that UNIQUE allows many accounts without one.
 const char* kInsertUser =
@@ -115,7 +89,7 @@ SqliteStore::SqliteStore(const std::string& path) {
     // only a power cut may lose the last ones.
     Exec("PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
-    Exec(kSchema);
+    Migrate();
   } catch (...) {
     sqlite3_close(_db);
     throw;
@@ -126,6 +100,42 @@ SqliteStore::SqliteStore(const std::string& path) {
 SqliteStore::~SqliteStore() {
   for (auto& [sql, st] : _statements) sqlite3_finalize(st);
   sqlite3_close(_db);
+}
+
+int SqliteStore::UserVersion() {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(_db, "PRAGMA user_version", -1, &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("storage: ") + sqlite3_errmsg(_db));
+  const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+  sqlite3_finalize(st);
+  return v;
+}
+
+void SqliteStore::Migrate() {
+  // IMMEDIATE: a second process opening the file at once waits, then finds it done.
+  Exec("BEGIN IMMEDIATE");
+  try {
+    const int from = UserVersion();
+    if (from > kSchemaVersion) throw std::runtime_error(SchemaTooNew(from));
+    for (const Migration& m : kSqliteMigrations)
+      if (m.version > from) Exec(m.sql);
+    if (from != kSchemaVersion)
+      Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    Exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void SqliteStore::Ping() {
+  auto q = Prepare("SELECT 1");
+  if (!q.Step()) throw std::runtime_error("storage: no answer");
+}
+
+int SqliteStore::SchemaVersion() {
+  std::lock_guard lock(_mutex);
+  return UserVersion();
 }
 
 void SqliteStore::Exec(const char* sql) {

@@ -14,13 +14,16 @@ namespace accounts {
 
 class SqliteStore : public AccountStore {
  public:
-  // Creates the file (owner-only) and its tables when missing; throws
-  // std::runtime_error with the reason when the file cannot be opened.
+  // Creates the file (owner-only) and its tables when missing, and brings an
+  // older file's schema up to date; throws std::runtime_error with the reason
+  // when the file cannot be opened or was written by newer code.
   explicit SqliteStore(const std::string& path);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
+  void Ping() override;
+  int SchemaVersion() override;
   std::string Secret(const std::string& name, const std::string& fresh) override;
   Insert InsertUser(const UserRecord& user) override;
   std::optional<UserRecord> UserByUid(const std::string& uid) override;
@@ -62,6 +65,8 @@ class SqliteStore : public AccountStore {
   class Query;
   Query Prepare(const char* sql);
   void Exec(const char* sql);
+  int UserVersion();
+  void Migrate();
   std::optional<UserRecord> UserWhere(const char* sql, const std::string& value);
 
   sqlite3* _db = nullptr;

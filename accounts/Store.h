@@ -3,6 +3,11 @@
 // database can replace the embedded file when several servers run. Nothing of
 // a session lives only in a server's memory: every check reads from here.
 // Secrets are stored as digests only (tokens as SHA-256, codes keyed).
+//
+// Every implementation is safe to call from many threads at once, binds every
+// value as a parameter (no SQL is ever built from input), and throws
+// std::runtime_error("storage: ...") when the database cannot answer; the
+// message never carries a stored value.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -72,6 +77,11 @@ enum class Insert { Done, Exists };
 class AccountStore {
  public:
   virtual ~AccountStore() = default;
+
+  // Throws when the database cannot answer a query now (the health check).
+  virtual void Ping() = 0;
+  // The schema version this database is at (the code's, once opened).
+  virtual int SchemaVersion() = 0;
 
   // A value kept once for every instance (the token signing key): the stored
   // one, or `fresh` when none was stored before.

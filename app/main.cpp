@@ -178,7 +178,7 @@ int Main(int argc, char** argv) {
     HeadlessBackend::Install();
     // The device clock moves with the stepped frames, as it would on a device.
     DeviceClock::Set(DeviceClock::Now());
-    SoundClips::LoadAll();
+    SoundClips::LoadInBackground();  // the recorder needs only the clips' lengths
     HeadlessHost host(world);
     world.LoadScene(o.scene);
     if (!o.script.empty()) return RunScript(host, o.script);
@@ -197,7 +197,8 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 3;
   }
-  SoundClips::LoadAll();  // into the mixer, or the silent recorder without a device
+  // Made after the first frame, each before it is first heard.
+  SoundClips::LoadInBackground();
   WindowHost host(world, *backend);
   world.LoadScene(o.scene);
 #ifdef __EMSCRIPTEN__

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace slots {
 namespace {
@@ -13,7 +18,8 @@ constexpr double kRate = SoundClips::kSampleRate;
 
 struct Buffer {
   std::vector<float> s;
-  explicit Buffer(double seconds) : s(static_cast<size_t>(seconds * kRate)) {}
+  explicit Buffer(double seconds) : s(Length(seconds)) {}
+  static size_t Length(double seconds) { return static_cast<size_t>(seconds * kRate); }
   double seconds() const { return static_cast<double>(s.size()) / kRate; }
 };
 
@@ -121,45 +127,37 @@ double Note(int semitonesFromA4) {
 // Semitones from A4.
 constexpr int G4 = -2, C5 = 3, E5 = 7, G5 = 10, C6 = 15, E6 = 19, G6 = 22, B5 = 14;
 
-Buffer Move() {
-  Buffer b(0.09);
+void Move(Buffer& b) {
   Sine(b, 0, 1320, 1100, 0.02, 0.5, 0.002, 0.014);
   Sine(b, 0, 660, 660, 0, 0.2, 0.002, 0.02);
-  return b;
 }
 
-Buffer CardPlace() {
-  Buffer b(0.22);
+void CardPlace(Buffer& b) {
   Noise n{11};
   NoiseBurst(b, n, 0, 4200, 0.9, 0.25, 0.05, 0.012);     // the swish through the air
   NoiseBurst(b, n, 0.055, 2400, 0.8, 0.9, 0.001, 0.02);  // the slap on the felt
   Sine(b, 0.055, 190, 150, 0.03, 0.35, 0.001, 0.02);
-  return b;
 }
 
-Buffer ReelStop() {
-  Buffer b(0.26);
+void ReelStop(Buffer& b) {
   Noise n{23};
   Sine(b, 0, 160, 70, 0.06, 0.8, 0.001, 0.045);
   NoiseBurst(b, n, 0, 1800, 1.0, 0.45, 0.0005, 0.007);
   Bell(b, 0.004, 1244.5, 0.1, 0.05);
-  return b;
 }
 
-Buffer SpinStart() {
-  Buffer b(0.5);
+void SpinStart(Buffer& b) {
   Noise n{5};
   NoiseBurst(b, n, 0, 3000, 1.2, 0.5, 0.0005, 0.008);  // the lever
   Sine(b, 0.01, 220, 880, 0.28, 0.3, 0.03, 0.14);
   Bell(b, 0.2, Note(E6), 0.3, 0.09);
-  return b;
 }
 
-Buffer ReelSpin() {
-  // One second that repeats: every periodic part has whole cycles in it, and
-  // the noise is cross-faded across the seam.
-  constexpr double kLength = 1.0, kFade = 0.12;
-  Buffer x(kLength + kFade);
+// One second that repeats: every periodic part has whole cycles in it, and
+// the noise is cross-faded across the seam.
+void ReelSpin(Buffer& b) {
+  constexpr double kFade = 0.12;
+  Buffer x(b.seconds() + kFade);
   Noise n{42};
   BandPass whirr(650, 0.6);
   for (size_t i = 0; i < x.s.size(); ++i) {
@@ -167,7 +165,6 @@ Buffer ReelSpin() {
     const double wobble = 0.75 + 0.25 * std::sin(2 * kPi * 4 * t);
     x.s[i] = static_cast<float>(0.32 * wobble * whirr(n.Next()));
   }
-  Buffer b(kLength);
   const auto fade = static_cast<size_t>(kFade * kRate);
   for (size_t i = 0; i < b.s.size(); ++i) {
     if (i < fade) {
@@ -183,34 +180,26 @@ Buffer ReelSpin() {
     Sine(b, at, 900, 900, 0, 0.08, 0.0005, 0.008);
   }
   Render(b, 0, 100, [](double t) { return 0.06 * std::sin(2 * kPi * 60 * t); });
-  return b;
 }
 
-Buffer SpinStop() {
-  Buffer b(0.75);
+void SpinStop(Buffer& b) {
   Bell(b, 0, Note(G5), 0.35, 0.16);
   Bell(b, 0.09, Note(C6), 0.35, 0.2);
-  return b;
 }
 
-Buffer Win1() {
-  Buffer b(1.3);
+void Win1(Buffer& b) {
   const int notes[] = {C5, E5, G5, C6, E6};
   for (int i = 0; i < 5; ++i) Bell(b, i * 0.07, Note(notes[i]), 0.26, 0.16);
   for (int note : {C6, E6, G6}) Organ(b, 0.36, Note(note), 0.12, 0.01, 0.28);
-  return b;
 }
 
-Buffer Win0() {
-  Buffer b(1.3);
+void Win0(Buffer& b) {
   for (int note : {G4, C5}) Organ(b, 0, Note(note), 0.22, 0.008, 0.07);
   for (int note : {C5, E5, G5}) Organ(b, 0.15, Note(note), 0.2, 0.015, 0.26);
   Bell(b, 0.15, Note(C6), 0.12, 0.2);
-  return b;
 }
 
-Buffer SlotCoins() {
-  Buffer b(1.5);
+void SlotCoins(Buffer& b) {
   Noise n{7};
   // Dense at first, thinning out, as coins pour into a tray.
   double t = 0;
@@ -218,13 +207,11 @@ Buffer SlotCoins() {
     Clink(b, t, n.Uniform(2600, 4200), n.Uniform(0.12, 0.26), n.Uniform(0.035, 0.07));
     t += 0.025 + 0.0016 * k * k * 0.12 + n.Uniform(0, 0.02);
   }
-  return b;
 }
 
-Buffer BicycleWheel() {
+void BicycleWheel(Buffer& b) {
   // A free-wheel ratchet: it picks up speed and then ticks evenly, so it fits a
   // turn of any length (it is stopped when the wheel stops).
-  Buffer b(6.0);
   Noise n{99};
   double t = 0;
   while (t < 5.9) {
@@ -236,11 +223,9 @@ Buffer BicycleWheel() {
   }
   BandPass hiss(500, 0.7);
   Render(b, 0, 100, [&](double s) { return 0.05 * Envelope(s, 0.3, 100) * hiss(n.Next()); });
-  return b;
 }
 
-Buffer LevelUp() {
-  Buffer b(1.6);
+void LevelUp(Buffer& b) {
   Noise n{3};
   const int notes[] = {G4, C5, E5, G5, C6, E6, G6};
   for (int i = 0; i < 7; ++i) Bell(b, i * 0.06, Note(notes[i]), 0.22, 0.15);
@@ -250,21 +235,23 @@ Buffer LevelUp() {
     Sine(b, 0.4 + k * 0.06, f, f, 0, 0.07, 0.001, 0.03);
   }
   for (int note : {C5, E5, G5, B5 + 1}) Organ(b, 0.42, Note(note), 0.1, 0.02, 0.3);
-  return b;
 }
 
 // --- music: loops made of a few bars, and the bonus sting
 
-// A loop of `beats` at `bpm`: what still rings past the end is folded onto the
-// start, so the loop repeats without a seam.
+constexpr int kLoopBeats = 16;
+
+double LoopSeconds(double bpm) {
+  return 60.0 / bpm * kLoopBeats;
+}
+
+// A loop of `b`'s length at `bpm`: what still rings past the end is folded onto
+// the start, so the loop repeats without a seam.
 template <class F>
-Buffer MusicLoop(double bpm, int beats, F&& compose) {
-  const double beat = 60.0 / bpm;
-  Buffer x(beat * beats + 2.5);
-  compose(x, beat);
-  Buffer b(beat * beats);
+void MusicLoop(Buffer& b, double bpm, F&& compose) {
+  Buffer x(b.seconds() + 2.5);
+  compose(x, 60.0 / bpm);
   for (size_t i = 0; i < x.s.size(); ++i) b.s[i % b.s.size()] += x.s[i];
-  return b;
 }
 
 // A plucked string: bright at first, the upper partials fading fastest.
@@ -307,8 +294,8 @@ int Tone(const Chord& c, int step) {
   }
 }
 
-Buffer Play(const Groove& g) {
-  return MusicLoop(g.bpm, 16, [&](Buffer& b, double beat) {
+void Play(const Groove& g, Buffer& out) {
+  MusicLoop(out, g.bpm, [&](Buffer& b, double beat) {
     for (int bar = 0; bar < 4; ++bar) {
       const Chord& c = g.chords[bar];
       const double at = bar * 4 * beat;
@@ -343,85 +330,72 @@ constexpr int kArpEerie[16] = {0, -1, 1, -1, 2, -1, 1, 3, 0, -1, 1, -1, 2, 1, -1
 // Semitones from A4 of the chord roots.
 constexpr int C4 = -9, D4 = -7, E4 = -5, A3 = -12, Bb3 = -11, G3 = -14, F3 = -16;
 
-Buffer MusicLobby() {
-  return Play({100,
-               {{C4, false}, {A3, true}, {F3, false}, {G3, false}},
-               kArpCalm,
-               0.05,
-               0.22,
-               0.13,
-               true,
-               false});
+constexpr Groove kLobbyGroove = {
+    100,  {{C4, false}, {A3, true}, {F3, false}, {G3, false}}, kArpCalm, 0.05, 0.22, 0.13, true,
+    false};
+void MusicLobby(Buffer& b) {
+  Play(kLobbyGroove, b);
 }
 
-Buffer MusicClassicSeven() {
-  return Play({128,
-               {{F3, false}, {D4 - 12, true}, {Bb3, false}, {C4, false}},
-               kArpBright,
-               0.04,
-               0.25,
-               0.12,
-               true,
-               true});
+constexpr Groove kClassicSevenGroove = {
+    128,        {{F3, false}, {D4 - 12, true}, {Bb3, false}, {C4, false}},
+    kArpBright, 0.04,
+    0.25,       0.12,
+    true,       true};
+void MusicClassicSeven(Buffer& b) {
+  Play(kClassicSevenGroove, b);
 }
 
-Buffer MusicLuckyFarm() {
-  return Play({112,
-               {{G3, false}, {C4, false}, {G3, false}, {D4, false}},
-               kArpBounce,
-               0.035,
-               0.26,
-               0.16,
-               false,
-               true});
+constexpr Groove kLuckyFarmGroove = {
+    112, {{G3, false}, {C4, false}, {G3, false}, {D4, false}}, kArpBounce, 0.035, 0.26, 0.16, false,
+    true};
+void MusicLuckyFarm(Buffer& b) {
+  Play(kLuckyFarmGroove, b);
 }
 
-Buffer MusicZombieland() {
-  return Play({84,
-               {{A3, true}, {F3, false}, {D4, true}, {E4, false}},
-               kArpEerie,
-               0.06,
-               0.3,
-               0.12,
-               true,
-               false});
+constexpr Groove kZombielandGroove = {
+    84,   {{A3, true}, {F3, false}, {D4, true}, {E4, false}}, kArpEerie, 0.06, 0.3, 0.12, true,
+    false};
+void MusicZombieland(Buffer& b) {
+  Play(kZombielandGroove, b);
 }
 
-Buffer BonusSting() {
-  Buffer b(1.8);
+void BonusSting(Buffer& b) {
   const int rise[] = {C5, E5, G5, C6};
   for (int i = 0; i < 4; ++i) Bell(b, i * 0.09, Note(rise[i]), 0.25, 0.14);
   for (int note : {C5, E5, G5, C6}) Organ(b, 0.4, Note(note), 0.12, 0.02, 0.45);
   Bell(b, 0.4, Note(G6), 0.18, 0.35);
   Noise n{77};
   NoiseBurst(b, n, 0.4, 6000, 0.8, 0.25, 0.002, 0.12);  // a cymbal's splash
-  return b;
 }
 
 struct Recipe {
-  Buffer (*make)();
+  double seconds;
+  void (*make)(Buffer&);
   bool loop;
   float peak;  // a balanced mix: the reel loop and the tap stay under the wins
 };
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
-  static const std::map<std::string, Recipe, std::less<>> r = {
-      {"spin_start", {SpinStart, false, 0.6f}},
-      {"reel_spin", {ReelSpin, true, 0.35f}},
-      {"reel_stop", {ReelStop, false, 0.6f}},
-      {"spin_stop", {SpinStop, false, 0.6f}},
-      {"Win_1", {Win1, false, 0.7f}},
-      {"Win_0", {Win0, false, 0.65f}},
-      {"slot_coins", {SlotCoins, false, 0.6f}},
-      {"bicycle_wheel", {BicycleWheel, false, 0.5f}},
-      {"levelup", {LevelUp, false, 0.7f}},
-      {"move", {Move, false, 0.45f}},
-      {"card_place", {CardPlace, false, 0.55f}},
-      {"music_lobby", {MusicLobby, true, 0.4f}},
-      {"music_classic_seven", {MusicClassicSeven, true, 0.4f}},
-      {"music_lucky_farm", {MusicLuckyFarm, true, 0.4f}},
-      {"music_zombieland", {MusicZombieland, true, 0.4f}},
-      {"bonus_sting", {BonusSting, false, 0.7f}},
+  // Never destroyed: a loader's worker may still be making a clip as the process ends.
+  static const auto& r = *new std::map<std::string, Recipe, std::less<>>{
+      {"spin_start", {0.5, SpinStart, false, 0.6f}},
+      {"reel_spin", {1.0, ReelSpin, true, 0.35f}},
+      {"reel_stop", {0.26, ReelStop, false, 0.6f}},
+      {"spin_stop", {0.75, SpinStop, false, 0.6f}},
+      {"Win_1", {1.3, Win1, false, 0.7f}},
+      {"Win_0", {1.3, Win0, false, 0.65f}},
+      {"slot_coins", {1.5, SlotCoins, false, 0.6f}},
+      {"bicycle_wheel", {6.0, BicycleWheel, false, 0.5f}},
+      {"levelup", {1.6, LevelUp, false, 0.7f}},
+      {"move", {0.09, Move, false, 0.45f}},
+      {"card_place", {0.22, CardPlace, false, 0.55f}},
+      {"music_lobby", {LoopSeconds(kLobbyGroove.bpm), MusicLobby, true, 0.4f}},
+      {"music_classic_seven",
+       {LoopSeconds(kClassicSevenGroove.bpm), MusicClassicSeven, true, 0.4f}},
+      {"music_lucky_farm", {LoopSeconds(kLuckyFarmGroove.bpm), MusicLuckyFarm, true, 0.4f}},
+      {"music_zombieland", {LoopSeconds(kZombielandGroove.bpm), MusicZombieland, true, 0.4f}},
+      {"bonus_sting", {1.8, BonusSting, false, 0.7f}},
   };
   return r;
 }
@@ -447,7 +421,7 @@ std::vector<int16_t> Finish(Buffer& b, bool loop, float level) {
 }  // namespace
 
 const std::vector<std::string>& SoundClips::Names() {
-  static const std::vector<std::string> names = {
+  static const auto& names = *new std::vector<std::string>{
       "spin_start", "reel_spin", "reel_stop", "spin_stop", "Win_1", "Win_0", "slot_coins",
       "bicycle_wheel", "levelup", "move", "card_place",
       // The music: a loop for the lobby and for each machine, and the bonus sting.
@@ -461,10 +435,16 @@ SoundClip SoundClips::Make(std::string_view name) {
   clip.sampleRate = kSampleRate;
   auto it = Recipes().find(name);
   if (it == Recipes().end()) return clip;
-  Buffer b = it->second.make();
+  Buffer b(it->second.seconds);
+  it->second.make(b);
   clip.loop = it->second.loop;
   clip.samples = Finish(b, clip.loop, it->second.peak);
   return clip;
+}
+
+double SoundClips::Seconds(std::string_view name) {
+  auto it = Recipes().find(name);
+  return it == Recipes().end() ? 0.0 : Buffer::Length(it->second.seconds) / kRate;
 }
 
 std::vector<SoundClip> SoundClips::MakeAll() {
@@ -475,6 +455,144 @@ std::vector<SoundClip> SoundClips::MakeAll() {
 
 void SoundClips::LoadAll() {
   for (const SoundClip& clip : MakeAll()) Audio::backend().Load(clip);
+}
+
+void SoundClips::LoadInBackground() {
+  if (RecordingAudio* recorder = Audio::recorder()) {
+    for (const std::string& name : Names()) recorder->SetClipLength(name, Seconds(name));
+    return;
+  }
+#ifdef __EMSCRIPTEN__
+  constexpr bool kThreads = false;  // the page is built without threads
+#else
+  constexpr bool kThreads = true;
+#endif
+  Audio::SetBackend(std::make_unique<SoundClipLoader>(Audio::ReleaseBackend(), kThreads));
+}
+
+// --- the loader
+
+// What the worker and the main thread share. The worker holds it too, so the loader
+// can go (at quit) without waiting for a clip half made.
+struct SoundClipLoader::Shared {
+  std::mutex mutex;
+  std::vector<bool> claimed;  // made, or being made, by someone
+  std::vector<std::pair<size_t, SoundClip>> finished;
+  bool stop = false;
+
+  // The next clip nobody has claimed, in the order they are first needed; -1 when none.
+  long Claim() {
+    std::lock_guard lock(mutex);
+    if (stop) return -1;
+    for (size_t i : Order()) {
+      if (claimed[i]) continue;
+      claimed[i] = true;
+      return static_cast<long>(i);
+    }
+    return -1;
+  }
+  // The lobby's music and the tap come first: they are heard as the lobby opens.
+  std::vector<size_t> Order() const {
+    const auto& names = SoundClips::Names();
+    std::vector<size_t> order;
+    for (const char* first : {"music_lobby", "move"})
+      for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == first) order.push_back(i);
+    for (size_t i = 0; i < names.size(); ++i)
+      if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+    return order;
+  }
+};
+
+SoundClipLoader::SoundClipLoader(std::unique_ptr<AudioBackend> device, bool worker)
+    : _device(std::move(device)),
+      _shared(std::make_shared<Shared>()),
+      _loaded(SoundClips::Names().size()),
+      _worker(worker) {
+  if (!_device) _device = std::make_unique<RecordingAudio>();
+  _shared->claimed.assign(_loaded.size(), false);
+  if (_worker) {
+    // Detached: at quit the loader does not wait for the clip in hand, and a process
+    // that ends stops the thread with it. It touches only `Shared` and the recipes.
+    std::thread([shared = _shared] {
+#ifdef SCHED_IDLE
+      sched_param idle{};
+      pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
+      for (long i; (i = shared->Claim()) >= 0;) {
+        SoundClip clip = SoundClips::Make(SoundClips::Names()[static_cast<size_t>(i)]);
+        std::lock_guard lock(shared->mutex);
+        shared->finished.emplace_back(static_cast<size_t>(i), std::move(clip));
+      }
+    }).detach();
+  }
+}
+
+SoundClipLoader::~SoundClipLoader() {
+  std::lock_guard lock(_shared->mutex);
+  _shared->stop = true;
+}
+
+size_t SoundClipLoader::loaded() const {
+  return static_cast<size_t>(std::count(_loaded.begin(), _loaded.end(), true));
+}
+
+void SoundClipLoader::TakeFinished() {
+  std::vector<std::pair<size_t, SoundClip>> finished;
+  {
+    std::lock_guard lock(_shared->mutex);
+    finished.swap(_shared->finished);
+  }
+  for (auto& [index, clip] : finished) {
+    if (_loaded[index]) continue;  // made on the spot meanwhile
+    _device->Load(clip);
+    _loaded[index] = true;
+  }
+}
+
+void SoundClipLoader::LoadNow(size_t index) {
+  {
+    std::lock_guard lock(_shared->mutex);
+    _shared->claimed[index] = true;
+  }
+  // Made here even when the worker has it in hand: the worker may be starved of CPU.
+  _device->Load(SoundClips::Make(SoundClips::Names()[index]));
+  _loaded[index] = true;
+}
+
+void SoundClipLoader::Load(const SoundClip& clip) {
+  const auto& names = SoundClips::Names();
+  const auto it = std::find(names.begin(), names.end(), clip.name);
+  if (it != names.end()) {
+    const auto index = static_cast<size_t>(it - names.begin());
+    std::lock_guard lock(_shared->mutex);
+    _shared->claimed[index] = true;
+    _loaded[index] = true;
+  }
+  _device->Load(clip);
+}
+
+int SoundClipLoader::Play(const std::string& clip, float volume, bool loop) {
+  const auto& names = SoundClips::Names();
+  const auto it = std::find(names.begin(), names.end(), clip);
+  if (it != names.end() && !_loaded[static_cast<size_t>(it - names.begin())]) {
+    TakeFinished();
+    const auto index = static_cast<size_t>(it - names.begin());
+    if (!_loaded[index]) LoadNow(index);
+  }
+  return _device->Play(clip, volume, loop);
+}
+
+void SoundClipLoader::Advance(double seconds) {
+  TakeFinished();
+  if (!_worker) {
+    const long next = _shared->Claim();
+    if (next >= 0) {
+      _device->Load(SoundClips::Make(SoundClips::Names()[static_cast<size_t>(next)]));
+      _loaded[static_cast<size_t>(next)] = true;
+    }
+  }
+  _device->Advance(seconds);
 }
 
 }  // namespace slots

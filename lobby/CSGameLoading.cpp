@@ -83,7 +83,7 @@ void CSGameLoading::Fill(float seconds, bool thenLobby) {
 void CSGameLoading::GoOn(const std::string& why) {
   if (_lastFill) return;
   Debug::LogWarning(why);
-  Fill(1, true);
+  Fill(kLastFillSeconds, true);
 }
 
 void CSGameLoading::OnDependencies() {
@@ -95,7 +95,7 @@ void CSGameLoading::OnLoaded() {
 }
 
 void CSGameLoading::OnFetched(const FetchTask&) {
-  Fill(1, true);
+  Fill(kLastFillSeconds, true);
 }
 
 void CSGameLoading::OnFailed(DependencyStatus status) {

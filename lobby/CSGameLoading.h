@@ -24,6 +24,8 @@ class CSGameLoading : public Component {
  public:
   static constexpr const char* kLobbyScene = "GameLobby";
   static constexpr float kFullBarSeconds = 0.2f;
+  // The fill that leads to the lobby: brisk, as the player is waiting for nothing else.
+  static constexpr float kLastFillSeconds = 0.5f;
 
   Ref<CSLFProgressBar> progressBar;
   // Real seconds after which start-up stops waiting for the online services.

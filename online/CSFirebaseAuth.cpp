@@ -49,7 +49,7 @@ AuthTask CSFirebaseAuth::SignInWithPhoneNumberCredentialAsync(const Credential& 
 
 AuthTask CSFirebaseAuth::SignInWithEmailAndPasswordAsync(const std::string& email,
                                                          const std::string& password) {
-  Debug::Log("SignInWithEmailAndPasswordAsync: " + email);
+  Debug::Log("SignInWithEmailAndPasswordAsync");
   return SignInWithCredentialAsync(Credential::Email(email, password), CSAuthType::Email);
 }
 
@@ -65,7 +65,7 @@ AuthTask CSFirebaseAuth::SignInWithVerificationCodeNumberAsync(const std::string
 
 AuthTask CSFirebaseAuth::CreateUserWithEmailAndPasswordAsync(const std::string& email,
                                                              const std::string& password) {
-  Debug::Log("CreateUserWithEmailAndPasswordAsync: " + email);
+  Debug::Log("CreateUserWithEmailAndPasswordAsync");
   AuthenticationStarted.Invoke(CSAuthType::Email);
   AuthTask done;
   if (!auth) {
@@ -99,7 +99,7 @@ void CSFirebaseAuth::HandleSignInContinuation(const AuthTask& task, CSAuthType m
 }
 
 void CSFirebaseAuth::GetVerificationIdNumber(const std::string& phoneNumber, uint32_t timeout) {
-  Debug::Log("GetVerificationIdNumber: " + phoneNumber + ", " + std::to_string(timeout));
+  Debug::Log("GetVerificationIdNumber, timeout " + std::to_string(timeout));
   if (!auth) {
     FirebaseErrorEvent.Invoke("The sign-in service has not started.", CSAuthType::PhoneNumber);
     return;
@@ -136,8 +136,9 @@ void CSFirebaseAuth::AuthStateChanged(AuthService* sender) {
 }
 
 void CSFirebaseAuth::LogToken(const std::string& token) {
-  // The first characters are the token's fixed version and header, never its session or key.
-  Debug::Log("Token[0:8] = " + token.substr(0, 8));
+  // Only that one arrived: no character of it, a log can end up in a shared console.
+  (void)token;
+  Debug::Log("Token received");
 }
 
 void CSFirebaseAuth::IdTokenChanged(AuthService* sender) {

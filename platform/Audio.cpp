@@ -88,6 +88,10 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
   if (g_backend) g_backend->SetMasterVolume(g_master);
 }
 
+std::unique_ptr<AudioBackend> Audio::ReleaseBackend() {
+  return std::move(g_backend);
+}
+
 float AudioListener::volume() {
   return g_master;
 }

@@ -102,6 +102,8 @@ class Audio {
   // The recorder when no other backend was installed; null otherwise.
   static RecordingAudio* recorder();
   static void SetBackend(std::unique_ptr<AudioBackend> backend);
+  // Takes the installed backend out (null when none was), to put another in front of it.
+  static std::unique_ptr<AudioBackend> ReleaseBackend();
 };
 
 class AudioListener {

@@ -196,12 +196,7 @@ void PointerInput::SetScreenSize(int w, int h) {
 }
 
 float PointerInput::ScaleFactor() const {
-  for (GameObject* root : world().roots())
-    if (CanvasScaler* s = root->GetComponentInChildren<CanvasScaler>())
-      if (s->enabled())
-        return s->ScaleFactor(static_cast<float>(_screenW), static_cast<float>(_screenH));
-  return CanvasScaler::ScaleFactor(static_cast<float>(_screenW), static_cast<float>(_screenH),
-                                   {1920, 1080}, 0);
+  return CanvasScaler::WorldFactor(static_cast<float>(_screenW), static_cast<float>(_screenH));
 }
 
 Vec2 PointerInput::ScreenToCanvas(Vec2 px) const {

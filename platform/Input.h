@@ -41,7 +41,8 @@ class PointerInput : public System {
   void SetScreenSize(int widthPixels, int heightPixels);
   int screenWidth() const { return _screenW; }
   int screenHeight() const { return _screenH; }
-  // The factor of the first CanvasScaler in drawing order (1920x1080, match width, when none).
+  // Window pixels per world unit (CanvasScaler::WorldFactor); each canvas's own
+  // factor is its root's scale on top of this.
   float ScaleFactor() const;
   Vec2 ScreenToCanvas(Vec2 pixel) const;
   Vec2 CanvasToScreen(Vec2 canvasPoint) const;

@@ -8,6 +8,8 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
   mono-devel python3
+  # The account server's shared database and the balancer in front of several servers.
+  postgresql libpq-dev haproxy nginx
 )
 # The browser build and its test: emscripten, the tools that unpack and build Debian's
 # source packages for it, and a headless browser.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Transform.h"
 
@@ -23,9 +24,20 @@ float CanvasScaler::ScaleFactor(float w, float h, Vec2 reference, float match) {
   return std::exp2(lw + (lh - lw) * match);
 }
 
+float CanvasScaler::WorldFactor(float w, float h) {
+  if (w <= 0 || h <= 0) return 1;
+  return std::min(w / 1920.0f, h / 1080.0f);
+}
+
 void CanvasScaler::Apply(float w, float h) {
   _applied = ScaleFactor(w, h);
   transform().size({w / _applied, h / _applied});
+  // A nested scaler's parent is already scaled: only the rest is its own.
+  const GameObject* parent = gameObject()->parent();
+  const float above = parent ? parent->transform().lossyScale().x : 1.0f;
+  const float s = _applied / WorldFactor(w, h) / (above > 0 ? above : 1.0f);
+  const Vec3 now = transform().localScale();
+  if (now.x != s || now.y != s) transform().localScale({s, s, now.z});
 }
 
 void CanvasScaler::OnEnable() {

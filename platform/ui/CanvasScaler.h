@@ -2,6 +2,11 @@
 // Scales a canvas to the window: the canvas is laid out at the reference
 // resolution and the whole of it is scaled by one factor that matches the
 // window's width, its height, or a blend of the two in log space.
+//
+// Every canvas keeps its own factor. World space, shared by all canvases (hit
+// tests, positions across canvases, the renderer), is the 1920x1080 reference
+// fitted inside the window; a canvas's own factor shows as its root's scale
+// against that, so drawing and the pointer both follow each canvas's layout.
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -17,7 +22,10 @@ class CanvasScaler : public Component {
   // Window pixels per canvas unit for a window of w x h pixels.
   float ScaleFactor(float w, float h) const;
   static float ScaleFactor(float w, float h, Vec2 reference, float match);
-  // Sizes the canvas's rectangle to cover the window: (w, h) / factor.
+  // Window pixels per world unit: 1920x1080 fitted inside the window.
+  static float WorldFactor(float w, float h);
+  // Sizes the canvas's rectangle to cover the window, (w, h) / factor, and scales
+  // it from world units to its own.
   void Apply(float w, float h);
   float scaleFactor() const { return _applied; }
 

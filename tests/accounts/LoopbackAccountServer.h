@@ -23,12 +23,13 @@ inline ServiceSettings FastSettings() {
 
 class LoopbackAccountServer {
  public:
-  explicit LoopbackAccountServer(ServiceSettings settings = FastSettings())
+  explicit LoopbackAccountServer(ServiceSettings settings = FastSettings(),
+                                 ServerOptions options = {})
       : dir(MakeDir()),
         store(std::make_unique<SqliteStore>((dir / "accounts.db").string())),
         outbox((dir / "outbox.txt").string()),
         service(*store, outbox, clock, settings),
-        server(service, ServerOptions{}) {
+        server(service, std::move(options)) {
     std::string error;
     port = server.Start(error);
     if (port < 0) ADD_FAILURE() << error;

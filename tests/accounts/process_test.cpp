@@ -17,42 +17,15 @@
 #include <thread>
 #include <vector>
 
+#include "accounts/ServerProcess.h"
+
 namespace {
 
-// The server on a free port of its own choosing, its requests logged to `log`.
-struct ServerProcess {
-  pid_t pid = -1;
-  int port = -1;
+using accounts::ServerProcess;
 
-  ServerProcess(const std::string& dir, const std::string& log) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      dup2(out[1], 1);
-      const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-      dup2(err, 2);
-      close(out[0]);
-      execl(SLOTS_SERVER_BINARY, SLOTS_SERVER_BINARY, "--data", dir.c_str(), "--port", "0",
-            "--insecure-fast-hashing", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    if (line.rfind("listening on ", 0) == 0) port = std::stoi(line.substr(13));
-  }
-  void Kill(int signal) {
-    if (pid <= 0) return;
-    kill(pid, signal);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    pid = -1;
-  }
-  ~ServerProcess() { Kill(SIGKILL); }
-};
+ServerProcess Start(const std::string& dir, const std::string& log) {
+  return ServerProcess({"--data", dir, "--port", "0", "--insecure-fast-hashing"}, log);
+}
 
 int Post(int port, const std::string& path, const std::string& body) {
   httplib::Client c("127.0.0.1", port);
@@ -77,7 +50,7 @@ TEST(ServerProcess, KilledUnderLoadItKeepsEveryAnsweredAccountAndStartsAgain) {
 #endif
   std::vector<std::string> answered;
   {
-    ServerProcess server(dir, log);
+    ServerProcess server = Start(dir, log);
     ASSERT_GT(server.port, 0);
     std::mutex m;
     std::atomic<bool> stop{false};
@@ -99,7 +72,7 @@ TEST(ServerProcess, KilledUnderLoadItKeepsEveryAnsweredAccountAndStartsAgain) {
   }
   ASSERT_GE(answered.size(), static_cast<size_t>(kBeforeKill));
 
-  ServerProcess again(dir, log);
+  ServerProcess again = Start(dir, log);
   ASSERT_GT(again.port, 0) << "starts again on the file it left";
   for (const std::string& email : answered)
     EXPECT_EQ(Post(again.port, "/v1/accounts/signIn", Body(email)), 200) << email;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/SoundClips.h"
 
@@ -68,6 +71,92 @@ TEST(SoundClips, UnknownNameGivesNoSamplesAndClipsAreRepeatable) {
   EXPECT_TRUE(SoundClips::Make("Reel_Spin").samples.empty()) << "names are case-sensitive";
   EXPECT_TRUE(SoundClips::Make("").samples.empty());
   EXPECT_EQ(SoundClips::Make("slot_coins").samples, SoundClips::Make("slot_coins").samples);
+}
+
+TEST(SoundClips, LengthsAreKnownWithoutMakingTheClips) {
+  for (const SoundClip& clip : SoundClips::MakeAll())
+    EXPECT_EQ(SoundClips::Seconds(clip.name), clip.seconds()) << clip.name;
+  EXPECT_EQ(SoundClips::Seconds("Reel_Spin"), 0.0);
+}
+
+TEST(SoundClips, HeadlessStartUpTellsTheRecorderTheLengthsOnly) {
+  Audio::SetBackend(nullptr);
+  SoundClips::LoadInBackground();
+  RecordingAudio* recorder = Audio::recorder();
+  ASSERT_NE(recorder, nullptr) << "no loader in front of the recorder";
+  // The wheel's ratchet lasts its clip's 6 s, not the recorder's half-second default.
+  const int voice = recorder->Play("bicycle_wheel", 1, false);
+  recorder->Advance(5.9);
+  EXPECT_TRUE(recorder->IsPlaying(voice));
+  recorder->Advance(0.2);
+  EXPECT_FALSE(recorder->IsPlaying(voice));
+}
+
+// A device that notes what it was handed, in order.
+class NotingDevice final : public AudioBackend {
+ public:
+  std::vector<std::string>* events;
+  explicit NotingDevice(std::vector<std::string>* e) : events(e) {}
+  void Load(const SoundClip& clip) override {
+    events->push_back("load " + clip.name + (clip.samples.empty() ? " empty" : ""));
+  }
+  int Play(const std::string& clip, float, bool) override {
+    events->push_back("play " + clip);
+    return 1;
+  }
+  void Stop(int) override {}
+  void Pause(int) override {}
+  void Resume(int) override {}
+  void SetVolume(int, float) override {}
+  bool IsPlaying(int) const override { return false; }
+  void SetMasterVolume(float) override {}
+};
+
+// Every clip reaches the device once, and before its first play.
+void ExpectEachLoadedOnceBeforePlayed(const std::vector<std::string>& events) {
+  std::map<std::string, int> loads;
+  for (const std::string& e : events) {
+    SCOPED_TRACE(e);
+    ASSERT_EQ(e.find(" empty"), std::string::npos);
+    if (e.starts_with("load ")) ++loads[e.substr(5)];
+    if (e.starts_with("play ") && e != "play no_such_clip") {
+      EXPECT_EQ(loads[e.substr(5)], 1) << "played before it was loaded";
+    }
+  }
+  for (const std::string& name : SoundClips::Names()) EXPECT_EQ(loads[name], 1) << name;
+}
+
+TEST(SoundClipLoader, OneAFrameWithoutAWorkerAndAPlayMakesItsClipFirst) {
+  std::vector<std::string> events;
+  SoundClipLoader loader(std::make_unique<NotingDevice>(&events), false);
+  EXPECT_TRUE(events.empty()) << "nothing is made before the first frame";
+  loader.Play("bonus_sting", 1, false);
+  ASSERT_EQ(events, (std::vector<std::string>{"load bonus_sting", "play bonus_sting"}));
+  loader.Advance(1.0 / 60);
+  EXPECT_EQ(events.back(), "load music_lobby") << "the lobby's music comes first";
+  // A clip the game hands over itself is kept, not made again.
+  loader.Load({"move", SoundClips::kSampleRate, false, std::vector<int16_t>(100, 1)});
+  for (size_t frame = 0; frame < SoundClips::Names().size() + 2; ++frame) loader.Advance(1.0 / 60);
+  EXPECT_EQ(loader.loaded(), SoundClips::Names().size());
+  loader.Play("bonus_sting", 1, false);
+  loader.Play("no_such_clip", 1, false);  // passed on for the device to refuse
+  EXPECT_EQ(events.back(), "play no_such_clip");
+  ExpectEachLoadedOnceBeforePlayed(events);
+}
+
+TEST(SoundClipLoader, PlaysRacingTheWorkerGetTheirClipsOnce) {
+  std::vector<std::string> events;
+  {
+    SoundClipLoader loader(std::make_unique<NotingDevice>(&events), true);
+    // The opposite of the worker's order, so some are made here and some there.
+    const auto& names = SoundClips::Names();
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+      loader.Play(*it, 1, false);
+      loader.Advance(1.0 / 60);
+    }
+    EXPECT_EQ(loader.loaded(), names.size());
+  }  // gone while the worker may hold a clip it no longer needs
+  ExpectEachLoadedOnceBeforePlayed(events);
 }
 
 }  // namespace

@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "SignInScene.h"
 #include "accounts/LoopbackAccountServer.h"
 #include "lobby/CSAlertRewardAnim.h"
+#include "lobby/CSAppear.h"
 #include "lobby/CSMessageBox.h"
 #include "online/AccountTransport.h"
+#include "platform/Log.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "ui/CSAuthPhone.h"
@@ -68,6 +75,14 @@ class PhoneSignIn : public SignInPanels {
     scene.game->Type(typed + "\n");
     ASSERT_NO_FATAL_FAILURE(Settle());
   }
+  // How many text messages went to `phone`.
+  static int Texts(const std::string& phone) {
+    std::ifstream in(DataFile("outbox.txt"));
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) n += line.find(" " + phone + " ") != std::string::npos;
+    return n;
+  }
   // The code of the last text message to `phone`, as the player reads it.
   static std::string LastCode(const std::string& phone) {
     std::ifstream in(DataFile("outbox.txt"));
@@ -121,13 +136,10 @@ TEST_F(PhoneSignIn, EveryFormOfTheNumberAsksForTheSameOne) {
     ASSERT_TRUE(scene.game->Tap(std::string(kPhone) + "/Board/Number"));
     scene.game->Type(std::string("(") + c.typed + ")");
     EXPECT_EQ(Field("Number"), c.typed) << "digits only";
+    const int before = Texts(c.requested);
     ASSERT_TRUE(scene.game->Tap(std::string(kPhone) + "/Board/SendCode"));
-    EXPECT_TRUE(
-        scene.game->Logged(std::string("GetVerificationIdNumber: ") + c.requested + ", 6000"))
-        << c.typed;
     ASSERT_NO_FATAL_FAILURE(Settle());
-    EXPECT_NE(LastCode(c.requested), "") << "a text went to " << c.requested;
-    Debug::ClearCaptured();
+    EXPECT_EQ(Texts(c.requested), before + 1) << c.typed << ": a text went to " << c.requested;
     panel()->OnClose();
     scene.game->RunFor(0.5);
   }
@@ -203,6 +215,105 @@ TEST_F(PhoneSignIn, ThePromotedPanelIsThePhoneOne) {
   EXPECT_TRUE(Open(kPhone));
   EXPECT_FALSE(Open(kEmail));
   EXPECT_TRUE(At<InputField>(std::string(kPhone) + "/Board/Number")->isFocused());
+}
+
+// The game's log and the server's, each line as written, over a whole sign-in story on the
+// account server: an e-mail account made in the form, signed out, the phone code asked for
+// and typed, an identity token fetched. No address, number or piece of a secret in any line.
+class PersonalDataLog : public PhoneSignIn {
+ protected:
+  void UseService() override {
+    accounts::ServerOptions options;
+    options.log = [this](const std::string& line) {
+      std::lock_guard lock(_mutex);
+      _serverLines.push_back(line);
+    };
+    server = std::make_unique<accounts::LoopbackAccountServer>(accounts::FastSettings(), options);
+    AuthService::SetDefaultInstance(std::make_unique<AuthService>(
+        HttpAccountTransport(server->url()), DataFile("account_session.json")));
+  }
+  void TearDown() override {
+    PhoneSignIn::TearDown();
+    server.reset();  // its threads are done before the lines go
+  }
+  std::vector<std::string> Lines() {
+    std::vector<std::string> all;
+    for (const LogLine& line : Debug::Captured()) all.push_back(line.text);
+    std::lock_guard lock(_mutex);
+    all.insert(all.end(), _serverLines.begin(), _serverLines.end());
+    return all;
+  }
+  std::unique_ptr<accounts::LoopbackAccountServer> server;
+
+ private:
+  std::mutex _mutex;
+  std::vector<std::string> _serverLines;
+};
+
+// Every run of `length` characters of `secret`.
+std::vector<std::string> Pieces(const std::string& secret, size_t length) {
+  std::vector<std::string> pieces;
+  for (size_t at = 0; at + length <= secret.size(); ++at)
+    pieces.push_back(secret.substr(at, length));
+  return pieces;
+}
+
+TEST_F(PersonalDataLog, NoAddressNumberOrPieceOfATokenInAnyLine) {
+  Debug::ClearCaptured();
+  const std::string email = "player1@example.com";
+  At<CSAppear>(kEmail)->Appear();
+  scene.game->RunFor(0.5);
+  ASSERT_NO_FATAL_FAILURE(Fill(email, "Secret-pass-1"));
+  ASSERT_TRUE(scene.game->Tap(std::string(kEmail) + "/Board/Register"));
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(1.0);
+  ASSERT_TRUE(CSFirebaseAuth::SignedIn());
+  std::string idToken;
+  scene.auth->auth->GetIdToken(true, [&](const AuthTask& t) { idToken = t.token(); });
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  std::ifstream sessionIn(DataFile("account_session.json"));
+  const std::string session((std::istreambuf_iterator<char>(sessionIn)), {});
+  const std::string refreshToken = nlohmann::json::parse(session).value("refreshToken", "");
+  ASSERT_NO_FATAL_FAILURE(CollectTheReward(3000));
+  ASSERT_NO_FATAL_FAILURE(OpenSettingsAndTapTheButton(kPhoneButton));  // signs out
+  ASSERT_FALSE(CSFirebaseAuth::SignedIn());
+
+  ASSERT_NO_FATAL_FAILURE(AskForCode("07700900123"));
+  const std::string verificationId = scene.auth->verificationId();
+  ASSERT_NE(scene.auth->resendingToken(), nullptr);
+  const std::string resend = scene.auth->resendingToken()->value;
+  const std::string code = server->LastCode(kNumber);
+  scene.game->Type(code + "\n");
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(1.0);
+  ASSERT_TRUE(CSFirebaseAuth::SignedIn());
+  scene.auth->GetUserToken();
+  ASSERT_NO_FATAL_FAILURE(Settle());
+  scene.game->RunFor(0.5);
+
+  ASSERT_GE(idToken.size(), 16u);
+  ASSERT_GE(refreshToken.size(), 16u);
+  ASSERT_FALSE(verificationId.empty());
+  ASSERT_FALSE(resend.empty());
+  const std::vector<std::string> lines = Lines();
+  ASSERT_GT(lines.size(), 10u) << "both logs were read";
+  const std::regex address(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+\.[A-Za-z0-9.-]+)");
+  // The number in every form a log could show it: whole, national, without the country.
+  const std::vector<std::string> numbers = {kNumber, "447700900123", "07700900123", "7700900123",
+                                            "900123"};
+  for (const std::string& line : lines) {
+    EXPECT_FALSE(std::regex_search(line, address)) << line;
+    EXPECT_EQ(line.find("player1"), std::string::npos) << line;
+    for (const std::string& n : numbers) EXPECT_EQ(line.find(n), std::string::npos) << line;
+    EXPECT_EQ(line.find(code), std::string::npos) << line;
+    // No six characters in a row of any token: a prefix is a piece too.
+    for (const std::string& secret : {idToken, refreshToken, verificationId, resend})
+      for (const std::string& piece : Pieces(secret, 6))
+        if (line.find(piece) != std::string::npos) {
+          ADD_FAILURE() << "a piece of a token (" << piece << ") in: " << line;
+          break;
+        }
+  }
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(SignIn, AWrongPasswordRaisesStartedEndedAndFaultedInThatOrder) {
                                               "Faulted Email WrongPassword"}));
   EXPECT_TRUE(task.isFaulted());
   EXPECT_FALSE(auth->IsLoggedIn());
-  EXPECT_TRUE(Debug::Contains("SignInWithEmailAndPasswordAsync: ann@example.com"));
+  EXPECT_TRUE(Debug::Contains("SignInWithEmailAndPasswordAsync"));
   EXPECT_TRUE(Debug::Contains("task.IsFaulted || task.IsCanceled"));
 }
 
@@ -153,7 +153,7 @@ TEST_F(SignIn, CreatingAnAccountSignsItIn) {
   EXPECT_TRUE(task.isCompleted());
   EXPECT_TRUE(CSFirebaseAuth::SignedIn());
   EXPECT_EQ(auth->user->email, "bob@example.com");
-  EXPECT_TRUE(Debug::Contains("CreateUserWithEmailAndPasswordAsync: bob@example.com"));
+  EXPECT_TRUE(Debug::Contains("CreateUserWithEmailAndPasswordAsync"));
 }
 
 TEST_F(SignIn, ServiceErrorsArriveAsCamelCaseCodes) {
@@ -249,14 +249,14 @@ TEST_F(SignIn, ASecondGameSignsInToTheSameAccount) {
   std::filesystem::remove(sessionFile);
 }
 
-TEST_F(SignIn, TheIdentityTokenIsLoggedByItsFixedFirstCharactersOnly) {
+TEST_F(SignIn, TheIdentityTokenIsFetchedAndOnlyItsArrivalLogged) {
   SignUp("kim@example.com");
   Settle();  // the token change's request
   auth->GetUserToken();
   EXPECT_TRUE(auth->fetchingToken());
   Settle();
   EXPECT_FALSE(auth->fetchingToken());
-  EXPECT_TRUE(Debug::Contains("Token[0:8] = v1.eyJ2I"));
+  EXPECT_TRUE(Debug::Contains("Token received"));
 }
 
 TEST_F(SignIn, AProfileUpdateAnnouncesTheUpdatedUser) {
@@ -276,7 +276,7 @@ constexpr const char* kPhone = "+447700900123";
 
 TEST_F(SignIn, PhoneCodeSentThenTypedSignsIn) {
   auth->GetVerificationIdNumber(kPhone, 6000);
-  EXPECT_TRUE(Debug::Contains(std::string("GetVerificationIdNumber: ") + kPhone + ", 6000"));
+  EXPECT_TRUE(Debug::Contains("GetVerificationIdNumber, timeout 6000"));
   Settle();
   EXPECT_EQ(events, std::vector<std::string>{"CodeSent"});
   EXPECT_NE(auth->resendingToken(), nullptr);

@@ -133,9 +133,12 @@ class RenderTest : public ::testing::Test {
     _world.reset();
   }
   // Call through ASSERT_NO_FATAL_FAILURE.
-  void OpenWindow() {
+  void OpenWindow(int width = 1280, int height = 720) {
     std::string error;
-    _backend = SdlBackend::Open({}, error);
+    SdlBackend::Options options;
+    options.width = width;
+    options.height = height;
+    _backend = SdlBackend::Open(options, error);
     ASSERT_TRUE(_backend) << error;
   }
   // Draws a frame, saves it in the data folder (and in SLOTS_KEEP_SHOTS, when

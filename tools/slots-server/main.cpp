@@ -1,8 +1,9 @@
-// slots-server --data DIR [--host H] [--port N] [--cert F --key F] [--phone-auto-verify]
-//              [--allow-origin ORIGIN]...
+// slots-server --data DIR [--db URL|FILE] [--host H] [--port N] [--cert F --key F]
+//              [--phone-auto-verify] [--allow-origin ORIGIN]...
 // The account service and the social network's stand-in over HTTP, or HTTPS
-// with a certificate and key. Its state is DIR/accounts.db; verification
-// codes are appended to DIR/outbox.txt.
+// with a certificate and key. Its state is DIR/accounts.db, or the database
+// --db (or $SLOTS_DB) names, which several servers may share when it is a
+// postgresql:// URL; verification codes are appended to DIR/outbox.txt.
 #include <sys/stat.h>
 
 #include <csignal>
@@ -16,7 +17,7 @@
 #include <string>
 
 #include "accounts/HttpServer.h"
-#include "accounts/SqliteStore.h"
+#include "accounts/OpenStore.h"
 
 namespace {
 
@@ -28,8 +29,15 @@ void OnSignal(int) {
 
 int Usage() {
   std::cerr
-      << "usage: slots-server --data DIR [--host H] [--port N] [--cert FILE --key FILE]\n"
-         "                    [--phone-auto-verify] [--threads N] [--allow-origin ORIGIN]...\n"
+      << "usage: slots-server --data DIR [--db URL|FILE] [--db-connections N] [--host H]\n"
+         "                    [--port N] [--cert FILE --key FILE] [--phone-auto-verify]\n"
+         "                    [--threads N] [--allow-origin ORIGIN]... [--trusted-proxy NET]...\n"
+         "       --db postgresql://USER@HOST:PORT/NAME shares one database among servers\n"
+         "       (the password in ~/.pgpass or $PGPASSWORD, not in the URL); a path is an\n"
+         "       SQLite file; the default is DIR/accounts.db. $SLOTS_DB sets it too.\n"
+         "       --trusted-proxy names a balancer (127.0.0.1, 10.0.0.0/8, ::1): the limits\n"
+         "       then key on the client its X-Forwarded-For names; from anyone else that\n"
+         "       header is ignored. Repeat for more.\n"
          "       --allow-origin lets pages from ORIGIN (the browser build's address,\n"
          "       e.g. https://play.example.com) call the service; repeat for more.\n"
          "       --port 0 picks a free port; the port is printed as \"listening on "
@@ -42,6 +50,9 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::string data;
+  std::string db;
+  if (const char* env = std::getenv("SLOTS_DB"); env && *env) db = env;
+  int dbConnections = 16;
   accounts::ServerOptions options;
   options.port = 8080;
   accounts::ServiceSettings settings;
@@ -51,6 +62,13 @@ int main(int argc, char** argv) {
     const char* v = nullptr;
     if (a == "--data" && (v = next())) {
       data = v;
+    } else if (a == "--db" && (v = next())) {
+      db = v;
+    } else if (a == "--db-connections" && (v = next())) {
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      if (*end || n < 1 || n > 1000) return Usage();
+      dbConnections = static_cast<int>(n);
     } else if (a == "--host" && (v = next())) {
       options.host = v;
     } else if (a == "--port" && (v = next())) {
@@ -64,6 +82,12 @@ int main(int argc, char** argv) {
       options.certFile = v;
     } else if (a == "--key" && (v = next())) {
       options.keyFile = v;
+    } else if (a == "--trusted-proxy" && (v = next())) {
+      std::string error;
+      if (!options.trustedProxies.Add(v, error)) {
+        std::cerr << "slots-server: --trusted-proxy: " << error << "\n";
+        return 2;
+      }
     } else if (a == "--allow-origin" && (v = next())) {
       options.allowedOrigins.push_back(v);
     } else if (a == "--phone-auto-verify") {
@@ -88,10 +112,10 @@ int main(int argc, char** argv) {
     std::cerr << stamp << " " << line << "\n";
   };
   try {
-    accounts::SqliteStore store(data + "/accounts.db");
+    const auto store = accounts::OpenStore(db.empty() ? data + "/accounts.db" : db, dbConnections);
     accounts::OutboxSender outbox(data + "/outbox.txt");
     accounts::SystemClock clock;
-    accounts::AccountService service(store, outbox, clock, settings);
+    accounts::AccountService service(*store, outbox, clock, settings);
     accounts::HttpServer server(service, options);
     std::string error;
     const int port = server.Bind(error);
