@@ -99,8 +99,10 @@ void CSGameSettings::Load() {
   if (loaded.data && !_savesHeld) {
     if (auto state = _journalFile.Pick({data.coins, data.xp, data.level})) {
       journal = std::move(*state);
-    } else if (_journalFile.current && !_journalFile.current->state.empty()) {
-      // It went with a save that is gone (the backup stood in for it).
+    } else if (loaded.source == CSSaveFile::Source::Backup && _journalFile.current &&
+               !_journalFile.current->state.empty()) {
+      // It went with the save that is gone. (A save put in place by hand simply
+      // has nothing in flight.)
       const float owed = _journalFile.current->state.Owed();
       if (!_recoveryNotice.empty()) _recoveryNotice += " ";
       _recoveryNotice +=
