@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
 #include "machines/math/CSSimulation.h"
 
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
   }
   command.push_back(nullptr);
 
-  const CSMachineLoad load = CSMachineData::LoadMachine("classic_seven");
+  const CSMachineLoad load = MachineCatalog::Load("classic_seven");
   if (!load) {
     std::fprintf(stderr, "bench_base_spin: %s\n", load.error.c_str());
     return 1;

@@ -53,11 +53,12 @@ BENCHMARK(WholeSpin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(
 
 CSJournal InFlight() {
   CSJournal j;
-  j.pendingWin = 240;
-  j.spin = CSJournal::Spin{"classic_seven", 1000, 0x1234567890ull, false, {}};
-  j.spin->shown[0] = {3, 4, 5};
-  j.spin->shown[1] = {6, 7, 8};
-  j.levelReward = CSJournal::LevelReward{12, 63360};
+  j.BetTaken({"classic_seven", 1000, 0x1234567880ull, false, {}});
+  j.ResultDecided(240);
+  j.BetTaken({"classic_seven", 1000, 0x1234567890ull, false, {}});
+  j.ReelShown(0, {3, 4, 5});
+  j.ReelShown(1, {6, 7, 8});
+  j.LevelRewardOwed(12, 63360);
   return j;
 }
 

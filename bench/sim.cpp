@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
 #include "machines/math/CSFastRound.h"
 #include "machines/math/CSSimulation.h"
@@ -18,7 +19,7 @@ namespace {
 
 const CSMachineData& ClassicSeven() {
   static const CSMachineData machine = [] {
-    CSMachineLoad load = CSMachineData::LoadMachine("classic_seven");
+    CSMachineLoad load = MachineCatalog::Load("classic_seven");
     if (!load) {
       std::fprintf(stderr, "%s\n", load.error.c_str());
       std::exit(1);

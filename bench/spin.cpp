@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ExampleMachine.h"
 #include "engine/CSFindMatchManager.h"
 #include "engine/CSGrid.h"
 #include "engine/CSMachineData.h"
@@ -15,7 +16,7 @@ namespace {
 
 const CSMachineData& Example() {
   static const CSMachineData machine = [] {
-    CSMachineLoad load = CSMachineData::LoadMachine("example");
+    CSMachineLoad load = ExampleMachine();
     if (!load) {
       std::fprintf(stderr, "%s\n", load.error.c_str());
       std::exit(1);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "HeadlessGame.h"
-#include "platform/Tween.h"
+#include "platform/TweenRunner.h"
 
 namespace slots {
 namespace {

@@ -312,6 +312,10 @@ void CSGameSettings::level(int32_t value) {
   data.level = value;
   Save();
 }
+void CSGameSettings::betStep(int32_t CSGameData::*field, int32_t value) {
+  data.*field = value;
+  Save();
+}
 void CSGameSettings::zombielandBetStep(int32_t value) {
   data.zombielandBetStep = value;
   Save();

@@ -82,6 +82,9 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   void volume(float value);
   int32_t level() const { return data.level; }
   void level(int32_t value);
+  // A machine's bet step, kept in `field` (its catalog row names it).
+  int32_t betStep(int32_t CSGameData::*field) const { return data.*field; }
+  void betStep(int32_t CSGameData::*field, int32_t value);
   int32_t zombielandBetStep() const { return data.zombielandBetStep; }
   void zombielandBetStep(int32_t value);
   int32_t luckyFarmBetStep() const { return data.luckyFarmBetStep; }

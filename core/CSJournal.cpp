@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/NumberText.h"
 
 namespace slots {
@@ -27,43 +30,55 @@ float FromBits(uint32_t v) {
   return BitCast<float>(v);
 }
 
-json ToJson(const CSJournal& j) {
+}  // namespace
+
+// The only code beside the verbs that sees the journal's fields.
+struct CSJournalCodec {
+  static json ToJson(const CSJournal& j);
+  static CSJournal FromJson(const json& in);
+};
+
+json CSJournalCodec::ToJson(const CSJournal& j) {
   json out = json::object();
-  if (j.pendingWin != 0) out["pendingWin"] = j.pendingWin;
-  if (j.gamble != 0) out["gamble"] = j.gamble;
-  if (j.rewardOwed != 0) out["rewardOwed"] = j.rewardOwed;
-  if (j.spin) {
+  if (j._pendingWin != 0) out["pendingWin"] = j._pendingWin;
+  if (j._gamble != 0) out["gamble"] = j._gamble;
+  if (j._rewardOwed != 0) out["rewardOwed"] = j._rewardOwed;
+  if (j._spin) {
     json shown = json::array();
-    for (const auto& column : j.spin->shown) shown.push_back(column);
-    out["spin"] = {{"machine", j.spin->machine},
-                   {"bet", j.spin->bet},
-                   {"seed", j.spin->seed},
-                   {"free", j.spin->free},
+    for (const auto& column : j._spin->shown) shown.push_back(column);
+    out["spin"] = {{"machine", j._spin->machine},
+                   {"bet", j._spin->bet},
+                   {"seed", j._spin->seed},
+                   {"free", j._spin->free},
                    {"shown", shown}};
   }
-  if (j.bonus)
-    out["bonus"] = {{"machine", j.bonus->machine},     {"bet", j.bonus->bet},
-                    {"scatters", j.bonus->scatters},   {"coins", j.bonus->coins},
-                    {"freeSpins", j.bonus->freeSpins}, {"multiplier", j.bonus->multiplier},
-                    {"seed", j.bonus->seed},           {"expandWild", j.bonus->expandWild}};
-  if (j.freeGame)
-    out["freeGame"] = {{"machine", j.freeGame->machine},
-                       {"bet", j.freeGame->bet},
-                       {"spinsLeft", j.freeGame->spinsLeft},
-                       {"multiplier", j.freeGame->multiplier},
-                       {"win", j.freeGame->win},
-                       {"seed", j.freeGame->seed}};
-  if (j.levelReward)
-    out["levelReward"] = {{"level", j.levelReward->level}, {"coins", j.levelReward->coins}};
+  if (j._bonus) {
+    out["bonus"] = {{"machine", j._bonus->machine},     {"bet", j._bonus->bet},
+                    {"scatters", j._bonus->scatters},   {"coins", j._bonus->coins},
+                    {"freeSpins", j._bonus->freeSpins}, {"multiplier", j._bonus->multiplier},
+                    {"seed", j._bonus->seed},           {"expandWild", j._bonus->expandWild}};
+    if (!j._bonus->steps.empty()) out["bonus"]["steps"] = j._bonus->steps;
+  }
+  if (j._freeGame)
+    out["freeGame"] = {{"machine", j._freeGame->machine},
+                       {"bet", j._freeGame->bet},
+                       {"spinsLeft", j._freeGame->spinsLeft},
+                       {"multiplier", j._freeGame->multiplier},
+                       {"win", j._freeGame->win},
+                       {"seed", j._freeGame->seed},
+                       {"expandWild", j._freeGame->expandWild}};
+  if (j._levelReward)
+    out["levelReward"] = {{"level", j._levelReward->level}, {"coins", j._levelReward->coins}};
   return out;
 }
 
-// Throws on anything but what ToJson writes.
-CSJournal FromJson(const json& in) {
+// Throws on anything but what ToJson writes. The expanding wild and the bonus's
+// steps may be missing: journals written before they were kept.
+CSJournal CSJournalCodec::FromJson(const json& in) {
   CSJournal j;
-  j.pendingWin = in.value("pendingWin", 0.0f);
-  j.gamble = in.value("gamble", 0.0f);
-  j.rewardOwed = in.value("rewardOwed", 0.0f);
+  j._pendingWin = in.value("pendingWin", 0.0f);
+  j._gamble = in.value("gamble", 0.0f);
+  j._rewardOwed = in.value("rewardOwed", 0.0f);
   if (const auto it = in.find("spin"); it != in.end()) {
     CSJournal::Spin s;
     s.machine = it->at("machine").get<std::string>();
@@ -73,31 +88,41 @@ CSJournal FromJson(const json& in) {
     const json& shown = it->at("shown");
     for (size_t c = 0; c < s.shown.size() && c < shown.size(); ++c)
       s.shown[c] = shown[c].get<std::vector<int32_t>>();
-    j.spin = std::move(s);
+    j._spin = std::move(s);
   }
-  if (const auto it = in.find("bonus"); it != in.end())
-    j.bonus =
-        CSJournal::Bonus{it->at("machine").get<std::string>(), it->at("bet").get<int32_t>(),
-                         it->at("scatters").get<int32_t>(),    it->at("coins").get<float>(),
-                         it->at("freeSpins").get<int32_t>(),   it->at("multiplier").get<int32_t>(),
-                         it->at("seed").get<uint64_t>()};
+  if (const auto it = in.find("bonus"); it != in.end()) {
+    CSJournal::Bonus b;
+    b.machine = it->at("machine").get<std::string>();
+    b.bet = it->at("bet").get<int32_t>();
+    b.scatters = it->at("scatters").get<int32_t>();
+    b.coins = it->at("coins").get<float>();
+    b.freeSpins = it->at("freeSpins").get<int32_t>();
+    b.multiplier = it->at("multiplier").get<int32_t>();
+    b.seed = it->at("seed").get<uint64_t>();
+    b.expandWild = it->value("expandWild", false);
+    if (const auto steps = it->find("steps"); steps != it->end())
+      b.steps = steps->get<std::vector<int32_t>>();
+    j._bonus = std::move(b);
+  }
   if (const auto it = in.find("freeGame"); it != in.end())
-    j.freeGame = CSJournal::FreeGame{
+    j._freeGame = CSJournal::FreeGame{
         it->at("machine").get<std::string>(), it->at("bet").get<int32_t>(),
         it->at("spinsLeft").get<int32_t>(),   it->at("multiplier").get<int32_t>(),
         it->at("win").get<float>(),           it->at("seed").get<uint64_t>(),
         it->value("expandWild", false)};
   if (const auto it = in.find("levelReward"); it != in.end())
-    j.levelReward =
+    j._levelReward =
         CSJournal::LevelReward{it->at("level").get<int32_t>(), it->at("coins").get<float>()};
   return j;
 }
+
+namespace {
 
 json EntryJson(const CSJournalEntry& e) {
   return {{"coins", Bits(e.witness.coins)},
           {"xp", Bits(e.witness.xp)},
           {"level", e.witness.level},
-          {"state", ToJson(e.state)}};
+          {"state", CSJournalCodec::ToJson(e.state)}};
 }
 
 CSJournalEntry EntryFrom(const json& in) {
@@ -105,18 +130,208 @@ CSJournalEntry EntryFrom(const json& in) {
   e.witness.coins = FromBits(in.at("coins").get<uint32_t>());
   e.witness.xp = FromBits(in.at("xp").get<uint32_t>());
   e.witness.level = in.at("level").get<int32_t>();
-  e.state = FromJson(in.at("state"));
+  e.state = CSJournalCodec::FromJson(in.at("state"));
   return e;
 }
 
 }  // namespace
 
 float CSJournal::Owed() const {
-  float owed = (gamble > 0 ? gamble : pendingWin) + rewardOwed;
-  if (bonus) owed += bonus->coins;
-  if (freeGame) owed += freeGame->win;
-  if (levelReward) owed += levelReward->coins;
+  float owed = (_gamble > 0 ? _gamble : _pendingWin) + _rewardOwed;
+  if (_bonus) owed += _bonus->coins;
+  if (_freeGame) owed += _freeGame->win;
+  if (_levelReward) owed += _levelReward->coins;
   return owed;
+}
+
+namespace {
+bool Amount(float v) {
+  return std::isfinite(v) && v >= 0;
+}
+}  // namespace
+
+bool CSJournal::Refuse(const char* verb, const char* why) const {
+  Debug::LogError(std::string("journal: ") + verb + " refused: " + why);
+  return false;
+}
+
+bool CSJournal::BetTaken(Spin spin) {
+  if (_spin) return Refuse("bet taken", "a spin is still under way");
+  if (spin.free && !_freeGame) return Refuse("bet taken", "a free spin without a free game");
+  if (!spin.free && _freeGame) return Refuse("bet taken", "a paid spin during a free game");
+  if (!spin.free && spin.bet <= 0) return Refuse("bet taken", "no bet");
+  if (!spin.free && _gamble > 0) return Refuse("bet taken", "the gamble is open");
+  _spin = std::move(spin);
+  return true;
+}
+
+bool CSJournal::ReelShown(int32_t column, std::vector<int32_t> kinds) {
+  if (!_spin) return Refuse("reel shown", "no spin under way");
+  if (column < 0 || column >= static_cast<int32_t>(_spin->shown.size()) || kinds.size() > 3)
+    return Refuse("reel shown", "no such column");
+  _spin->shown[static_cast<size_t>(column)] = std::move(kinds);
+  return true;
+}
+
+bool CSJournal::ResultDecided(float win) {
+  if (!_spin) return Refuse("result decided", "no spin under way");
+  if (!Amount(win)) return Refuse("result decided", "not an amount");
+  if (_spin->free) {
+    if (!_freeGame) return Refuse("result decided", "a free spin without a free game");
+    if (win < _freeGame->win) return Refuse("result decided", "the free game's total went down");
+    _freeGame->win = win;
+  } else {
+    _pendingWin = win;
+  }
+  _spin.reset();
+  return true;
+}
+
+bool CSJournal::BonusOwed(std::string machine, int32_t bet, int32_t scatters, uint64_t seed) {
+  if (scatters < 3) return Refuse("bonus owed", "fewer than three scatters");
+  if (_spin || _freeGame) return Refuse("bonus owed", "the spin is not decided");
+  if (_bonus) return Refuse("bonus owed", "the last bonus is not collected");
+  _bonus = Bonus{std::move(machine), bet, scatters, 0, 0, 0, seed, false, {}};
+  return true;
+}
+
+bool CSJournal::BonusStepTaken(int32_t step) {
+  if (!_bonus || _bonus->scatters == 0)
+    return Refuse("bonus step taken", "no bonus game under way");
+  _bonus->steps.push_back(step);
+  return true;
+}
+
+bool CSJournal::BonusShown(float coins, int32_t freeSpins, int32_t multiplier, bool expandWild) {
+  if (!_bonus || _bonus->scatters == 0) return Refuse("bonus shown", "no bonus game under way");
+  if (!Amount(coins) || freeSpins < 0) return Refuse("bonus shown", "not an amount");
+  _bonus->scatters = 0;
+  _bonus->coins = coins;
+  _bonus->freeSpins = freeSpins;
+  _bonus->multiplier = multiplier;
+  _bonus->expandWild = expandWild;
+  _bonus->steps.clear();
+  return true;
+}
+
+bool CSJournal::BonusDoubled(float coins, int32_t freeSpins, int32_t multiplier) {
+  if (!_bonus || _bonus->scatters != 0) return Refuse("bonus doubled", "no bonus result shown");
+  if (!Amount(coins) || freeSpins < 0) return Refuse("bonus doubled", "not an amount");
+  _bonus->coins = coins;
+  _bonus->freeSpins = freeSpins;
+  _bonus->multiplier = multiplier;
+  return true;
+}
+
+bool CSJournal::FreeGameStarted(FreeGame game) {
+  if (_freeGame) return Refuse("free game started", "a free game is under way");
+  if (_spin) return Refuse("free game started", "a spin is under way");
+  if (_bonus && _bonus->scatters != 0)
+    return Refuse("free game started", "the bonus game has not ended");
+  if (_bonus) {
+    // The bonus's free spins become the free game's.
+    game.multiplier = _bonus->multiplier;
+    game.expandWild = game.expandWild || _bonus->expandWild;
+    _bonus->freeSpins = 0;
+    if (_bonus->coins == 0) _bonus.reset();
+  }
+  _freeGame = std::move(game);
+  return true;
+}
+
+bool CSJournal::FreeSpinTaken() {
+  if (!_freeGame || _freeGame->spinsLeft <= 0) return Refuse("free spin taken", "no spins left");
+  if (_spin) return Refuse("free spin taken", "a spin is under way");
+  --_freeGame->spinsLeft;
+  return true;
+}
+
+bool CSJournal::FreeGameEnded(bool toAlert) {
+  if (!_freeGame) return Refuse("free game ended", "no free game");
+  if (_spin) return Refuse("free game ended", "a spin is under way");
+  if (toAlert) _rewardOwed += _freeGame->win;
+  _freeGame.reset();
+  return true;
+}
+
+bool CSJournal::GambleStakeChanged(float stake) {
+  if (!Amount(stake)) return Refuse("gamble stake changed", "not an amount");
+  if (_spin) return Refuse("gamble stake changed", "a spin is under way");
+  if (stake > 0 && _gamble == 0 && stake != _pendingWin)
+    return Refuse("gamble stake changed", "the gamble opens on the pending win");
+  if (stake > 0 && _gamble > 0 && stake != _gamble && stake != 2 * _gamble)
+    return Refuse("gamble stake changed", "a won pick doubles the stake");
+  _gamble = stake;
+  return true;
+}
+
+bool CSJournal::LevelRewardOwed(int32_t level, float coins) {
+  if (!Amount(coins)) return Refuse("level reward owed", "not an amount");
+  if (_levelReward && level < _levelReward->level)
+    return Refuse("level reward owed", "an older level");
+  if (_levelReward && level == _levelReward->level) return true;  // offered again, as it stands
+  _levelReward = LevelReward{level, coins};
+  return true;
+}
+
+bool CSJournal::AlertDoubled(Due what) {
+  float* owed = nullptr;
+  switch (what) {
+    case Due::Gamble:
+      owed = &_gamble;
+      break;
+    case Due::FreeGameTotal:
+      owed = &_rewardOwed;
+      break;
+    case Due::LevelReward:
+      if (_levelReward) owed = &_levelReward->coins;
+      break;
+    case Due::PendingWin:
+    case Due::BonusCoins:
+      return Refuse("alert doubled", "no alert of its own");
+  }
+  if (!owed || !(*owed > 0)) return Refuse("alert doubled", "nothing owed");
+  if (!std::isfinite(*owed * 2)) return Refuse("alert doubled", "not an amount");
+  *owed *= 2;
+  return true;
+}
+
+float CSJournal::Paid(Due what) {
+  float was = 0;
+  switch (what) {
+    case Due::PendingWin:
+      was = std::exchange(_pendingWin, 0.0f);
+      break;
+    case Due::Gamble:
+      was = std::exchange(_gamble, 0.0f);
+      break;
+    case Due::FreeGameTotal:
+      was = std::exchange(_rewardOwed, 0.0f);
+      break;
+    case Due::BonusCoins:
+      if (!_bonus) break;
+      was = std::exchange(_bonus->coins, 0.0f);
+      if (_bonus->freeSpins == 0 && _bonus->scatters == 0) _bonus.reset();
+      break;
+    case Due::LevelReward:
+      if (_levelReward) was = _levelReward->coins;
+      _levelReward.reset();
+      break;
+  }
+  return was;
+}
+
+void CSJournal::MachineLeft() {
+  CSJournal left;
+  left._pendingWin = _pendingWin;  // the bar pays it as it goes, if it has not yet
+  left._levelReward = _levelReward;
+  *this = std::move(left);
+}
+
+void CSJournal::Settled() {
+  CSJournal left;
+  left._levelReward = _levelReward;
+  *this = std::move(left);
 }
 
 bool CSJournalWitness::operator==(const CSJournalWitness& o) const {

@@ -18,7 +18,8 @@
 
 namespace slots {
 
-struct CSJournal {
+class CSJournal {
+ public:
   // A spin whose bet was taken (or a free spin under way) and whose win is not yet
   // known. The columns that have stopped are kept: what the player has seen stays.
   struct Spin {
@@ -29,9 +30,10 @@ struct CSJournal {
     std::array<std::vector<int32_t>, 5> shown;  // per column, rows 0..2, once stopped
     bool operator==(const Spin&) const = default;
   };
-  // A scatter bonus won: while its game runs `scatters` says what started it and
-  // the result is still to be drawn; once shown (scatters 0), its coins and free
-  // spins not yet collected. Every machine's bonus game plugs in the same way.
+  // A scatter bonus won: while its game runs `scatters` says what started it, and
+  // `steps` what the player has seen of it so far (a mill's stops, the graves'
+  // picks); the rest is still to be drawn. Once shown (scatters 0), its coins and
+  // free spins not yet collected. Every machine's bonus game plugs in the same way.
   struct Bonus {
     std::string machine;
     int32_t bet = 0;
@@ -41,6 +43,7 @@ struct CSJournal {
     int32_t multiplier = 0;
     uint64_t seed = 0;
     bool expandWild = false;  // the free spins' wilds grow over their reels
+    std::vector<int32_t> steps;
     bool operator==(const Bonus&) const = default;
   };
   // A run of free spins: those left, their multiplier and the run's win so far.
@@ -59,22 +62,78 @@ struct CSJournal {
     float coins = 0;
     bool operator==(const LevelReward&) const = default;
   };
+  // What an alert pays, each owed until it is collected.
+  enum class Due { PendingWin, Gamble, FreeGameTotal, BonusCoins, LevelReward };
 
-  float pendingWin = 0;
-  float gamble = 0;      // the gamble's stake as it stands: owed in place of pendingWin
-  float rewardOwed = 0;  // a free game's total, shown in its alert, not collected
-  std::optional<Spin> spin;
-  std::optional<Bonus> bonus;
-  std::optional<FreeGame> freeGame;
-  std::optional<LevelReward> levelReward;
+  // One verb per step of play, in the order play takes them. Each checks that it
+  // follows the step before it; one that does not changes nothing, says why in the
+  // log and returns false (a state the game never makes is never written).
+
+  // A spin's bet is taken (a free spin: one of the free game's spins).
+  bool BetTaken(Spin spin);
+  // A column of the spin under way has stopped with these symbols (rows 0..2).
+  bool ReelShown(int32_t column, std::vector<int32_t> kinds);
+  // The spin under way is evaluated: `win` is a paid spin's win, now the pending
+  // win, or the free game's total so far for a free spin.
+  bool ResultDecided(float win);
+  // The spin just decided started a bonus with `scatters` scatters.
+  bool BonusOwed(std::string machine, int32_t bet, int32_t scatters, uint64_t seed);
+  // One step of the bonus game under way, as the player sees it start.
+  bool BonusStepTaken(int32_t step);
+  // The bonus game's result, as its win alert shows it.
+  bool BonusShown(float coins, int32_t freeSpins, int32_t multiplier, bool expandWild);
+  // The bonus's free spins (or none: free spins without a bonus) start their game.
+  bool FreeGameStarted(FreeGame game);
+  // One of the free game's spins starts: one fewer left.
+  bool FreeSpinTaken();
+  // The free game's last spin is done; its total is owed by its alert (`toAlert`)
+  // or was paid with the end.
+  bool FreeGameEnded(bool toAlert);
+  // The gamble's stake as it stands: the pending win it opens on, twice the stake
+  // on a won pick, 0 on a lost one.
+  bool GambleStakeChanged(float stake);
+  // A level reached whose reward is owed until collected (one at a time: the last).
+  bool LevelRewardOwed(int32_t level, float coins);
+  // An alert's reward doubled by the video: owed doubled from now on.
+  bool AlertDoubled(Due what);
+  // The bonus alert's double: its result as it stands after the double effect.
+  bool BonusDoubled(float coins, int32_t freeSpins, int32_t multiplier);
+  // What was owed is paid (or gone where it is owed next): no longer owed. Returns
+  // what it was, 0 when nothing was: a second call pays nothing.
+  float Paid(Due what);
+  // Leaving the machine: the spin and free game under way (played out by the
+  // caller) and the bonus go; the pending win and a level reward stay owed.
+  void MachineLeft();
+  // Everything but the level reward is paid (the settlement at the start).
+  void Settled();
+
+  float pendingWin() const { return _pendingWin; }
+  float gamble() const { return _gamble; }          // the stake: owed in place of the pending win
+  float rewardOwed() const { return _rewardOwed; }  // a free game's total, in its alert
+  const std::optional<Spin>& spin() const { return _spin; }
+  const std::optional<Bonus>& bonus() const { return _bonus; }
+  const std::optional<FreeGame>& freeGame() const { return _freeGame; }
+  const std::optional<LevelReward>& levelReward() const { return _levelReward; }
 
   bool empty() const {
-    return pendingWin == 0 && gamble == 0 && rewardOwed == 0 && !spin && !bonus && !freeGame &&
-           !levelReward;
+    return _pendingWin == 0 && _gamble == 0 && _rewardOwed == 0 && !_spin && !_bonus &&
+           !_freeGame && !_levelReward;
   }
   // The coins owed as they stand, without what is still to be played out.
   float Owed() const;
   bool operator==(const CSJournal&) const = default;
+
+ private:
+  friend struct CSJournalCodec;  // the file's reader and writer
+  bool Refuse(const char* verb, const char* why) const;
+
+  float _pendingWin = 0;
+  float _gamble = 0;
+  float _rewardOwed = 0;
+  std::optional<Spin> _spin;
+  std::optional<Bonus> _bonus;
+  std::optional<FreeGame> _freeGame;
+  std::optional<LevelReward> _levelReward;
 };
 
 // The save a state goes with: its balance, experience and level, bit for bit.

@@ -8,8 +8,6 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/Application.h"
-
 namespace slots {
 namespace {
 
@@ -402,10 +400,6 @@ CSMachineLoad CSMachineData::Load(const std::string& path) {
     return result;
   }
   return Parse(text.str(), FileName(path));
-}
-
-CSMachineLoad CSMachineData::LoadMachine(std::string_view machineName) {
-  return Load(Application::assetsPath() + "/machines/" + std::string(machineName) + ".json");
 }
 
 }  // namespace slots

@@ -1,5 +1,5 @@
 #pragma once
-// The design data of one machine, read from assets/machines/<name>.json: pay lines,
+// The design data of one machine (its file: machines/MachineCatalog.h): pay lines,
 // symbol kinds, the weight table and the reels' enable table. Loading checks it all
 // and answers with the data or with one message naming the file and the field.
 //
@@ -56,8 +56,6 @@ struct CSMachineData {
   const CSSymbolData* Find(CSSymbolType t) const { return dictionary.Find(data, t); }
   CSReelRandom ReelRandom(int column) const { return CSReelRandom(percents, enabled, column); }
 
-  // assets/machines/<name>.json under the assets folder.
-  static CSMachineLoad LoadMachine(std::string_view machineName);
   static CSMachineLoad Load(const std::string& path);
   // `fileName` is only used in messages.
   static CSMachineLoad Parse(std::string_view text, std::string_view fileName);

@@ -30,13 +30,8 @@ void CSReelAutoSpin::Awake() {
 void CSReelAutoSpin::OnEnable() {
   Button* button = SpinButton(_reels.get());
   if (!button) return;
-  Ref<CSReelAutoSpin> self(this);
-  _down = button->onPointerDown.Add([self] {
-    if (self) self->OnSpinDown();
-  });
-  _up = button->onPointerUp.Add([self] {
-    if (self) self->OnSpinUp();
-  });
+  _down = button->onPointerDown.Add(this, &CSReelAutoSpin::OnSpinDown);
+  _up = button->onPointerUp.Add(this, &CSReelAutoSpin::OnSpinUp);
   _button = button;
 }
 

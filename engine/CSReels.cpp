@@ -69,16 +69,15 @@ void CSReels::Start() {
 void CSReels::OnDestroy() {
   CSJournal* journal = Journal(*this);
   if (journal) {
-    const auto reward = journal->levelReward;
-    const float pending = journal->pendingWin;  // the bar pays it as it goes, if it has not yet
-    *journal = {};
-    journal->levelReward = reward;
-    journal->pendingWin = pending;
+    // A spin whose bet was taken, and the free game under way, are played out as
+    // a kill would have them: the bet is not lost by leaving.
+    const float played =
+        settleOnLeaving && (journal->spin() || journal->freeGame()) ? settleOnLeaving(*journal) : 0;
+    journal->MachineLeft();
     Changed();
+    CSLedger::Credit(CSCoinReason::Settle, played, "spin played out");
   }
-  // The spins left are given up: the save has no place to keep them, and
-  // playing them out unseen would hand out wins nobody watched. What the free
-  // game has won so far was won, and is paid.
+  // What the free game has won so far was won, and is paid.
   if (_freeGame && _freeGameWon > 0) {
     const float won = _freeGameWon;
     _freeGameWon = 0;  // first, so nothing can pay it a second time
@@ -114,11 +113,11 @@ void CSReels::Spin() {
   if (basePanel->CanSpin()) {
     if (journal) {
       // Before the bet's save: the journal written with it holds the spin.
-      journal->spin = CSJournal::Spin{machineName,
-                                      basePanel->totalBet(),
-                                      CSGameSettings::instance->JournalSeed(),
-                                      _freeGame,
-                                      {}};
+      journal->BetTaken(CSJournal::Spin{machineName,
+                                        basePanel->totalBet(),
+                                        CSGameSettings::instance->JournalSeed(),
+                                        _freeGame,
+                                        {}});
       Changed();
     }
     if (!_freeGame) {
@@ -162,38 +161,41 @@ void CSReels::Spin() {
 void CSReels::ReelStopped(int32_t column) {
   CSJournal* journal = Journal(*this);
   CSReel* r = ReelAt(column);
-  if (!journal || !journal->spin || !r) return;
-  auto& kinds = journal->spin->shown[static_cast<size_t>(column)];
-  kinds.clear();
+  if (!journal || !journal->spin() || !r) return;
+  std::vector<int32_t> kinds;
   for (int32_t row = 0; row < 3; ++row)
     kinds.push_back(static_cast<int32_t>((*r)[row] ? (*r)[row]->type : CSSymbolType::SymbolNone));
+  journal->ReelShown(column, std::move(kinds));
   Changed();
 }
 
 void CSReels::JournalBonusResult(CSAlertRewardAnim* alert, float coins, int32_t freeSpins,
-                                 int32_t multiplier) {
+                                 int32_t multiplier, bool expandWild) {
   CSJournal* journal = Journal(*this);
   if (!journal) return;
-  const uint64_t seed =
-      journal->bonus ? journal->bonus->seed : CSGameSettings::instance->JournalSeed();
-  journal->bonus = CSJournal::Bonus{machineName, _spinBet, 0, coins, freeSpins, multiplier, seed};
+  if (journal->bonus() && journal->bonus()->scatters == 0)
+    journal->BonusDoubled(coins, freeSpins, multiplier);  // shown already: the double effect
+  else
+    journal->BonusShown(coins, freeSpins, multiplier, expandWild);
   if (alert)
     alert->paying = [] {
-      if (!CSGameSettings::instance) return;
-      auto& j = CSGameSettings::instance->journal;
-      if (j.bonus) j.bonus->coins = 0;
-      if (j.bonus && j.bonus->freeSpins == 0) j.bonus.reset();
+      if (CSGameSettings::instance)
+        CSGameSettings::instance->journal.Paid(CSJournal::Due::BonusCoins);
     };
   Changed();
+}
+
+void CSReels::JournalBonusStep(int32_t step) {
+  if (CSJournal* journal = Journal(*this)) {
+    journal->BonusStepTaken(step);
+    Changed();
+  }
 }
 
 void CSReels::SpinCompleted() {
   StopSound("reel_spin");
   PlaySound("spin_stop");
-  Ref<CSReels> self(this);
-  auto evaluate = [self] {
-    if (self) self->FindPayLines();
-  };
+  auto evaluate = Guarded(this, &CSReels::FindPayLines);
   if (_expandWild)
     _expandWild->CheckExpandWild(evaluate);
   else
@@ -204,25 +206,11 @@ void CSReels::FindPayLines() {
   enable(true);
   CSPaylineList list = CSFindMatchManager::GetPayLines(
       lines, [this](CSCell c) { return CellToSymbol(c); }, _freeGame);
-  if (CSJournal* journal = Journal(*this)) {
-    // The spin is decided: its win becomes the pending win (or the free game's) below.
-    journal->spin.reset();
-    if (!_freeGame && !list.empty() && list.front()->type == CSSymbolType::SymbolScatter &&
-        list.front()->count() >= 3)
-      // The bonus it starts is owed from now on, until its game shows the result.
-      journal->bonus = CSJournal::Bonus{machineName,
-                                        _spinBet,
-                                        list.front()->count(),
-                                        0,
-                                        0,
-                                        0,
-                                        CSGameSettings::instance->JournalSeed()};
-    Changed();
-  }
   if (!list.empty()) {
     CalculateResult(list);
     return;
   }
+  JournalResult(list, 0);
   if (_freeGame) FreeGameAutoSpin();
   if (_autoSpin && !_freeGame) Spin();
 }
@@ -232,30 +220,40 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
   const int32_t lineBet = count > 0 ? _spinBet / count : 0;
   const float win = CSFindMatchManager::WinAmountForPaylines(paylines, static_cast<float>(lineBet));
   if (win > 0) PlaySound("Win_1");
-  Ref<CSReels> self(this);
   if (_freeGame) {
     if (freeGamePanel) {
       freeGamePanel->SetWin(win);
       _freeGameWon = freeGamePanel->win();
-      if (CSJournal* journal = Journal(*this); journal && journal->freeGame) {
-        journal->freeGame->win = freeGamePanel->win();
-        Changed();
-      }
     }
+    JournalResult(paylines, win);
     if (_reelsAnimation)
-      _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
-        if (self) self->FreeGameAutoSpin();
-      });
+      _reelsAnimation->StartAnimatePlayLines(paylines, Guarded(this, &CSReels::FreeGameAutoSpin));
     return;
   }
+  JournalResult(paylines, win);
   if (basePanel) basePanel->win(win);
   if (!_reelsAnimation) return;
   if (_autoSpin)
-    _reelsAnimation->StartAnimatePlayLines(paylines, [self] {
-      if (self) self->AutoSpin();
-    });
+    _reelsAnimation->StartAnimatePlayLines(paylines, Guarded(this, &CSReels::AutoSpin));
   else
     _reelsAnimation->StartAnimatePlayLines(paylines);
+}
+
+// The spin is decided, before anything shows its win: the win becomes the pending
+// win (or the free game's total), and the bonus its scatters start is owed from now
+// on, until its game shows the result.
+void CSReels::JournalResult(const CSPaylineList& paylines, float win) {
+  CSJournal* journal = Journal(*this);
+  if (!journal || !journal->spin()) return;
+  if (journal->spin()->free)
+    journal->ResultDecided(freeGamePanel ? freeGamePanel->win() : journal->freeGame()->win);
+  else
+    journal->ResultDecided(win);
+  if (!_freeGame && !paylines.empty() && paylines.front()->type == CSSymbolType::SymbolScatter &&
+      paylines.front()->count() >= 3)
+    journal->BonusOwed(machineName, _spinBet, paylines.front()->count(),
+                       CSGameSettings::instance->JournalSeed());
+  Changed();
 }
 
 void CSReels::AutoSpin() {
@@ -304,23 +302,15 @@ void CSReels::StartFreeGame() {
   if (pageView && pageView->currentPage() != 1) pageView->GoToPage(1);
   UpdateFreeGamePanel(true);
   if (CSJournal* journal = Journal(*this); journal && freeGamePanel) {
-    // The bonus's free spins become the free game's.
-    const int32_t multiplier = journal->bonus ? journal->bonus->multiplier : 0;
+    // The bonus's free spins become the free game's, with its multiplier and wild.
     const uint64_t seed =
-        journal->bonus ? journal->bonus->seed : CSGameSettings::instance->JournalSeed();
-    journal->freeGame =
-        CSJournal::FreeGame{machineName,          _spinBet, freeGamePanel->freeSpins(), multiplier,
-                            freeGamePanel->win(), seed + 1};
-    if (journal->bonus) {
-      journal->bonus->freeSpins = 0;
-      if (journal->bonus->coins == 0) journal->bonus.reset();
-    }
+        journal->bonus() ? journal->bonus()->seed : CSGameSettings::instance->JournalSeed();
+    journal->FreeGameStarted(CSJournal::FreeGame{machineName, _spinBet, freeGamePanel->freeSpins(),
+                                                 0, freeGamePanel->win(), seed + 1,
+                                                 CSGameManager::expandWild});
     Changed();
   }
-  Ref<CSReels> self(this);
-  Tween::DelayedCall(gameObject(), kFreeSpinDelay, [self] {
-    if (self) self->FreeGameAutoSpin();
-  });
+  Tween::DelayedCall(gameObject(), kFreeSpinDelay, Guarded(this, &CSReels::FreeGameAutoSpin));
 }
 
 void CSReels::FreeGameAutoSpin() {
@@ -329,8 +319,8 @@ void CSReels::FreeGameAutoSpin() {
     return;
   }
   freeGamePanel->freeSpins(freeGamePanel->freeSpins() - 1);
-  if (CSJournal* journal = Journal(*this); journal && journal->freeGame) {
-    journal->freeGame->spinsLeft = freeGamePanel->freeSpins();
+  if (CSJournal* journal = Journal(*this); journal && journal->freeGame()) {
+    journal->FreeSpinTaken();
     Changed();
   }
   Spin();
@@ -350,13 +340,20 @@ void CSReels::UpdateFreeGamePanel(bool value) {
     return;
   }
   CSJournal* journal = Journal(*this);
-  if (journal) {
-    // The run's total moves from the free game to its alert, or is paid at once.
-    journal->freeGame.reset();
-    if (freeGamePanel->win() > 0 && rewardAlert) {
-      journal->rewardOwed = freeGamePanel->win();
+  if (journal && journal->freeGame()) {
+    // The run's total moves from the free game to its alert.
+    const bool toAlert = freeGamePanel->win() > 0 && rewardAlert;
+    journal->FreeGameEnded(toAlert);
+    if (toAlert) {
       rewardAlert->paying = [] {
-        if (CSGameSettings::instance) CSGameSettings::instance->journal.rewardOwed = 0;
+        if (CSGameSettings::instance)
+          CSGameSettings::instance->journal.Paid(CSJournal::Due::FreeGameTotal);
+      };
+      rewardAlert->doubled = [] {
+        if (CSGameSettings::instance)
+          if (!CSGameSettings::instance) return;
+        CSGameSettings::instance->journal.AlertDoubled(CSJournal::Due::FreeGameTotal);
+        CSGameSettings::instance->JournalChanged();
       };
     }
     Changed();

@@ -21,6 +21,7 @@ namespace slots {
 
 class CSAlertRewardAnim;
 class CSBottomPanel;
+class CSJournal;
 class CSExpandWild;
 class CSFreeGamePanel;
 class CSReel;
@@ -81,19 +82,27 @@ class CSReels : public Component {
   // collects it; `alert` pays its coins (the journal lets go of them as it pays).
   // Called again when the result changes (the double effect).
   void JournalBonusResult(CSAlertRewardAnim* alert, float coins, int32_t freeSpins,
-                          int32_t multiplier);
+                          int32_t multiplier, bool expandWild = false);
+  // One step of the bonus game (a mill's stop, a grave's pick), kept before it shows.
+  void JournalBonusStep(int32_t step);
+
+  // Plays out the spin and the free game under way in `journal` (machines/CSSettle.h)
+  // and returns their win: leaving the machine settles them as a kill would.
+  static inline float (*settleOnLeaving)(const CSJournal& journal) = nullptr;
 
  protected:
   void Start() override;
-  // Leaving in the middle of free spins pays what they have won so far.
-  // The journal then lets go of what was in flight is paid on leaving; it keeps only a level reward
-  // owed, offered again.
+  // Leaving while the reels turn or in the middle of free spins plays them out and
+  // pays them, with what the free spins have won so far. The journal then lets go
+  // of what was in flight; it keeps the pending win (the bar pays it) and a level
+  // reward owed, offered again.
   void OnDestroy() override;
 
  private:
   void SpinCompleted();
   void ReelStopped(int32_t column);
   void FindPayLines();
+  void JournalResult(const CSPaylineList& paylines, float win);
   void AutoSpin();
 
   std::array<Ref<CSReel>, kReelCount> _reels;

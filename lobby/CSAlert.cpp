@@ -92,8 +92,7 @@ void CSAlert::Appear(std::function<void()> callback) {
   if (!_active) active(true);
   if (shareButton) shareButton->SetActive(SignedInToShare());
   SetButtonsInteractable(true);  // off while a closing fade was in flight
-  Tween::Kill(_fadeId);          // a closing fade in flight: the alert stays open
-  _fadeId = 0;
+  _fade.Kill();                  // a closing fade in flight: the alert stays open
   if (canvas) canvas->alpha(1);
   if (fireworks) {
     _particle = CopyParticle(fireworks.get());
@@ -103,11 +102,9 @@ void CSAlert::Appear(std::function<void()> callback) {
   if (_image) {
     _image->color({0, 0, 0, 0});
     Ref<Image> image = _image;
-    _fadeId = Tween::Value(gameObject(), 0, 0.8f, 0.4f)
-                  .OnUpdate([image](float a) {
-                    if (image) image->color({0, 0, 0, a});
-                  })
-                  .Id();
+    _fade = Tween::Value(gameObject(), 0, 0.8f, 0.4f).OnUpdate([image](float a) {
+      if (image) image->color({0, 0, 0, a});
+    });
   }
   Ref<CSAlert> self(this);
   auto unrolled = [self, callback = std::move(callback)] {
@@ -115,20 +112,19 @@ void CSAlert::Appear(std::function<void()> callback) {
     self->ScaleActionCompleted();
     if (callback) callback();
   };
-  Tween::Kill(_ribbonId);
+  _ribbon.Kill();
   if (ribbon) {
     Ref<GameObject> r = ribbon;
     const float height = ribbon->transform().size().y;
     ribbon->transform().size({0, height});
-    _ribbonId = Tween::Value(ribbon.get(), 0, _ribbonWidth, 0.5f)
-                    .OnUpdate([r](float w) {
-                      if (r) r->transform().size({w, r->transform().size().y});
-                    })
-                    .OnComplete(std::move(unrolled))
-                    .Id();
+    _ribbon = Tween::Value(ribbon.get(), 0, _ribbonWidth, 0.5f)
+                  .OnUpdate([r](float w) {
+                    if (r) r->transform().size({w, r->transform().size().y});
+                  })
+                  .OnComplete(std::move(unrolled));
   } else {
     // No ribbon to unroll: the same pause before the boards slide in.
-    _ribbonId = Tween::DelayedCall(gameObject(), 0.5f, std::move(unrolled)).Id();
+    _ribbon = Tween::DelayedCall(gameObject(), 0.5f, std::move(unrolled));
   }
 }
 
@@ -147,7 +143,7 @@ void CSAlert::Disappear(std::function<void()> callback) {
   // While it fades out its buttons take no taps: a second collect would pay again.
   SetButtonsInteractable(false);
   for (GameObject* go : GameObject::FindGameObjectsWithTag(kParticleTag)) GameObject::Destroy(go);
-  Tween::Kill(_fadeId);
+  _fade.Kill();
   Ref<CSAlert> self(this);
   auto done = [self, callback = std::move(callback)] {
     if (!self) return;
@@ -156,16 +152,15 @@ void CSAlert::Disappear(std::function<void()> callback) {
   };
   if (canvas) {
     Ref<CanvasGroup> g = canvas;
-    _fadeId = Tween::Fade(
-                  gameObject(), [g] { return g ? g->alpha() : 0.0f; },
-                  [g](float a) {
-                    if (g) g->alpha(a);
-                  },
-                  0, 0.4f)
-                  .OnComplete(std::move(done))
-                  .Id();
+    _fade = Tween::Fade(
+                gameObject(), [g] { return g ? g->alpha() : 0.0f; },
+                [g](float a) {
+                  if (g) g->alpha(a);
+                },
+                0, 0.4f)
+                .OnComplete(std::move(done));
   } else {
-    _fadeId = Tween::DelayedCall(gameObject(), 0.4f, std::move(done)).Id();
+    _fade = Tween::DelayedCall(gameObject(), 0.4f, std::move(done));
   }
 }
 

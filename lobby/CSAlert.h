@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -66,8 +67,8 @@ class CSAlert : public Component {
   Vec3 _boardShowPosition;
   bool _active = false;
   bool _sharing = false;  // a post on its way: one at a time
-  int _fadeId = 0;
-  int _ribbonId = 0;
+  TweenHandle _fade;
+  TweenHandle _ribbon;
 };
 
 }  // namespace slots

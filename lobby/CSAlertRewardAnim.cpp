@@ -42,6 +42,7 @@ void CSAlertRewardAnim::AppearWithReward(float reward, std::function<void()> cal
 void CSAlertRewardAnim::OnDestroy() {
   if (!payOnLeaving || !_active || _paid) return;
   _paid = true;
+  doubled = nullptr;
   // The journal lets go of it in the same save.
   CSCoinChange pay = Payment();
   if (CSLedger* ledger = CSLedger::instance(); ledger && ledger->Apply(pay))
@@ -86,6 +87,7 @@ void CSAlertRewardAnim::AnimateRewardCoins(float from, float to) {
 
 void CSAlertRewardAnim::AddCoins() {
   if (_paid) return;  // one payment per opening
+  doubled = nullptr;
   _paid = true;
   const CSCoinChange pay = Payment();
   // Nothing to count up: the ledger still closes what the payment closes.
@@ -110,6 +112,7 @@ void CSAlertRewardAnim::OnDouble() {
     if (self->owed)
       if (CSLedger* ledger = CSLedger::instance())
         ledger->Owe({self->why, self->key, self->_reward, nullptr});
+    if (self->doubled) std::exchange(self->doubled, nullptr)();
     self->EnableDoubleButton(false);
   });
 }

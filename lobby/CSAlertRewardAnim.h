@@ -32,6 +32,8 @@ class CSAlertRewardAnim : public CSAlert {
   CSCoinReason why = CSCoinReason::Reward;
   std::string key;
   bool owed = false;
+  // Run as the video doubles the reward: whoever keeps it as owed owes it doubled.
+  std::function<void()> doubled;
   // A machine's alerts: leaving the screen while the alert is open and not yet
   // collected pays the reward anyway (it was won). Off for alerts that offer
   // their reward again later.

@@ -24,10 +24,7 @@ void CSAlertWellcome::OnCollect() {
       if (settings->data.firstLunch == 0) settings->data.firstLunch = 1;
   };
   AddCoins();
-  Ref<CSAlertWellcome> self(this);
-  Disappear([self] {
-    if (self) self->OnLunchRegisterPanel();
-  });
+  Disappear(Guarded(this, &CSAlertWellcome::OnLunchRegisterPanel));
 }
 
 void CSAlertWellcome::OnLunchRegisterPanel() {

@@ -35,14 +35,13 @@ void CSAppear::CanvasStatus(bool value) {
 void CSAppear::Appear() {
   FindParts();
   if (!_active) active(true);
-  ModalTransition::Open(gameObject(), _background, _board.get(), 0.75f, duration,
-                        {_scaleId, _alphaId, _alphaBoardId});
+  ModalTransition::Open(gameObject(), _background, _board.get(), 0.75f, duration, _tweens);
 }
 
 void CSAppear::Disappear(std::function<void()> callback) {
   FindParts();
   ModalTransition::Close(gameObject(), _background, _board.get(), duration, std::move(callback),
-                         {_scaleId, _alphaId, _alphaBoardId});
+                         _tweens);
 }
 
 void CSAppear::OnClose() {

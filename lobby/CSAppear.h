@@ -8,6 +8,7 @@
 // own CanvasGroup.
 #include <functional>
 
+#include "lobby/ModalTransition.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
@@ -45,9 +46,7 @@ class CSAppear : public Component {
   Ref<GameObject> _board;
   Ref<Image> _background;
   Ref<CanvasGroup> _canvas;
-  int _scaleId = 0;
-  int _alphaId = 0;
-  int _alphaBoardId = 0;
+  ModalTransition::Tweens _tweens;
   bool _active = false;
 
  private:

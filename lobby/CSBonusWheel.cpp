@@ -53,19 +53,19 @@ void CSBonusWheelAnimation::Appear() {
     _active = true;
     CanvasStatus(true);
   }
-  ModalTransition::Open(gameObject(), _backdrop, content.get(), 0.75f, duration,
-                        {_scaleId, _backdropId, _boardId});
+  ModalTransition::Open(gameObject(), _backdrop, content.get(), 0.75f, duration, _tweens);
 }
 
 void CSBonusWheelAnimation::Disappear() {
   const Ref<CSBonusWheelAnimation> self(this);
-  ModalTransition::Close(gameObject(), _backdrop, content.get(), duration,
-                         [self] {
-                           if (!self || !self->_active) return;
-                           self->_active = false;
-                           self->CanvasStatus(false);
-                         },
-                         {_scaleId, _backdropId, _boardId});
+  ModalTransition::Close(
+      gameObject(), _backdrop, content.get(), duration,
+      [self] {
+        if (!self || !self->_active) return;
+        self->_active = false;
+        self->CanvasStatus(false);
+      },
+      _tweens);
 }
 
 void CSBonusWheelAnimation::CanvasStatus(bool value) {

@@ -17,6 +17,7 @@
 
 #include "core/ICSTimer.h"
 #include "lobby/CSAlertRewardAnim.h"
+#include "lobby/ModalTransition.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Object.h"
@@ -56,7 +57,7 @@ class CSBonusWheelAnimation : public Component {
  private:
   Ref<Image> _backdrop;
   Ref<CanvasGroup> _content;
-  int _scaleId = 0, _backdropId = 0, _boardId = 0;
+  ModalTransition::Tweens _tweens;
   Ref<GameObject> _particle;
   bool _active = false;
 };

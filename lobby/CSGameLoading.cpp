@@ -13,21 +13,14 @@ namespace slots {
 void CSGameLoading::OnEnable() {
   const Ref<CSGameLoading> self(this);
   if (!_dependencies)
-    _dependencies = CSFirebaseManager::CheckForDependenciesCompleted.Add([self] {
-      if (self) self->OnDependencies();
-    });
+    _dependencies =
+        CSFirebaseManager::CheckForDependenciesCompleted.Add(self, &CSGameLoading::OnDependencies);
   if (!_loaded)
-    _loaded = CSFirebaseManager::FirebaseLoadedEvent.Add([self] {
-      if (self) self->OnLoaded();
-    });
+    _loaded = CSFirebaseManager::FirebaseLoadedEvent.Add(self, &CSGameLoading::OnLoaded);
   if (!_fetched)
-    _fetched = CSFirebaseRemoteConfig::FetchConfigCompleted.Add([self](const FetchTask& task) {
-      if (self) self->OnFetched(task);
-    });
+    _fetched = CSFirebaseRemoteConfig::FetchConfigCompleted.Add(self, &CSGameLoading::OnFetched);
   if (!_failed)
-    _failed = CSFirebaseManager::CheckForDependenciesFailed.Add([self](DependencyStatus status) {
-      if (self) self->OnFailed(status);
-    });
+    _failed = CSFirebaseManager::CheckForDependenciesFailed.Add(self, &CSGameLoading::OnFailed);
 }
 
 void CSGameLoading::OnDestroy() {
@@ -35,7 +28,7 @@ void CSGameLoading::OnDestroy() {
   CSFirebaseManager::FirebaseLoadedEvent.Remove(_loaded);
   CSFirebaseRemoteConfig::FetchConfigCompleted.Remove(_fetched);
   CSFirebaseManager::CheckForDependenciesFailed.Remove(_failed);
-  Tween::Kill(_fillId);
+  _fill.Kill();
 }
 
 void CSGameLoading::Start() {
@@ -60,7 +53,7 @@ void CSGameLoading::Fill(float seconds, bool thenLobby) {
   // A later signal while the last fill runs changes nothing: the lobby is next.
   if (_lastFill) return;
   _lastFill = thenLobby;
-  Tween::Kill(_fillId);
+  _fill.Kill();
   const Ref<CSLFProgressBar> bar = progressBar;
   const float from = bar ? bar->value() : 0.0f;
   Tween fill = Tween::Value(gameObject(), from, 1, seconds)
@@ -77,7 +70,7 @@ void CSGameLoading::Fill(float seconds, bool thenLobby) {
         World::Current().LoadSceneAsync(kLobbyScene);
       }).IgnoreTimeScale();
     });
-  _fillId = fill.Id();
+  _fill = fill;
 }
 
 void CSGameLoading::GoOn(const std::string& why) {

@@ -13,6 +13,7 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -50,7 +51,7 @@ class CSGameLoading : public Component {
   void OnFailed(DependencyStatus status);
 
   EventHandle _dependencies, _loaded, _fetched, _failed;
-  int _fillId = 0;
+  TweenHandle _fill;
   float _waited = 0;
   bool _leaving = false;
   bool _lastFill = false;

@@ -30,18 +30,17 @@ void CSGlowAnimation::enable(bool value) {
 }
 
 void CSGlowAnimation::StartSweep() {
-  Tween::Kill(_actionId);
+  _action.Kill();
   // Below 0 the band holds still: the pause between two sweeps.
-  _actionId = Tween::Value(gameObject(), -duration, 1, 2 * duration)
-                  .Ease(Ease::Linear)
-                  .Loops(repeat == 0 ? 1 : repeat)
-                  .IgnoreTimeScale(ignoreTimeScale)
-                  .OnUpdate([self = Ref<CSGlowAnimation>(this)](float v) {
-                    if (!self || v <= 0 || v > 1) return;
-                    self->_shineLocation = self->location + v;
-                    self->ShowBand();
-                  })
-                  .Id();
+  _action = Tween::Value(gameObject(), -duration, 1, 2 * duration)
+                .Ease(Ease::Linear)
+                .Loops(repeat == 0 ? 1 : repeat)
+                .IgnoreTimeScale(ignoreTimeScale)
+                .OnUpdate([self = Ref<CSGlowAnimation>(this)](float v) {
+                  if (!self || v <= 0 || v > 1) return;
+                  self->_shineLocation = self->location + v;
+                  self->ShowBand();
+                });
 }
 
 void CSGlowAnimation::ShowBand() {
@@ -51,8 +50,7 @@ void CSGlowAnimation::ShowBand() {
 void CSGlowAnimation::StopSweep() {
   _shineLocation = 0;
   ShowBand();
-  Tween::Kill(_actionId);
-  _actionId = 0;
+  _action.Kill();
 }
 
 }  // namespace slots

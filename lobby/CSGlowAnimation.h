@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -38,7 +39,7 @@ class CSGlowAnimation : public Component {
 
   Image* _material = nullptr;
   float _shineLocation = 0;
-  int _actionId = 0;
+  TweenHandle _action;
   bool _enable = false;
 };
 

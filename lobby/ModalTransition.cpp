@@ -13,13 +13,11 @@ namespace {
 constexpr float kBackdropSeconds = 0.4f;
 constexpr float kBoardFadeSeconds = 0.3f;
 
-void FadeBackdrop(GameObject* owner, const Ref<Image>& backdrop, int& id, float to,
+void FadeBackdrop(GameObject* owner, const Ref<Image>& backdrop, TweenHandle& id, float to,
                   std::function<void()> done) {
-  Tween::Kill(id);
-  id = 0;
+  id.Kill();
   if (!backdrop) {
-    if (done)
-      id = Tween::DelayedCall(owner, kBackdropSeconds, std::move(done)).IgnoreTimeScale().Id();
+    if (done) id = Tween::DelayedCall(owner, kBackdropSeconds, std::move(done)).IgnoreTimeScale();
     return;
   }
   Color c = backdrop->color();
@@ -35,12 +33,11 @@ void FadeBackdrop(GameObject* owner, const Ref<Image>& backdrop, int& id, float 
         image->color(now);
       });
   if (done) tween.OnComplete(std::move(done));
-  id = tween.Id();
+  id = tween;
 }
 
-void FadeBoard(GameObject* board, int& id, float to) {
-  Tween::Kill(id);
-  id = 0;
+void FadeBoard(GameObject* board, TweenHandle& id, float to) {
+  id.Kill();
   if (!board) return;
   CanvasGroup* group = board->GetComponent<CanvasGroup>();
   if (!group) return;
@@ -52,20 +49,17 @@ void FadeBoard(GameObject* board, int& id, float to) {
              if (g) g->alpha(a);
            },
            to, kBoardFadeSeconds)
-           .IgnoreTimeScale()
-           .Id();
+           .IgnoreTimeScale();
 }
 
-void ScaleBoard(GameObject* board, int& id, bool open, float duration) {
-  Tween::Kill(id);
-  id = 0;
+void ScaleBoard(GameObject* board, TweenHandle& id, bool open, float duration) {
+  id.Kill();
   if (!board) return;
   const float from = open ? 0.0f : 1.0f;
   board->transform().localScale({from, from, from});
   id = Tween::Scale(board, 1.0f - from, duration)
            .Ease(open ? Ease::OutBack : Ease::InBack)
-           .IgnoreTimeScale()
-           .Id();
+           .IgnoreTimeScale();
 }
 
 }  // namespace
@@ -93,17 +87,17 @@ void ShowClosed(CanvasGroup* canvas, const Ref<Image>& backdrop, GameObject* boa
 }
 
 void Open(GameObject* owner, const Ref<Image>& backdrop, GameObject* board, float alpha,
-          float duration, Handles ids) {
-  FadeBackdrop(owner, backdrop, ids.alpha, alpha, nullptr);
-  FadeBoard(board, ids.alphaBoard, 1);
-  ScaleBoard(board, ids.scale, true, duration);
+          float duration, Tweens& tweens) {
+  FadeBackdrop(owner, backdrop, tweens.alpha, alpha, nullptr);
+  FadeBoard(board, tweens.alphaBoard, 1);
+  ScaleBoard(board, tweens.scale, true, duration);
 }
 
 void Close(GameObject* owner, const Ref<Image>& backdrop, GameObject* board, float duration,
-           std::function<void()> done, Handles ids) {
-  ScaleBoard(board, ids.scale, false, duration);
-  FadeBoard(board, ids.alphaBoard, 0);
-  FadeBackdrop(owner, backdrop, ids.alpha, 0, std::move(done));
+           std::function<void()> done, Tweens& tweens) {
+  ScaleBoard(board, tweens.scale, false, duration);
+  FadeBoard(board, tweens.alphaBoard, 0);
+  FadeBackdrop(owner, backdrop, tweens.alpha, 0, std::move(done));
 }
 
 }  // namespace slots::ModalTransition

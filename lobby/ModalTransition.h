@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -15,11 +16,11 @@ class Image;
 
 namespace ModalTransition {
 
-// The panel's tween handles: board scale, backdrop fade, board fade.
-struct Handles {
-  int& scale;
-  int& alpha;
-  int& alphaBoard;
+// The panel's tweens: board scale, backdrop fade, board fade.
+struct Tweens {
+  TweenHandle scale;
+  TweenHandle alpha;
+  TweenHandle alphaBoard;
 };
 
 // Input, the game's time scale and the reel-spin sound follow the open state.
@@ -31,12 +32,12 @@ void ShowClosed(CanvasGroup* canvas, const Ref<Image>& backdrop, GameObject* boa
 // Backdrop from 0 to `alpha` over 0.4 s, board opacity 0 to 1 over 0.3 s, and
 // board scale 0 to 1 over `duration` with an overshoot.
 void Open(GameObject* owner, const Ref<Image>& backdrop, GameObject* board, float alpha,
-          float duration, Handles ids);
+          float duration, Tweens& tweens);
 
 // The reverse: board scale 1 to 0, board opacity 1 to 0, backdrop from where
 // it stands to 0; `done` runs once the backdrop has faded out.
 void Close(GameObject* owner, const Ref<Image>& backdrop, GameObject* board, float duration,
-           std::function<void()> done, Handles ids);
+           std::function<void()> done, Tweens& tweens);
 
 }  // namespace ModalTransition
 }  // namespace slots

@@ -7,8 +7,9 @@
 #include "core/CSGameSettings.h"
 #include "core/CSUtilities.h"
 #include "engine/CSMachineData.h"
+#include "engine/CSReels.h"
+#include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
-#include "machines/math/CSMachineName.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -20,15 +21,15 @@ std::string g_message;  // until the notice takes it
 
 // Design data once per machine and run.
 const CSMachineData* Machine(const std::string& name) {
-  // The journal is a file like any other: a name is only ever a file under assets.
-  if (!math::IsMachineName(name)) {
-    Debug::LogError("cannot play out the interrupted spin: no machine \"" + name + "\"");
+  // The journal is a file like any other: only the catalog's names are played.
+  if (!MachineCatalog::Find(name)) {
+    Debug::LogError("cannot play out the interrupted spin: " + MachineCatalog::Unknown(name));
     return nullptr;
   }
   static std::map<std::string, std::unique_ptr<CSMachineData>> cache;
   auto& slot = cache[name];
   if (!slot) {
-    CSMachineLoad load = CSMachineData::LoadMachine(name);
+    CSMachineLoad load = MachineCatalog::Load(name);
     if (!load) {
       Debug::LogError("cannot play out the interrupted spin: " + load.error);
       return nullptr;
@@ -38,43 +39,44 @@ const CSMachineData* Machine(const std::string& name) {
   return slot.get();
 }
 
-}  // namespace
-
-CSSettlement SettleInterruptedPlay(CSGameSettings& settings) {
-  CSJournal& j = settings.journal;
-  CSSettlement out;
-  // An open gamble's stake stands in for the pending win it was taken from.
-  float owed = (j.gamble > 0 ? j.gamble : j.pendingWin) + j.rewardOwed;
+// What the spins, bonus games and free spins still in flight win when played out:
+// the columns, mill stops and grave picks already shown kept as they were. With
+// `bonus` off, an unfinished bonus game is left to whoever holds it.
+float PlayOut(const CSJournal& j, bool bonus) {
   float played = 0;
-
   // A free game to play out: the one under way, or the one a bonus brings.
-  std::optional<CSJournal::FreeGame> freeGame = j.freeGame;
-  if (j.spin && j.spin->free && freeGame) ++freeGame->spinsLeft;  // the free spin under way
-  if (j.spin && !j.spin->free) {
-    if (const CSMachineData* m = Machine(j.spin->machine)) {
-      SpinRound round(*m, j.spin->bet, BonusRuleFor(*m));
-      SeededRandom source(j.spin->seed);
-      played += round.Play(source, j.spin->shown).total();
+  std::optional<CSJournal::FreeGame> freeGame = j.freeGame();
+  const auto& spin = j.spin();
+  if (spin && spin->free && freeGame) {
+    // The free spin under way, as far as it was shown.
+    if (const CSMachineData* m = Machine(freeGame->machine)) {
+      SpinRound round(*m, freeGame->bet, BonusRuleFor(*m));
+      SeededRandom source(spin->seed);
+      played += round.PlayFreeSpin(source, freeGame->multiplier, freeGame->expandWild, spin->shown);
     }
   }
-  if (j.bonus) {
-    owed += j.bonus->coins;
-    if (j.bonus->freeSpins > 0)
-      freeGame = CSJournal::FreeGame{
-          j.bonus->machine, j.bonus->bet, j.bonus->freeSpins, j.bonus->multiplier, 0,
-          j.bonus->seed};
-    if (j.bonus->scatters > 0) {  // the bonus game had not ended: play it by its rule
-      if (const CSMachineData* m = Machine(j.bonus->machine)) {
-        SpinRound round(*m, j.bonus->bet, BonusRuleFor(*m));
-        SeededRandom source(j.bonus->seed);
-        const BonusPrize prize = round.PlayBonus(j.bonus->scatters, source);
+  if (spin && !spin->free) {
+    if (const CSMachineData* m = Machine(spin->machine)) {
+      SpinRound round(*m, spin->bet, BonusRuleFor(*m));
+      SeededRandom source(spin->seed);
+      played += round.Play(source, spin->shown).total();
+    }
+  }
+  if (const auto& b = j.bonus(); b && bonus) {
+    if (b->freeSpins > 0)
+      freeGame = CSJournal::FreeGame{b->machine, b->bet,  b->freeSpins, b->multiplier,
+                                     0,          b->seed, b->expandWild};
+    if (b->scatters > 0) {  // the bonus game had not ended: on from the steps it had taken
+      if (const CSMachineData* m = Machine(b->machine)) {
+        SpinRound round(*m, b->bet, BonusRuleFor(*m));
+        SeededRandom source(b->seed);
+        const BonusPrize prize = round.ResumeBonus(b->scatters, b->steps, source);
         played += prize.coins +
                   round.PlayFreeSpins(source, prize.freeSpins, prize.multiplier, prize.expandWild);
       }
     }
   }
-  if (freeGame) {
-    owed += freeGame->win;
+  if (freeGame && freeGame->spinsLeft > 0) {
     if (const CSMachineData* m = Machine(freeGame->machine)) {
       SpinRound round(*m, freeGame->bet, BonusRuleFor(*m));
       SeededRandom source(freeGame->seed);
@@ -82,12 +84,20 @@ CSSettlement SettleInterruptedPlay(CSGameSettings& settings) {
                                     freeGame->expandWild);
     }
   }
+  return played;
+}
 
+}  // namespace
+
+CSSettlement SettleInterruptedPlay(CSGameSettings& settings) {
+  CSJournal& j = settings.journal;
+  CSSettlement out;
+  // What was shown and owed (the level reward stays owed: its alert offers it again).
+  const float owed = j.Owed() - (j.levelReward() ? j.levelReward()->coins : 0.0f);
+  const float played = PlayOut(j, true);
   out.paid = owed + played;
   out.playedOut = played;
-  const std::optional<CSJournal::LevelReward> reward = j.levelReward;
-  j = {};
-  j.levelReward = reward;
+  j.Settled();
   // One save: the journal written with it no longer holds what was paid.
   settings.ledger.Apply(settings.ledger.Fresh(CSCoinReason::Settle, out.paid));
   if (out.paid > 0)
@@ -109,8 +119,15 @@ std::string TakeSettlementMessage() {
   return std::exchange(g_message, {});
 }
 
+float PlayOutOnLeaving(const CSJournal& journal) {
+  const float played = PlayOut(journal, false);
+  if (played > 0) Debug::Log("left while in play: " + std::to_string(played) + " coins played out");
+  return played;
+}
+
 void InstallSettlement() {
   CSGameSettings::settleHook = [](CSGameSettings& s) { SettleInterruptedPlay(s); };
+  CSReels::settleOnLeaving = PlayOutOnLeaving;
 }
 
 }  // namespace slots

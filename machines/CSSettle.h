@@ -8,8 +8,10 @@
 //   whole round is paid: line win, bonus coins and free spins;
 // - a bonus game's result is paid and its free spins are played out; a bonus game
 //   whose result was not yet known is played by the machine's bonus rule;
-// - a free game under way is played out (the spin under way included) and paid with
-//   the win it had;
+// - a bonus game that had not ended goes on from the steps the player saw (the same
+//   mill stops, the same graves), not from a fresh draw;
+// - a free game under way is played out, with its multiplier and expanding wild,
+//   the free spin under way as far as it was shown, and paid with the win it had;
 // - a level reward owed stays owed: the level-up alert offers it again the next time
 //   a machine screen opens.
 #include <cstdint>
@@ -18,6 +20,7 @@
 namespace slots {
 
 class CSGameSettings;
+class CSJournal;
 
 struct CSSettlement {
   float paid = 0;       // everything credited
@@ -25,6 +28,10 @@ struct CSSettlement {
   std::string message;  // for the player; empty when nothing was paid
   uint64_t serial = 0;  // counts the settlements of this process
 };
+
+// What the spin and the free game under way in `journal` win when played out, as
+// a kill would have them: leaving the machine pays it (engine/CSReels.h).
+float PlayOutOnLeaving(const CSJournal& journal);
 
 // Credits the settlement in one save and leaves only the level reward in the journal.
 CSSettlement SettleInterruptedPlay(CSGameSettings& settings);

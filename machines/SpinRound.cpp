@@ -4,9 +4,6 @@
 #include "engine/CSFindMatchManager.h"
 #include "machines/CSFreeGameMultiplier.h"
 #include "machines/classic_seven/CSCSRules.h"
-#include "machines/lucky_farm/CSLFBonusRule.h"
-#include "machines/zombieland/CSZLBonusRule.h"
-#include "platform/Log.h"
 
 namespace slots {
 
@@ -34,34 +31,6 @@ BonusPrize ClassicSevenDoubledBonus(int32_t scatterCount) {
   CSCSRules::DoubleEffect(*settings);
   // The win alert pays twice its reward.
   return {settings->freeSpins, 2 * settings->coins, settings->multiplier};
-}
-
-BonusRule BonusRuleFor(std::string_view machine, bool doubled) {
-  if (machine == "classic_seven") return doubled ? ClassicSevenDoubledBonus : ClassicSevenBonus;
-  return [](int32_t) { return BonusPrize{}; };
-}
-
-BonusRule BonusRuleFor(const CSMachineData& machine, bool doubled, std::string* error) {
-  if (machine.name == "zombieland") {
-    const CSZLBonusDesignLoad load =
-        CSZLRules::ParseDesign(machine.machine, machine.lines.size(), machine.name + ".json");
-    if (!load) {
-      Debug::LogError(load.error);
-      if (error) *error = load.error;
-      return {};
-    }
-    return ZombielandBonusRule(*load.design, doubled);
-  }
-  if (machine.name == "lucky_farm") {
-    const CSLFMillLoad load = CSLFRules::ReadMill(machine);
-    if (!load) {
-      Debug::LogError(load.error);
-      if (error) *error = load.error;
-      return {};
-    }
-    return LuckyFarmBonusRule(load.mill, doubled);
-  }
-  return BonusRuleFor(machine.name, doubled);
 }
 
 SpinRound::SpinRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule)
@@ -119,6 +88,12 @@ RoundResult SpinRound::Finish(RoundResult round, RandomSource& source) {
       PlayFreeSpins(source, round.prize.freeSpins, round.prize.multiplier, round.prize.expandWild);
   round.freeSpinsPlayed = round.prize.freeSpins;
   return round;
+}
+
+float SpinRound::PlayFreeSpin(RandomSource& source, int32_t multiplier, bool expandWild,
+                              const std::array<std::vector<int32_t>, 5>& shown) {
+  int32_t none = 0;
+  return CSMultipliedWin(Spin(source, true, none, expandWild, &shown), multiplier);
 }
 
 float SpinRound::PlayFreeSpins(RandomSource& source, int32_t spins, int32_t multiplier,

@@ -56,6 +56,10 @@ class BonusRule {
   using Played = std::function<BonusPrize(int32_t scatterCount, RandomSource& source)>;
   using Odds = std::function<BonusOdds(int32_t scatterCount)>;
   using Moments = std::function<BonusMoments(int32_t scatterCount)>;
+  // The same bonus game resumed after the steps the player has seen (a mill's
+  // stops, the graves' picks); the rest drawn from `source`.
+  using Resumed = std::function<BonusPrize(int32_t scatterCount, const std::vector<int32_t>& steps,
+                                           RandomSource& source)>;
 
   BonusRule() = default;  // no bonus: the scatters win nothing
   template <class F>
@@ -73,6 +77,15 @@ class BonusRule {
     if (_fixed) return _fixed(scatterCount);
     return _played ? _played(scatterCount, source) : BonusPrize{};
   }
+  BonusPrize Resume(int32_t scatterCount, const std::vector<int32_t>& steps,
+                    RandomSource& source) const {
+    if (_resumed && !steps.empty()) return _resumed(scatterCount, steps, source);
+    return (*this)(scatterCount, source);
+  }
+  BonusRule& ResumedBy(Resumed resumed) {
+    _resumed = std::move(resumed);
+    return *this;
+  }
   BonusOdds OddsFor(int32_t scatterCount) const {
     if (_fixed) return {{1.0, _fixed(scatterCount)}};
     return _odds ? _odds(scatterCount) : BonusOdds{{1.0, BonusPrize{}}};
@@ -89,14 +102,12 @@ class BonusRule {
   Played _played;
   Odds _odds;
   Moments _moments;
+  Resumed _resumed;
 };
 
-// The bonus of a machine by its design data's name; machines whose bonus is not
-// played headless get none (their scatters pay nothing). With `doubled`, the prize
-// after the win alert's double effect; a machine without one gets none.
-BonusRule BonusRuleFor(std::string_view machine, bool doubled = false);
-// The same from the machine's design data, for machines whose bonus reads it. When
-// that part of the data is broken the rule is none and `error` (when given) says why.
+// The bonus of a machine of the catalog (machines/MachineCatalog.h), from its design
+// data. With `doubled`, the prize after the win alert's double effect. An unknown
+// machine or broken data gives no bonus, and `error` (when given) says why.
 BonusRule BonusRuleFor(const CSMachineData& machine, bool doubled = false,
                        std::string* error = nullptr);
 // Classic Seven's scatter prize, and the same after the double effect.
@@ -136,10 +147,18 @@ class SpinRound {
   BonusPrize PlayBonus(int32_t scatters, RandomSource& source) const {
     return _rule(scatters, source);
   }
+  // The same after the bonus game's steps already taken.
+  BonusPrize ResumeBonus(int32_t scatters, const std::vector<int32_t>& steps,
+                         RandomSource& source) const {
+    return _rule.Resume(scatters, steps, source);
+  }
   // The win of `spins` free spins at `multiplier` (their wilds grown with
   // `expandWild`), as the free-game panel adds it up.
   float PlayFreeSpins(RandomSource& source, int32_t spins, int32_t multiplier,
                       bool expandWild = false);
+  // The win of the free spin under way, the columns already shown kept.
+  float PlayFreeSpin(RandomSource& source, int32_t multiplier, bool expandWild,
+                     const std::array<std::vector<int32_t>, 5>& shown);
 
   int32_t totalBet() const { return _totalBet; }
   // Total bet / number of lines, remainder dropped, as the reels controller pays.

@@ -160,9 +160,7 @@ AdPanel* AdPanel::Open(const std::string& caption, float seconds, bool rewarded)
     panel->countdown = Ref<Label>(count);
     panel->progress = Ref<Image>(fillImage);
     const Ref<AdPanel> ref(panel);
-    button->onClick.Add([ref] {
-      if (ref) ref->Close();
-    });
+    button->onClick.Add(ref, &AdPanel::Close);
   });
   panel->Show();
   return panel;

@@ -69,12 +69,10 @@ SocialLoginPanel* SocialLoginPanel::Open(
     panel->message = Words("Message", board, "A first login makes the network account.", {0, -110},
                            {860, 50}, 26, kDim);
     const Ref<SocialLoginPanel> ref(panel);
-    Word("LogIn", board, "common/value_plate", "Log In", {-180, -250})->onClick.Add([ref] {
-      if (ref) ref->OnLogIn();
-    });
-    Word("Cancel", board, "common/value_plate", "Cancel", {180, -250})->onClick.Add([ref] {
-      if (ref) ref->OnCancel();
-    });
+    Word("LogIn", board, "common/value_plate", "Log In", {-180, -250})
+        ->onClick.Add(ref, &SocialLoginPanel::OnLogIn);
+    Word("Cancel", board, "common/value_plate", "Cancel", {180, -250})
+        ->onClick.Add(ref, &SocialLoginPanel::OnCancel);
   });
   panel->_answer = std::move(answer);
   return panel;

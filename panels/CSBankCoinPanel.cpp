@@ -33,8 +33,7 @@ void CSBankCoinPanel::OnDisable() {
 }
 
 void CSBankCoinPanel::OnDestroy() {
-  Tween::Kill(_countId);
-  _countId = 0;
+  _count.Kill();
 }
 
 std::string CSBankCoinPanel::Format(float value) const {
@@ -51,8 +50,7 @@ void CSBankCoinPanel::OnChanged(float balance) {
 }
 
 void CSBankCoinPanel::Show(float balance) {
-  Tween::Kill(_countId);  // a running count would overwrite the label
-  _countId = 0;
+  _count.Kill();  // a running count would overwrite the label
   if (text) text->text(Format(balance));
   _bank = balance;
   bankValueChanged.Invoke(*this);
@@ -83,10 +81,8 @@ bool CSBankCoinPanel::AddWithAnimation(const CSCoinChange& change, float duratio
   _applying = false;
   if (!applied) return false;
   if (CSSoundManager::instance) CSSoundManager::instance->Play("slot_coins");
-  Tween::Kill(_countId);
   _bank = ledger->balance();
-  _countId = LabelAction(text.get(), from, _bank, duration).Id();
-  if (!text) _countId = 0;
+  _count = LabelAction(text.get(), from, _bank, duration);
   bankValueChanged.Invoke(*this);
   return true;
 }

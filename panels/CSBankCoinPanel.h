@@ -54,7 +54,7 @@ class CSBankCoinPanel : public Component {
   void OnChanged(float balance);
 
   float _bank = 0;
-  int _countId = 0;
+  TweenHandle _count;
   bool _applying = false;  // a change of this panel's own: it shows it itself
   EventHandle _changed;
 };

@@ -32,7 +32,8 @@ void CSBottomPanel::CreditPendingWin() {
   _win = 0;  // first, so nothing can pay it a second time
   Journal(0);
   // A gamble open on it ends with it: its stake is what is paid.
-  if (journaled && CSGameSettings::instance) CSGameSettings::instance->journal.gamble = 0;
+  if (journaled && CSGameSettings::instance)
+    CSGameSettings::instance->journal.Paid(CSJournal::Due::Gamble);
   CSLedger::Credit(CSCoinReason::Win, pending, "pending win");
 }
 
@@ -60,11 +61,12 @@ void CSBottomPanel::BetLabelAnimate(int32_t from, int32_t to) {
       });
 }
 
-// The pending win is owed until credited: the journal keeps it across a kill.
+// The pending win is owed until credited: the journal keeps it across a kill. The
+// reels journal it as the spin is decided; the bar lets go of it as it credits it.
 void CSBottomPanel::Journal(float value) {
-  if (!journaled || !CSGameSettings::instance) return;
-  CSGameSettings::instance->journal.pendingWin = value;
-  CSGameSettings::instance->JournalChanged();
+  if (!journaled || !CSGameSettings::instance || value != 0) return;
+  if (CSGameSettings::instance->journal.Paid(CSJournal::Due::PendingWin) != 0)
+    CSGameSettings::instance->JournalChanged();
 }
 
 void CSBottomPanel::win(float value) {
@@ -96,17 +98,26 @@ void CSBottomPanel::SetEnable(bool value) {
 }
 
 void CSBottomPanel::Loaded() {
+  // A damaged or hand-edited save may hold any number: keep the step in range.
+  if (savedStep && CSGameSettings::instance)
+    step = std::clamp(CSGameSettings::instance->betStep(savedStep), 1, std::max(1, maxStep));
   totalBet(minBet * step);
 }
 
 void CSBottomPanel::OnChangeMultipiler(int32_t val) {
   step = std::clamp(step + val, 1, std::max(1, maxStep));
   totalBet(step * minBet);
+  SaveStep();
 }
 
 void CSBottomPanel::OnBetMax() {
   step = maxStep;
   totalBet(minBet * maxStep);
+  SaveStep();
+}
+
+void CSBottomPanel::SaveStep() {
+  if (savedStep && CSGameSettings::instance) CSGameSettings::instance->betStep(savedStep, step);
 }
 
 void CSBottomPanel::WinAmount(float) {}

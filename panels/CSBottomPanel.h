@@ -3,12 +3,14 @@
 // win of the last paid spin, not yet credited). Machines derive their own.
 //
 // The scene sets: coins (the screen's coin bank), spinButton, betLabel and
-// winLabel (may be unset), minBet, maxStep, xp (the experience bar). The
+// winLabel (may be unset), minBet, maxStep, xp (the experience bar), savedStep
+// (the save's field for the machine's bet step; unset: it is not kept). The
 // buttons below the panel that are active when it is created are switched by
 // SetEnable; those tagged "GambleButton" are left alone.
 #include <cstdint>
 #include <vector>
 
+#include "core/CSGameData.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
@@ -31,6 +33,7 @@ class CSBottomPanel : public Component {
   int32_t minBet = 100;
   int32_t maxStep = 10;
   Ref<CSExperiencePanel> xp;
+  int32_t CSGameData::*savedStep = nullptr;
 
   int32_t totalBet() const { return _totalBet; }
   void totalBet(int32_t value);
@@ -66,6 +69,7 @@ class CSBottomPanel : public Component {
 
  private:
   void BetLabelAnimate(int32_t from, int32_t to);
+  void SaveStep();
   // Leaving the screen pays a pending win into the balance: it was won.
   void CreditPendingWin();
 

@@ -51,25 +51,31 @@ void CSExperiencePanel::level(int32_t value) {
 // The alert shows the last level's reward only: that is what is owed.
 void CSExperiencePanel::OweReward(int32_t level) {
   if (!journaled || !CSGameSettings::instance) return;
-  CSGameSettings::instance->journal.levelReward =
-      CSJournal::LevelReward{level, CSLevelUpAlert::RewardFor(level)};
+  CSGameSettings::instance->journal.LevelRewardOwed(level, CSLevelUpAlert::RewardFor(level));
   CSGameSettings::instance->JournalChanged();
   if (alert) {
     // Paid once per level, in the save that lets go of what the journal owes.
     alert->key = CSLedger::LevelKey(level);
     alert->paying = [] {
-      if (CSGameSettings::instance) CSGameSettings::instance->journal.levelReward.reset();
+      if (CSGameSettings::instance)
+        CSGameSettings::instance->journal.Paid(CSJournal::Due::LevelReward);
+    };
+    alert->doubled = [] {
+      if (!CSGameSettings::instance) return;
+      CSGameSettings::instance->journal.AlertDoubled(CSJournal::Due::LevelReward);
+      CSGameSettings::instance->JournalChanged();
     };
   }
 }
 
 void CSExperiencePanel::Start() {
   if (!journaled || !CSGameSettings::instance || !alert) return;
-  auto& owed = CSGameSettings::instance->journal.levelReward;
+  const auto& owed = CSGameSettings::instance->journal.levelReward();
   if (!owed) return;
   if (CSGameSettings::instance->ledger.Applied(CSCoinReason::Reward,
                                                CSLedger::LevelKey(owed->level))) {
-    owed.reset();  // paid in the save this journal went with
+    // Paid in the save this journal went with.
+    CSGameSettings::instance->journal.Paid(CSJournal::Due::LevelReward);
     CSGameSettings::instance->JournalChanged();
     return;
   }

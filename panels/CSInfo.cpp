@@ -28,13 +28,12 @@ void CSInfo::InputState(bool value) {
 
 void CSInfo::Appear(float alpha) {
   if (!_active) active(true);
-  ModalTransition::Open(gameObject(), _background, board.get(), alpha, duration,
-                        {_scaleId, _alphaId, _alphaBoardId});
+  ModalTransition::Open(gameObject(), _background, board.get(), alpha, duration, _tweens);
 }
 
 void CSInfo::Disappear(std::function<void()> callback) {
   ModalTransition::Close(gameObject(), _background, board.get(), duration, std::move(callback),
-                         {_scaleId, _alphaId, _alphaBoardId});
+                         _tweens);
 }
 
 void CSInfo::OnClose() {

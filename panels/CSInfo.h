@@ -7,6 +7,7 @@
 // (the backdrop) and a CanvasGroup on the panel's own object.
 #include <functional>
 
+#include "lobby/ModalTransition.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
@@ -36,9 +37,7 @@ class CSInfo : public Component {
 
   Ref<Image> _background;
   Ref<CanvasGroup> _canvas;
-  int _scaleId = 0;
-  int _alphaId = 0;
-  int _alphaBoardId = 0;
+  ModalTransition::Tweens _tweens;
   bool _active = false;
 };
 

@@ -6,12 +6,9 @@
 #include <memory>
 #include <vector>
 
-namespace slots {
+#include "platform/Object.h"
 
-struct EventHandle {
-  uint64_t id = 0;
-  explicit operator bool() const { return id != 0; }
-};
+namespace slots {
 
 template <class... Args>
 class Event {
@@ -22,6 +19,16 @@ class Event {
     auto entry = std::make_shared<Entry>(Entry{++_nextId, std::move(h), false});
     _entries.push_back(entry);
     return {entry->id};
+  }
+
+  // Bound to an object: dropped silently once `target` is destroyed.
+  template <class T, class F>
+  requires std::is_base_of_v<Object, T> EventHandle Add(T* target, F call) {
+    return Add(Handler(Guarded(target, call)));
+  }
+  template <class T, class F>
+  EventHandle Add(const Ref<T>& target, F call) {
+    return Add(target.get(), call);
   }
 
   // Safe to call with an empty or already removed handle.

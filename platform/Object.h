@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace slots {
 
@@ -47,6 +48,33 @@ class Ref {
  private:
   std::shared_ptr<Object*> _alive;
   T* _ptr = nullptr;
+};
+
+// A call on `target` that does nothing once the target has been destroyed: for
+// buttons wired by scene builders and for completions that outlive a component.
+// `call` is a member function, or anything callable with a `T&` first.
+template <class T, class F>
+auto Guarded(T* target, F call) {
+  return [ref = Ref<T>(target), call](auto&&... args) {
+    T* t = ref.get();
+    if (!t) return;
+    if constexpr (std::is_member_function_pointer_v<F>) {
+      if constexpr (std::is_invocable_v<F, T*, decltype(args)...>)
+        (t->*call)(std::forward<decltype(args)>(args)...);
+      else
+        (t->*call)();  // a handler that ignores the event's arguments
+    } else {
+      if constexpr (std::is_invocable_v<F, T&, decltype(args)...>)
+        call(*t, std::forward<decltype(args)>(args)...);
+      else
+        call(*t);
+    }
+  };
+}
+
+struct EventHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
 };
 
 }  // namespace slots

@@ -1,4 +1,4 @@
-#include "platform/Tween.h"
+#include "platform/TweenRunner.h"
 
 #include <algorithm>
 #include <utility>

@@ -41,22 +41,6 @@ InputField* Field(const std::string& name, GameObject* parent, Vec2 at, const st
   return field;
 }
 
-template <class P, class F>
-void Bind(Button* button, P* target, F call) {
-  const Ref<P> ref(target);
-  button->onClick.Add([ref, call] {
-    if (ref) call(ref.get());
-  });
-}
-
-template <class P, class F>
-void OnEnter(InputField* field, P* target, F call) {
-  const Ref<P> ref(target);
-  field->onSubmit.Add([ref, call](const std::string&) {
-    if (ref) call(ref.get());
-  });
-}
-
 // A sign-in form: its method's icon and title, the promotion line and Close.
 template <class P>
 P* Form(GameObject* canvas, const std::string& name, std::string_view icon, std::string title,
@@ -69,7 +53,7 @@ P* Form(GameObject* canvas, const std::string& name, std::string_view icon, std:
   Button* close = MakeButton("Close", b, "common/close", {390, 290}, {88, 88});
   auto* panel = overlay->AddComponent<P>();
   panel->label = Ref<RichLabel>(promo);
-  Bind(close, panel, [](P* p) { p->OnClose(); });
+  close->onClick.Add(panel, &P::OnClose);
   return panel;
 }
 
@@ -96,11 +80,11 @@ CSAuthEmail* EmailPanel(GameObject* canvas) {
        TextAnchor::MiddleCenter, false);
   panel->email = Ref<InputField>(email);
   panel->password = Ref<InputField>(password);
-  Bind(reg, panel, [](CSAuthEmail* p) { p->OnRegister(); });
-  Bind(signIn, panel, [](CSAuthEmail* p) { p->OnSignIn(); });
+  reg->onClick.Add(panel, &CSAuthEmail::OnRegister);
+  signIn->onClick.Add(panel, &CSAuthEmail::OnSignIn);
   // Enter in the e-mail moves on to the password; enter there signs in.
-  OnEnter(email, password, [](InputField* f) { f->ActivateInputField(); });
-  OnEnter(password, panel, [](CSAuthEmail* p) { p->OnSignIn(); });
+  email->onSubmit.Add(password, &InputField::ActivateInputField);
+  password->onSubmit.Add(panel, &CSAuthEmail::OnSignIn);
   return panel;
 }
 
@@ -150,11 +134,11 @@ CSAuthPhone* PhonePanel(GameObject* canvas) {
 
   number->next = Ref<InputField>(typed);
   typed->next = Ref<InputField>(number);
-  Bind(send, panel, [](CSAuthPhone* p) { p->OnGetVerificationNumber(); });
-  Bind(signIn, panel, [](CSAuthPhone* p) { p->OnRegister(); });
+  send->onClick.Add(panel, &CSAuthPhone::OnGetVerificationNumber);
+  signIn->onClick.Add(panel, &CSAuthPhone::OnRegister);
   // Enter in the number asks for the code; enter in the code signs in.
-  OnEnter(number, panel, [](CSAuthPhone* p) { p->OnGetVerificationNumber(); });
-  OnEnter(typed, panel, [](CSAuthPhone* p) { p->OnRegister(); });
+  number->onSubmit.Add(panel, &CSAuthPhone::OnGetVerificationNumber);
+  typed->onSubmit.Add(panel, &CSAuthPhone::OnRegister);
   return panel;
 }
 
@@ -165,7 +149,7 @@ void SwitchTo(CSAuth* from, CSAuth* to, const std::string& name, std::string_vie
   GameObject* b = from->gameObject()->Find("Board");
   Button* button = MakeButton(name, b, icon, {left ? -360.0f : 360.0f, -250}, {80, 80});
   const Ref<CSAuth> target(to);
-  Bind(button, from, [target](CSAuth* p) { p->OnOpenOtherAuthPanel(target.get()); });
+  button->onClick.Add(from, [target](CSAuth& p) { p.OnOpenOtherAuthPanel(target.get()); });
 }
 
 CSGameLoadingScreen* LoadingScreen(GameObject* canvas) {
@@ -192,7 +176,7 @@ CSMessageBox* MessageBox(GameObject* canvas) {
   box->title = Ref<Label>(title);
   box->body = Ref<Label>(body);
   box->duration = 0.25f;
-  Bind(ok, box, [](CSMessageBox* m) { m->OnClose(); });
+  ok->onClick.Add(box, &CSMessageBox::OnClose);
   return box;
 }
 

@@ -237,10 +237,9 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     auto* button = spin->AddComponent<Button>();
     GameObject* count = Make("Clicks", c, {72, 45}, {130, 50});
     pages.clicks = AddLabel(count, "0 clicks", 26);
-    GalleryPages* self = &pages;
-    button->onClick.Add([self] {
-      ++self->clickCount;
-      if (self->clicks) self->clicks->text(std::to_string(self->clickCount) + " clicks");
+    button->onClick.Add(&pages, [](GalleryPages& self) {
+      ++self.clickCount;
+      if (self.clicks) self.clicks->text(std::to_string(self.clickCount) + " clicks");
     });
     GameObject* off = Make("Disabled", c, {72, -20}, {120, 52});
     AddImage(off, "common/ok")->raycastTarget = true;
@@ -367,10 +366,8 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     AddImage(handle, "common/slider_handle");
     slider->handle = handle;
     auto* shown = AddLabel(Make("Value", c, {0, -30}, {230, 50}), "", 28);
-    Ref<Label> value = shown;
-    slider->onValueChanged.Add([value](float v) {
-      if (value)
-        value->text("volume " + std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
+    slider->onValueChanged.Add(shown, [](Label& value, float v) {
+      value.text("volume " + std::to_string(static_cast<int>(std::lround(v * 100))) + "%");
     });
     slider->value(0.4f);
   }
@@ -388,10 +385,8 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     // The opened list goes above every layer, as the game's drop-downs do.
     dropdown->onShowList.Add([](GameObject& list) { list.AddComponent<DropDownLayerSorting>(); });
     auto* picked = AddLabel(Make("Picked", c, {0, -30}, {250, 40}), "option 0", 22, kDim);
-    Ref<Label> shown = picked;
-    dropdown->onValueChanged.Add([shown](int v) {
-      if (shown) shown->text("option " + std::to_string(v));
-    });
+    dropdown->onValueChanged.Add(
+        picked, [](Label& shown, int v) { shown.text("option " + std::to_string(v)); });
   }
   {  // pages side by side, swiped one at a time
     GameObject* c = Cell("PagedScrollView", page, at(1, 2), cell);
@@ -409,16 +404,12 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     pager->content = content;
     pager->Layout();
     auto* shown = AddLabel(Make("Page", c, {0, -78}, {250, 30}), "page 1 of 3", 20, kDim);
-    Ref<Label> label = shown;
-    pager->onPageChanged.Add([label](int p) {
-      if (label) label->text("page " + std::to_string(p + 1) + " of 3");
-    });
+    pager->onPageChanged.Add(
+        shown, [](Label& label, int p) { label.text("page " + std::to_string(p + 1) + " of 3"); });
     GameObject* next = Make("Next", c, {120, 30}, {30, 38});
     AddImage(next, "common/next")->raycastTarget = true;
-    Ref<PagedScrollView> ref = pager;
-    next->AddComponent<Button>()->onClick.Add([ref] {
-      if (ref) ref->GoToPage((ref->currentPage() + 1) % ref->pageCount());
-    });
+    next->AddComponent<Button>()->onClick.Add(
+        pager, [](PagedScrollView& p) { p.GoToPage((p.currentPage() + 1) % p.pageCount()); });
   }
 }
 
@@ -458,9 +449,8 @@ void BuildArtPages(GameObject* pagesRoot, GalleryPages& pages) {
         const std::string shortName = e.name.substr(group.size() + 1);
         GameObject* cell = Make(shortName, page, pos, {kW - 12, kH - 12});
         AddImage(cell, "", kCell)->raycastTarget = true;
-        GalleryPages* self = &pages;
         cell->AddComponent<Button>()->onClick.Add(
-            [self, e] { self->Zoom(e.name, e.width, e.height); });
+            &pages, [e](GalleryPages& self) { self.Zoom(e.name, e.width, e.height); });
         auto* image = AddImage(Make("Sprite", cell, {0, 22}, {kBox, kBox}), e.name);
         image->preserveAspect = true;
         AddLabel(Make("Name", cell, {0, -66}, {kW - 16, 26}), shortName, 18, kDim);
@@ -493,9 +483,8 @@ void BuildGallery() {
   AddImage(prev, "common/prev")->raycastTarget = true;
   GameObject* next = Make("Next", header, {880, 0}, {64, 80});
   AddImage(next, "common/next")->raycastTarget = true;
-  GalleryPages* self = pages;
-  prev->AddComponent<Button>()->onClick.Add([self] { self->Show(self->page() - 1); });
-  next->AddComponent<Button>()->onClick.Add([self] { self->Show(self->page() + 1); });
+  prev->AddComponent<Button>()->onClick.Add(pages, [](GalleryPages& p) { p.Show(p.page() - 1); });
+  next->AddComponent<Button>()->onClick.Add(pages, [](GalleryPages& p) { p.Show(p.page() + 1); });
 
   GameObject* pagesRoot = Make("Pages", root, {0, -50}, {1920, 960});
   GameObject* ui = Make("Interface", pagesRoot, {0, 0}, {1800, 960});
@@ -513,10 +502,7 @@ void BuildGallery() {
   pages->zoomImage = AddImage(zoomed, "");
   pages->zoomImage->preserveAspect = true;
   pages->zoomName = AddLabel(Make("Name", zoom, {0, -480}, {1800, 50}), "", 30, kText);
-  Ref<GameObject> zoomRef = zoom;
-  zoom->AddComponent<Button>()->onClick.Add([zoomRef] {
-    if (zoomRef) zoomRef->SetActive(false);
-  });
+  zoom->AddComponent<Button>()->onClick.Add(zoom, [](GameObject& z) { z.SetActive(false); });
   zoom->SetActive(false);
   pages->zoom = zoom;
   pages->Show(0);

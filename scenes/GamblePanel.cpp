@@ -119,9 +119,7 @@ GamblePanel BuildGamblePanel(GameObject* parent, CSBottomPanel* bottomPanel,
   gamble->betText = Ref<Label>(stake);
   gamble->collectButton = Ref<Button>(collect);
   const Ref<CSCSGamble> ref(gamble);
-  collect->onClick.Add([ref] {
-    if (ref) ref->OnCollect();
-  });
+  collect->onClick.Add(ref, &CSCSGamble::OnCollect);
   gamble->bottomPanel = Ref<CSBottomPanel>(bottomPanel);
 
   out.alert = BuildAlert(parent, bottomPanel, coins);

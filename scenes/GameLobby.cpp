@@ -7,9 +7,10 @@
 //   Canvas/Background
 //   Canvas/TopPanel           Coins (CSBankCoinPanel): Plate, Icon, Text; BuyCoins (opens
 //                             Store); Title. The right end is kept free for the settings menu.
-//   Canvas/Themes             the tiles (CSGameBack, Toggle): SevenSlots, LuckyFarm,
-//                             Zombieland, each with Selected (lit when chosen last), Image
-//                             (the button); ComingSoon
+//   Canvas/Themes             a tile (CSGameBack, Toggle) for each machine of the catalog,
+//                             named by its scene (SevenSlots, LuckyFarm, Zombieland), each
+//                             with Selected (lit when chosen last), Image (the button);
+//                             then ComingSoon
 //   Canvas/WheelButton        CSLobbyWheel: SpinIt (the pulsing badge), Timer/Text
 //   Canvas/Present            CSLobbyPresent: Timer/Text, Bar; Box (the gift, a template copy)
 //   Canvas/DailyReward        CSLobbyDailyReward: Day 0 .. Day 6 (CSLobbyDayReward, Toggle:
@@ -30,6 +31,7 @@
 #include "lobby/CSGameLobby.h"
 #include "lobby/CSLobbyDailyReward.h"
 #include "lobby/CSLobbyPresent.h"
+#include "machines/MachineCatalog.h"
 #include "panels/CSBankCoinPanel.h"
 #include "platform/GameObject.h"
 #include "platform/Particles.h"
@@ -59,14 +61,6 @@ struct Lobby {
   CSLobbyDailyReward* daily = nullptr;
 };
 
-template <class F>
-void Bind(Button* button, Component* target, F call) {
-  const Ref<Component> ref(target);
-  button->onClick.Add([ref, call] {
-    if (ref) call();
-  });
-}
-
 void BuildTopPanel(Lobby& l) {
   l.top = Make("TopPanel", l.canvas, {0, screen::kTopY}, {1920, 100});
   AddImage(l.top, "common/top_bar");
@@ -82,7 +76,7 @@ void BuildTopPanel(Lobby& l) {
   Text("Title", l.top, "CHOOSE YOUR MACHINE", {200, 2}, {700, 60}, 40, kGold);
   Button* buy = MakeButton("BuyCoins", l.top, "common/buy_coins", {-320, 2}, {220, 82});
   CSGameStore* store = BuildStorePanel(l.canvas, l.coins);
-  Bind(buy, store, [store] { store->Appear(); });
+  buy->onClick.Add(store, [](CSGameStore& s) { s.Appear(); });
 }
 
 // One tile: the glow when chosen, the picture that opens it.
@@ -97,16 +91,16 @@ void Tile(Lobby& l, GameObject* themes, ToggleGroup* group, const std::string& n
   AddImage(image, "", Color::White(), true);
   auto* play = image->AddComponent<Button>();
   auto* back = tile->AddComponent<CSGameBack>();
-  back->data = {scene, Assets::LoadSprite("lobby/" + art), 0};
+  back->data = {scene, Assets::LoadSprite(art), 0};
   back->image = Ref<Image>(image->GetComponent<Image>());
   back->playButton = Ref<Button>(play);
   CSGameLobby* lobby = l.lobby;
   const Ref<GameObject> self(tile);
-  Bind(play, lobby, [lobby, self] {
-    if (self) lobby->OnTile(self.get());
+  play->onClick.Add(lobby, [self](CSGameLobby& l) {
+    if (self) l.OnTile(self.get());
   });
-  toggle->onValueChanged.Add([lobby = Ref<CSGameLobby>(lobby), self](bool) {
-    if (lobby && self) lobby->OnPlay(self.get());
+  toggle->onValueChanged.Add(lobby, [self](CSGameLobby& l) {
+    if (self) l.OnPlay(self.get());
   });
 }
 
@@ -115,12 +109,17 @@ void BuildThemes(Lobby& l) {
   themes->transform().localScale({0.9f, 0.9f, 1});  // room for the wheel and the present
   auto* group = themes->AddComponent<ToggleGroup>();
   group->allowSwitchOff = true;  // nothing is marked before the first choice
-  Tile(l, themes, group, "SevenSlots", "SevenSlotsLoading", "tile_classic_seven", -570);
-  Tile(l, themes, group, "LuckyFarm", "LuckyFarmLoading", "tile_lucky_farm", -190);
-  Tile(l, themes, group, "Zombieland", "ZombielandLoading", "tile_zombieland", 190);
-  Button* soon = MakeButton("ComingSoon", themes, "lobby/tile_coming_soon", {570, 0}, {360, 480});
+  // The tiles side by side, centred, the coming-soon tile last.
+  const auto& machines = MachineCatalog::All();
+  constexpr float kPitch = 380;
+  float x = -kPitch * static_cast<float>(machines.size()) / 2;
+  for (const MachineRow& m : machines) {
+    Tile(l, themes, group, m.scene, m.loadingScene, m.tile, x);
+    x += kPitch;
+  }
+  Button* soon = MakeButton("ComingSoon", themes, "lobby/tile_coming_soon", {x, 0}, {360, 480});
   CSGameLobby* lobby = l.lobby;
-  Bind(soon, lobby, [lobby] { lobby->OnComingSoon(); });
+  soon->onClick.Add(lobby, &CSGameLobby::OnComingSoon);
   l.lobby->themesContent = Ref<GameObject>(themes);
 }
 
@@ -141,7 +140,7 @@ void BuildWheelButton(Lobby& l) {
   wheel->timerBoard = Ref<GameObject>(timer->gameObject()->parent());
   wheel->timerLabel = Ref<Label>(timer);
   CSGameLobby* lobby = l.lobby;
-  Bind(button, lobby, [lobby] { lobby->OnWheel(); });
+  button->onClick.Add(lobby, &CSGameLobby::OnWheel);
 }
 
 void BuildPresent(Lobby& l) {
@@ -163,7 +162,7 @@ void BuildPresent(Lobby& l) {
     Button* b = MakeButton("Box", parent, "lobby/present_closed", {0, 0}, {200, 200});
     b->gameObject()->AddComponent<CanvasGroup>();
     auto* box = b->gameObject()->AddComponent<CSLobbyPresentBox>();
-    Bind(b, box, [box] { box->OnPresent(); });
+    b->onClick.Add(box, &CSLobbyPresentBox::OnPresent);
     return b->gameObject();
   };
 }
@@ -190,7 +189,7 @@ void BuildDailyReward(Lobby& l) {
   collect->interactable(false);
   daily->collect = Ref<Button>(collect);
   daily->coinPanel = Ref<CSBankCoinPanel>(l.coins);
-  Bind(collect, daily, [daily] { daily->OnCollect(); });
+  collect->onClick.Add(daily, &CSLobbyDailyReward::OnCollect);
   l.daily = daily;
 }
 
@@ -251,7 +250,7 @@ void BuildWheel(Lobby& l) {
   bonus->duration = 5;
   bonus->wheel = Ref<GameObject>(wheel);
   bonus->day = Ref<CSBonusWheelDay>(markers);
-  Bind(spin, bonus, [bonus] { bonus->OnSpin(); });
+  spin->onClick.Add(bonus, &CSBonusWheel::OnSpin);
   l.lobby->wheel = Ref<CSBonusWheel>(bonus);
 
   // The prize alert sits over the wheel, outside its input group.

@@ -19,6 +19,7 @@
 #include <numbers>
 #include <string>
 
+#include "machines/MachineCatalog.h"
 #include "machines/lucky_farm/CSLFBGAlertBoard.h"
 #include "machines/lucky_farm/CSLFBGArrow.h"
 #include "machines/lucky_farm/CSLFBGMill.h"
@@ -39,6 +40,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"
+#include "scenes/MachineScenes.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -48,7 +50,6 @@ namespace {
 
 using namespace kit;
 
-constexpr const char* kLoadingScene = "LuckyFarmLoading";
 // Between the top and bottom bars, which stay over the bonus game.
 constexpr Vec2 kMillAt{-330, 10};
 constexpr float kWheel = 640;        // the wheel's diameter
@@ -185,9 +186,7 @@ CSLFBonusGame* BuildBonusGame(MachineScreen& s, const CSLFMillDesign& design) {
   bonus->expandWildObject = Ref<GameObject>(wild);
   bonus->coinPanel = Ref<CSBankCoinPanel>(s.coins);
   const Ref<CSLFBonusGame> ref(bonus);
-  spin->onClick.Add([ref] {
-    if (ref) ref->OnSpin();
-  });
+  spin->onClick.Add(ref, &CSLFBonusGame::OnSpin);
 
   // The mill's rules, over the bonus game.
   GameObject* overlay = Overlay("MillInfo", s.canvas, {1100, 700}, "common/panel");
@@ -209,12 +208,8 @@ CSLFBonusGame* BuildBonusGame(MachineScreen& s, const CSLFMillDesign& design) {
   info->board = Ref<GameObject>(board);
   info->duration = 0.35f;
   const Ref<CSLFInfo> infoRef(info);
-  help->onClick.Add([infoRef] {
-    if (infoRef) infoRef->Appear();
-  });
-  close->onClick.Add([infoRef] {
-    if (infoRef) infoRef->OnClose();
-  });
+  help->onClick.Add(infoRef, [](CSLFInfo& i) { i.Appear(); });
+  close->onClick.Add(infoRef, &CSLFInfo::OnClose);
   return bonus;
 }
 
@@ -234,9 +229,7 @@ CSLFBGStartAlert* BuildStartAlert(MachineScreen& s) {
   alert->canvas = Ref<CanvasGroup>(a.root->GetComponent<CanvasGroup>());
   alert->innerCanvas = Ref<CanvasGroup>(a.board->GetComponent<CanvasGroup>());
   const Ref<CSLFBGStartAlert> ref(alert);
-  start->onClick.Add([ref] {
-    if (ref) ref->OnStart();
-  });
+  start->onClick.Add(ref, &CSLFBGStartAlert::OnStart);
   return alert;
 }
 
@@ -263,7 +256,7 @@ void Own(MachineScreen& s, const CSLFMillDesign& design) {
 void BuildLuckyFarm() {
   // The mill is checked before anything is built: broken design data leaves the
   // scene empty with one message naming the file and the field.
-  const CSMachineLoad load = CSMachineData::LoadMachine("lucky_farm");
+  const CSMachineLoad load = MachineCatalog::Load("lucky_farm");
   if (!load) {
     Debug::LogError(load.error);
     return;
@@ -275,7 +268,6 @@ void BuildLuckyFarm() {
   }
   MachineScreenDesign d;
   d.machine = "lucky_farm";
-  d.loadingScene = kLoadingScene;
   d.reels = [](MachineScreen&, GameObject* go) { return go->AddComponent<CSLFReels>(); };
   d.symbol = [](GameObject* go, const CSSymbolDesign& design) {
     go->AddComponent<CSLFSymbol>(design);
@@ -292,16 +284,9 @@ void BuildLuckyFarm() {
   BuildMachineScreen(d);
 }
 
-void BuildLuckyFarmLoading() {
-  BuildMachineLoading(
-      "lucky_farm", [](GameObject* go) { return go->AddComponent<CSLFLoading>(); }, "Lucky Farm");
-}
+[[maybe_unused]] const bool kScenes = AddMachineScenes(
+    "lucky_farm", {BuildLuckyFarm, [](GameObject* go) { return go->AddComponent<CSLFLoading>(); }});
 
 }  // namespace
-
-void RegisterLuckyFarm(World& world) {
-  world.RegisterScene("LuckyFarm", {[] { BuildLuckyFarm(); }, {}});
-  world.RegisterScene(kLoadingScene, {[] { BuildLuckyFarmLoading(); }, {}});
-}
 
 }  // namespace slots

@@ -21,6 +21,7 @@
 #include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSGlowAnimation.h"
 #include "machines/CSLinePicture.h"
+#include "machines/MachineCatalog.h"
 #include "machines/lucky_farm/CSLFBGAlertBoard.h"
 #include "machines/lucky_farm/CSLFFreeGamePanel.h"
 #include "machines/lucky_farm/CSLFLoading.h"
@@ -233,9 +234,10 @@ CSLFProgressBar* BuildProgressBar(GameObject* parent, float y) {
   return bar;
 }
 
-void BuildMachineLoading(std::string_view art, const std::function<CSLFLoading*(GameObject*)>& add,
-                         const std::string& title) {
-  const std::string folder(art);
+void BuildMachineLoading(const MachineRow& row,
+                         const std::function<CSLFLoading*(GameObject*)>& add) {
+  const std::string& folder = row.art;
+  const std::string& title = row.title;
   GameObject* canvas = BuildCanvas();
   GameObject* background =
       Picture("Background", canvas, folder + "/background", {0, 0}, {1920, 1080});
@@ -255,12 +257,11 @@ void BuildMachineLoading(std::string_view art, const std::function<CSLFLoading*(
 
   GameObject* go = GameObject::Create("Loading", canvas);
   CSLFLoading* loading = add(go);
+  loading->machineScene = row.scene;
   loading->progressBar = Ref<CSLFProgressBar>(bar);
   loading->comingSoon = Ref<GameObject>(soon);
   const Ref<CSLFLoading> ref(loading);
-  lobby->onClick.Add([ref] {
-    if (ref) ref->OnBack();
-  });
+  lobby->onClick.Add(ref, &CSLFLoading::OnBack);
 }
 
 namespace {
@@ -428,12 +429,8 @@ void BuildTopPanel(MachineScreen& s, const MachineScreenDesign& d) {
   panel->coinPanel = Ref<CSBankCoinPanel>(bank);
   panel->xpPanel = Ref<CSExperiencePanel>(experience);
   const Ref<CSTopPanel> ref(panel);
-  lobby->onClick.Add([ref, scene = d.loadingScene] {
-    if (ref) ref->OnLobby(scene);
-  });
-  buy->onClick.Add([ref] {
-    if (ref) ref->OnBuyCoins();
-  });
+  lobby->onClick.Add(ref, [scene = s.row->loadingScene](CSTopPanel& p) { p.OnLobby(scene); });
+  buy->onClick.Add(ref, &CSTopPanel::OnBuyCoins);
   s.topPanel = panel;
 }
 
@@ -457,20 +454,13 @@ void BuildBottomPanel(MachineScreen& s, const MachineScreenDesign& d) {
   panel->winLabel = Ref<Label>(win);
   panel->minBet = m.MinBet();
   panel->maxStep = m.MaxStep();
+  panel->savedStep = s.row->betStep;
   const Ref<CSBottomPanel> ref(panel);
-  minus->onClick.Add([ref] {
-    if (ref) ref->OnChangeMultipiler(-1);
-  });
-  plus->onClick.Add([ref] {
-    if (ref) ref->OnChangeMultipiler(1);
-  });
-  max->onClick.Add([ref] {
-    if (ref) ref->OnBetMax();
-  });
+  minus->onClick.Add(ref, [](CSBottomPanel& t) { t.OnChangeMultipiler(-1); });
+  plus->onClick.Add(ref, [](CSBottomPanel& t) { t.OnChangeMultipiler(1); });
+  max->onClick.Add(ref, &CSBottomPanel::OnBetMax);
   const Ref<CSReels> reels(s.reelsController);
-  spin->onClick.Add([reels] {
-    if (reels) reels->Spin();
-  });
+  spin->onClick.Add(reels, &CSReels::Spin);
   panel->journaled = true;
   s.bottomPanel = panel;
 }
@@ -486,9 +476,7 @@ void BuildPaytable(MachineScreen& s) {
   info->board = Ref<GameObject>(b);
   info->duration = 0.35f;
   const Ref<CSInfo> ref(info);
-  close->onClick.Add([ref] {
-    if (ref) ref->OnClose();
-  });
+  close->onClick.Add(ref, &CSInfo::OnClose);
   s.paytable = overlay;
   s.info = info;
 }
@@ -532,7 +520,14 @@ void BuildAlerts(MachineScreen& s) {
 }  // namespace
 
 void BuildMachineScreen(const MachineScreenDesign& d) {
-  const CSMachineLoad load = CSMachineData::LoadMachine(d.machine);
+  const MachineRow* row = MachineCatalog::Find(d.machine);
+  if (!row) {
+    const std::string error = MachineCatalog::Unknown(d.machine);
+    Debug::LogError(error);
+    BuildMachineCannotOpen(error);
+    return;
+  }
+  const CSMachineLoad load = MachineCatalog::Load(d.machine);
   if (!load) {
     Debug::LogError(load.error);
     BuildMachineCannotOpen(load.error);
@@ -542,7 +537,8 @@ void BuildMachineScreen(const MachineScreenDesign& d) {
   RegisterWinEffects();
   MachineScreen s;
   s.data = &*load.data;
-  s.art = d.art.empty() ? d.machine : d.art;
+  s.row = row;
+  s.art = row->art;
   s.canvas = BuildCanvas();
   s.background = Picture("Background", s.canvas, s.art + "/background", {0, 0}, {1920, 1080});
   BuildPagedView(s, d);
@@ -553,7 +549,7 @@ void BuildMachineScreen(const MachineScreenDesign& d) {
   BuildBottomPanel(s, d);
   BuildPaytable(s);
   BuildStore(s);
-  s.canvas->AddComponent<CSSceneMusic>()->track = "music_" + d.machine;
+  s.canvas->AddComponent<CSSceneMusic>()->track = row->music;
   BuildAlerts(s);
   if (d.own) d.own(s);
   s.effects->SetParent(s.canvas);

@@ -1,15 +1,14 @@
 #pragma once
-// The machine screen all three machines share, laid out on a 1920x1080 canvas
-// from a machine's design data (assets/machines/<machine>.json, art under
-// assets/art/<machine>/). The builder makes everything the machines have in
-// common and asks the machine, through hooks, for its own components; a
-// machine's scene file then holds only what is its own.
+// The machine screen every machine shares, laid out on a 1920x1080 canvas
+// from a machine's catalog row (machines/MachineCatalog.h: its design data, art
+// folder, loading scene, music and saved bet step). The builder makes everything
+// the machines have in common and asks the machine, through hooks, for its own
+// components; a machine's scene file then holds only what is its own.
 //
-// Adding a machine:
+// A machine's screen:
 //
 //   MachineScreenDesign d;
-//   d.machine = "lucky_farm";            // design data and art folder
-//   d.loadingScene = "LuckyFarmLoading"; // where the Lobby button goes
+//   d.machine = "lucky_farm";            // its catalog row
 //   d.reels = [](MachineScreen&, GameObject* go) { return go->AddComponent<CSLFReels>(); };
 //   d.symbol = [](GameObject* go, const CSSymbolDesign& design) {
 //     go->AddComponent<CSLFSymbol>(design);
@@ -105,6 +104,7 @@ class CSReels;
 class CSTopPanel;
 class CSZLFreeGamePanel;
 class GameObject;
+struct MachineRow;
 class Label;
 class ParticleSystem;
 struct CSSymbolDesign;
@@ -121,6 +121,7 @@ inline constexpr float kBottomY = -470;
 // What the builder made, for the machine's hooks to add to and wire.
 struct MachineScreen {
   const CSMachineData* data = nullptr;
+  const MachineRow* row = nullptr;
   std::string art;  // the art folder: "<art>/background", "<art>/logo"
   GameObject* canvas = nullptr;
   GameObject* background = nullptr;
@@ -147,9 +148,7 @@ struct MachineScreen {
 };
 
 struct MachineScreenDesign {
-  std::string machine;       // assets/machines/<machine>.json
-  std::string art;           // the art folder; the machine's name when empty
-  std::string loadingScene;  // the Lobby button opens it (direction Out)
+  std::string machine;  // its name in the catalog
   std::function<CSReels*(MachineScreen&, GameObject*)> reels;
   std::function<void(GameObject*, const CSSymbolDesign&)> symbol;
   std::function<CSTopPanel*(MachineScreen&, GameObject*)> topPanel;
@@ -158,9 +157,9 @@ struct MachineScreenDesign {
   std::function<void(MachineScreen&)> own;  // may be empty
 };
 
-// Builds the whole screen. Broken design data is logged with the file and the
-// field, and leaves the scene empty. `MachineScreen::data` is valid while the
-// hooks run; what outlives the build copies what it needs.
+// Builds the whole screen. An unknown machine or broken design data is logged
+// (with the file and the field) and shown on a screen that leads back to the lobby.
+// `MachineScreen::data` is valid while the hooks run; what outlives the build copies what it needs.
 void BuildMachineScreen(const MachineScreenDesign& design);
 
 // The machine's top panel opens `s.info` with its Info button. `Top` has
@@ -257,11 +256,12 @@ BonusWinAlertParts BonusWinAlertLayout(const std::string& name, GameObject* pare
 // A loading bar "Progress" on `parent` at height `y`: Bar (the sliding fill), Text.
 CSLFProgressBar* BuildProgressBar(GameObject* parent, float y);
 
-// A machine's loading scene: Canvas/Background, Canvas/Logo, Canvas/Caption,
-// Canvas/Progress (CSLFProgressBar): Bar, Text; Canvas/Loading with the
-// component `add` makes; Canvas/ComingSoon (Board/Title, Board/Text,
-// Board/More, Board/Lobby), shown when the machine `title` is not in the game.
-void BuildMachineLoading(std::string_view art, const std::function<CSLFLoading*(GameObject*)>& add,
-                         const std::string& title = "This machine");
+// A machine's loading scene, from its row's art and title: Canvas/Background,
+// Canvas/Logo, Canvas/Caption, Canvas/Progress (CSLFProgressBar): Bar, Text;
+// Canvas/Loading with the component `add` makes, which opens the row's scene;
+// Canvas/ComingSoon (Board/Title, Board/Text, Board/More, Board/Lobby), shown when
+// the machine's screen is not in the game.
+void BuildMachineLoading(const MachineRow& row,
+                         const std::function<CSLFLoading*(GameObject*)>& add);
 
 }  // namespace slots

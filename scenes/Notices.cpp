@@ -53,9 +53,7 @@ void BuildNotices() {
   box->title = Ref<Label>(title);
   box->body = Ref<Label>(body);
   const Ref<CSMessageBox> ref(box);
-  ok->onClick.Add([ref] {
-    if (ref) ref->OnClose();
-  });
+  ok->onClick.Add(ref, &CSMessageBox::OnClose);
   root->AddComponent<CSSaveNotice>()->box = Ref<CSMessageBox>(box);
   GameObject::DontDestroyOnLoad(root);
 }

@@ -161,12 +161,10 @@ PagedScrollView* BuildPaytablePages(GameObject* board, Vec2 size, const CSMachin
     if (numberRef) numberRef->text(std::to_string(page + 1) + " / " + std::to_string(count));
   });
   const Ref<PagedScrollView> ref(pages);
-  MakeButton("Prev", board, "common/prev", {-size.x / 2 + 60, -20}, {80, 100})->onClick.Add([ref] {
-    if (ref) ref->PreviousPage();
-  });
-  MakeButton("Next", board, "common/next", {size.x / 2 - 60, -20}, {80, 100})->onClick.Add([ref] {
-    if (ref) ref->NextPage();
-  });
+  MakeButton("Prev", board, "common/prev", {-size.x / 2 + 60, -20}, {80, 100})
+      ->onClick.Add(ref, &PagedScrollView::PreviousPage);
+  MakeButton("Next", board, "common/next", {size.x / 2 - 60, -20}, {80, 100})
+      ->onClick.Add(ref, &PagedScrollView::NextPage);
   return pages;
 }
 

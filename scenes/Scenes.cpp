@@ -2,6 +2,7 @@
 
 #include "machines/CSSettle.h"
 #include "platform/World.h"
+#include "scenes/MachineScenes.h"
 #include "ui/CSInterfaceHelpers.h"
 
 namespace slots {
@@ -12,10 +13,7 @@ void RegisterScenes(World& world) {
   RegisterGallery(world);
   RegisterGameLoading(world);
   RegisterGameLobby(world);
-  RegisterSevenSlots(world);
-  RegisterLuckyFarm(world);
-  RegisterZombieland(world);
-  RegisterMachineLoadings(world);  // after the machines: only those still to come
+  RegisterMachineScenes(world);
   // Every button and switch of every screen clicks when tapped.
   world.afterSceneBuild = [&world] {
     for (GameObject* root : world.roots()) AddTapSounds(root);

@@ -30,6 +30,7 @@
 #include "platform/World.h"
 #include "platform/ui/RectMask.h"
 #include "scenes/GamblePanel.h"
+#include "scenes/MachineScenes.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenFit.h"
@@ -38,8 +39,6 @@ namespace slots {
 namespace {
 
 using namespace kit;
-
-constexpr const char* kLoadingScene = "SevenSlotsLoading";
 
 // Pillars either side of the reels, a glint sweeping over each.
 void BuildBlocks(MachineScreen& s) {
@@ -67,9 +66,7 @@ CSBottomPanel* BottomPanel(MachineScreen& s, GameObject* bottom) {
   panel->gamble = Ref<Button>(gamble);
   panel->reels = Ref<CSReels>(s.reelsController);
   const Ref<CSCSBottomPanel> ref(panel);
-  gamble->onClick.Add([ref] {
-    if (ref) ref->OnGamble();
-  });
+  gamble->onClick.Add(ref, &CSCSBottomPanel::OnGamble);
   return panel;
 }
 
@@ -97,7 +94,6 @@ void Own(MachineScreen& s) {
 void BuildSevenSlots() {
   MachineScreenDesign d;
   d.machine = "classic_seven";
-  d.loadingScene = kLoadingScene;
   d.reels = [](MachineScreen&, GameObject* go) { return go->AddComponent<CSCSReels>(); };
   d.symbol = [](GameObject* go, const CSSymbolDesign& design) {
     go->AddComponent<CSCSSymbol>(design);
@@ -111,17 +107,11 @@ void BuildSevenSlots() {
   BuildMachineScreen(d);
 }
 
-void BuildSevenSlotsLoading() {
-  BuildMachineLoading(
-      "classic_seven", [](GameObject* go) { return go->AddComponent<CSCSLoading>(); },
-      "Classic Seven");
-}
+[[maybe_unused]] const bool kScenes = AddMachineScenes(
+    "classic_seven", {BuildSevenSlots, [](GameObject* go) {
+                        return static_cast<CSLFLoading*>(go->AddComponent<CSCSLoading>());
+                      }});
 
 }  // namespace
-
-void RegisterSevenSlots(World& world) {
-  world.RegisterScene("SevenSlots", {[] { BuildSevenSlots(); }, {}});
-  world.RegisterScene(kLoadingScene, {[] { BuildSevenSlotsLoading(); }, {}});
-}
 
 }  // namespace slots

@@ -114,15 +114,13 @@ CSGameStore* BuildStorePanel(GameObject* canvas, CSBankCoinPanel* coins) {
       lock->hours = 4;
     }
     const Ref<CSStoreCoinPack> packRef(pack);
-    toggle->onValueChanged.Add([ref, packRef](bool) {
-      if (ref && packRef) ref->OnPack(packRef.get());
+    toggle->onValueChanged.Add(ref, [packRef](CSGameStore& s) {
+      if (packRef) s.OnPack(packRef.get());
     });
     store->packs.push_back(packRef);
     ++shown;
   }
-  close->onClick.Add([ref] {
-    if (ref) ref->OnClose();
-  });
+  close->onClick.Add(ref, &CSGameStore::OnClose);
   return store;
 }
 
@@ -168,21 +166,11 @@ CSSettingsPanel* BuildSettingsPanels(GameObject* canvas, GameObject* bar, Vec2 t
   panel->board = Ref<GameObject>(b);
   panel->duration = 0.35f;
   const Ref<CSSettingsPanel> pref(panel);
-  soundToggle->onValueChanged.Add([pref](bool v) {
-    if (pref) pref->OnSound(v);
-  });
-  musicToggle->onValueChanged.Add([pref](bool v) {
-    if (pref) pref->OnMusic(v);
-  });
-  slider->onValueChanged.Add([pref](float v) {
-    if (pref) pref->OnVolume(v);
-  });
-  restore->onClick.Add([pref] {
-    if (pref) pref->OnRestore();
-  });
-  close->onClick.Add([pref] {
-    if (pref) pref->OnClose();
-  });
+  soundToggle->onValueChanged.Add(pref, &CSSettingsPanel::OnSound);
+  musicToggle->onValueChanged.Add(pref, &CSSettingsPanel::OnMusic);
+  slider->onValueChanged.Add(pref, &CSSettingsPanel::OnVolume);
+  restore->onClick.Add(pref, &CSSettingsPanel::OnRestore);
+  close->onClick.Add(pref, &CSSettingsPanel::OnClose);
 
   // The toggle and its drop-down, which opens below it.
   GameObject* menuButton = Make("Menu", bar, toggleAt, {84, 84});
@@ -217,20 +205,15 @@ CSSettingsPanel* BuildSettingsPanels(GameObject* canvas, GameObject* bar, Vec2 t
   menuToggle->miniSettings = Ref<CSSettingsPanelSmall>(small);
   const Ref<CSSettingsPanelSmall> sref(small);
   const Ref<Toggle> quickRef(quickSound);
-  quickSound->onValueChanged.Add([sref, quickRef](bool) {
-    if (sref) sref->OnSound(quickRef.get());
-  });
-  full->onClick.Add([sref, toggle = Ref<Toggle>(toggle)] {
+  quickSound->onValueChanged.Add(
+      sref, [quickRef](CSSettingsPanelSmall& s) { s.OnSound(quickRef.get()); });
+  full->onClick.Add(sref, [toggle = Ref<Toggle>(toggle)](CSSettingsPanelSmall& s) {
     if (toggle) toggle->isOn(false);  // the overlay takes over from the menu
-    if (sref) sref->OnSettings();
+    s.OnSettings();
   });
-  contact->onClick.Add([sref] {
-    if (sref) sref->OnContactUs();
-  });
+  contact->onClick.Add(sref, &CSSettingsPanelSmall::OnContactUs);
   const Ref<CSMenuToggle> tref(menuToggle);
-  toggle->onValueChanged.Add([tref](bool v) {
-    if (tref) tref->OnMiniSettings(v);
-  });
+  toggle->onValueChanged.Add(tref, &CSMenuToggle::OnMiniSettings);
   return panel;
 }
 

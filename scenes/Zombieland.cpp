@@ -46,6 +46,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/GamblePanel.h"
+#include "scenes/MachineScenes.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenFit.h"
@@ -56,7 +57,6 @@ namespace {
 
 using namespace kit;
 
-constexpr const char* kLoadingScene = "ZombielandLoading";
 constexpr Vec2 kGrave{220, 260};
 constexpr Vec2 kScreen{1920, 1080};
 
@@ -86,9 +86,7 @@ CSTopPanel* TopPanel(MachineScreen&, GameObject* top) {
   auto* panel = top->AddComponent<CSZLTopPanel>();
   Button* settings = MakeButton("Settings", top, "common/settings", {790, 2}, {84, 84});
   const Ref<CSZLTopPanel> ref(panel);
-  settings->onClick.Add([ref] {
-    if (ref) ref->OnSettings();
-  });
+  settings->onClick.Add(ref, &CSZLTopPanel::OnSettings);
   return panel;
 }
 
@@ -101,9 +99,7 @@ CSBottomPanel* BottomPanel(MachineScreen& s, GameObject* bottom) {
   panel->gambleButton = Ref<Button>(gamble);
   panel->reels = Ref<CSReels>(s.reelsController);
   const Ref<CSZLBottomPanel> ref(panel);
-  gamble->onClick.Add([ref] {
-    if (ref) ref->OnGameble();
-  });
+  gamble->onClick.Add(ref, &CSZLBottomPanel::OnGameble);
   return panel;
 }
 
@@ -157,10 +153,8 @@ CSZLBonusGame* BuildGraves(MachineScreen& s, const CSZLBonusDesign& design) {
     auto* toggle = grave->AddComponent<Toggle>();
     toggle->graphic = AddImage(Make("Open", grave, {0, 0}, kGrave), "zombieland/grave_opened");
     // The opened grave replaces the closed one; the closed picture still takes the taps.
-    const Ref<Image> shut(closed);
-    toggle->onValueChanged.Add([shut](bool open) {
-      if (shut) shut->color(open ? Color::Clear() : Color::White());
-    });
+    toggle->onValueChanged.Add(
+        closed, [](Image& shut, bool open) { shut.color(open ? Color::Clear() : Color::White()); });
     auto* g = grave->AddComponent<CSZLBGGrave>();
     g->animations = hands;
     bonus->graves.emplace_back(g);
@@ -190,9 +184,7 @@ CSZLBGStartAlert* BuildStartAlert(MachineScreen& s) {
   alert->canvas = Ref<CanvasGroup>(a.root->GetComponent<CanvasGroup>());
   alert->innerCanvas = Ref<CanvasGroup>(a.board->GetComponent<CanvasGroup>());
   const Ref<CSZLBGStartAlert> ref(alert);
-  a.collect->onClick.Add([ref] {
-    if (ref) ref->OnCollect();
-  });
+  a.collect->onClick.Add(ref, &CSZLBGStartAlert::OnCollect);
   return alert;
 }
 
@@ -235,7 +227,6 @@ void BuildZombieland() {
 
   MachineScreenDesign d;
   d.machine = "zombieland";
-  d.loadingScene = kLoadingScene;
   d.reels = [](MachineScreen&, GameObject* go) { return go->AddComponent<CSZLReel>(); };
   d.symbol = [frames](GameObject* go, const CSSymbolDesign& symbols) {
     go->AddComponent<CSZLSymbol>(symbols)->paylineFrameTextures = frames;
@@ -249,15 +240,11 @@ void BuildZombieland() {
   BuildMachineScreen(d);
 }
 
-void BuildZombielandLoading() {
-  BuildMachineLoading("zombieland", [](GameObject* go) { return go->AddComponent<CSZLLoading>(); });
-}
+[[maybe_unused]] const bool kScenes = AddMachineScenes(
+    "zombieland", {BuildZombieland, [](GameObject* go) {
+                     return static_cast<CSLFLoading*>(go->AddComponent<CSZLLoading>());
+                   }});
 
 }  // namespace
-
-void RegisterZombieland(World& world) {
-  world.RegisterScene("Zombieland", {[] { BuildZombieland(); }, {}});
-  world.RegisterScene(kLoadingScene, {[] { BuildZombielandLoading(); }, {}});
-}
 
 }  // namespace slots

@@ -15,7 +15,7 @@ cmake --build build-fuzz -j "$(nproc)"
 # The shipped files each target reads, found afresh every run so new ones are seeds too.
 shipped() {
   case $1 in
-    machine_data) echo assets/machines/*.json ;;
+    machine_data) echo assets/machines/*.json tests/data/*.json ;;
     script) echo tests/*/*.script ;;
   esac
 }

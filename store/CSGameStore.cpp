@@ -90,13 +90,12 @@ void CSGameStore::Appear() {
   coins(coinPanel ? coinPanel->bank() : 0.0f);
   active(true);
   ShowPrices();
-  ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration,
-                        {_scaleId, _alphaId, _alphaBoardId});
+  ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration, _tweens);
 }
 
 void CSGameStore::Disappear(std::function<void()> callback) {
   ModalTransition::Close(gameObject(), _background, board.get(), duration, std::move(callback),
-                         {_scaleId, _alphaId, _alphaBoardId});
+                         _tweens);
 }
 
 void CSGameStore::OnClose() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "lobby/ModalTransition.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
@@ -59,9 +60,7 @@ class CSGameStore : public Component {
 
   Ref<Image> _background;
   Ref<CanvasGroup> _canvas;
-  int _scaleId = 0;
-  int _alphaId = 0;
-  int _alphaBoardId = 0;
+  ModalTransition::Tweens _tweens;
   bool _active = false;
   float _coins = 0;
   EventHandle _bankChanged;

@@ -186,12 +186,8 @@ PurchaseSheet* PurchaseSheet::Open(const std::string& product, const std::string
         SheetButton("Cancel", board, Color::Rgb(142, 142, 150), {-180, -130}, "CANCEL");
     sheet = root->AddComponent<PurchaseSheet>();
     const Ref<PurchaseSheet> ref(sheet);
-    buy->onClick.Add([ref] {
-      if (ref) ref->Buy();
-    });
-    cancel->onClick.Add([ref] {
-      if (ref) ref->Cancel();
-    });
+    buy->onClick.Add(ref, &PurchaseSheet::Buy);
+    cancel->onClick.Add(ref, &PurchaseSheet::Cancel);
   });
   return sheet;
 }

@@ -48,9 +48,7 @@ void CSAuth::EnableHook() {
       [self](const AuthTask& task, CSAuthType method) {
         if (self) self->SignInTaskCompletedWithFaulted(task, method);
       });
-  _error = CSFirebaseAuth::FirebaseErrorEvent.Add([self](const std::string& text, CSAuthType m) {
-    if (self) self->FirebaseErrorEvent(text, m);
-  });
+  _error = CSFirebaseAuth::FirebaseErrorEvent.Add(self, &CSAuth::FirebaseErrorEvent);
   _started = CSFirebaseAuth::AuthenticationStarted.Add([self](CSAuthType method) {
     if (self && method == self->_authType && self->loadingSceen) self->loadingSceen->Appear();
   });

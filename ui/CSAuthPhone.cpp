@@ -43,9 +43,8 @@ void CSAuthPhone::OnRegister() {
 void CSAuthPhone::EnableHook() {
   CSAuth::EnableHook();
   Ref<CSAuthPhone> self(this);
-  _codeSentHandle = CSFirebaseAuth::VerificationCodeSendedEvent.Add([self] {
-    if (self) self->VerificationCodeSended();
-  });
+  _codeSentHandle =
+      CSFirebaseAuth::VerificationCodeSendedEvent.Add(self, &CSAuthPhone::VerificationCodeSended);
 }
 
 void CSAuthPhone::DisableHook() {
@@ -76,9 +75,7 @@ void CSCountriesDropdown::Start() {
   for (const CSCountryCode& c : countries) names.push_back(c.country_name);
   dropdown->AddOptions(names);
   const Ref<CSCountriesDropdown> self(this);
-  dropdown->onValueChanged.Add([self](int option) {
-    if (self) self->onValueChanged(option);
-  });
+  dropdown->onValueChanged.Add(self, &CSCountriesDropdown::onValueChanged);
   // No country: the drop-down shows nothing and the number goes as typed.
   if (countries.empty()) return;
   const int selected = dropdown->value();

@@ -10,9 +10,7 @@ void CSSaveNotice::Start() {
   CSGameSettings* settings = CSGameSettings::instance;
   if (!settings) return;
   Ref<CSSaveNotice> self(this);
-  _problem = settings->SaveProblemChangedEvent.Add([self](const std::string& why) {
-    if (self) self->Problem(why);
-  });
+  _problem = settings->SaveProblemChangedEvent.Add(self, &CSSaveNotice::Problem);
   // What the start already found: a file it may not read, a save that failed, or
   // an interrupted game settled.
   std::string settled = TakeSettlementMessage();

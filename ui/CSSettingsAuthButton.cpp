@@ -79,14 +79,12 @@ void CSSettingsAuthButton::SetUpButton(Button* button, bool signedIn, CSAuth* pa
   button->onClick.Clear();
   const Ref<CSAuth> target(panel);
   if (signedIn) {
-    button->onClick.Add([target] {
-      if (target) target->OnSignOut();
-    });
+    button->onClick.Add(target, &CSAuth::OnSignOut);
   } else {
     const Ref<CSSettingsPanel> overlay = settings;
-    button->onClick.Add([overlay, target] {
+    button->onClick.Add(target, [overlay](CSAuth& t) {
       if (overlay) overlay->OnClose();
-      if (target) target->Appear();
+      t.Appear();
     });
   }
   if (auto* caption = button->gameObject()->GetComponentInChildren<RichLabel>(true))

@@ -63,13 +63,12 @@ void CSSettingsPanel::active(bool value) {
 void CSSettingsPanel::Appear() {
   UpdateValues();
   if (!_active) active(true);
-  ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration,
-                        {_scaleId, _alphaId, _alphaBoardId});
+  ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration, _tweens);
 }
 
 void CSSettingsPanel::Disappear(std::function<void()> callback) {
   ModalTransition::Close(gameObject(), _background, board.get(), duration, std::move(callback),
-                         {_scaleId, _alphaId, _alphaBoardId});
+                         _tweens);
 }
 
 void CSSettingsPanel::OnClose() {

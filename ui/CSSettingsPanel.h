@@ -9,6 +9,7 @@
 // panel's own object; and binds the controls to the On... handlers.
 #include <functional>
 
+#include "lobby/ModalTransition.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
@@ -52,9 +53,7 @@ class CSSettingsPanel : public Component {
  private:
   Ref<Image> _background;
   Ref<CanvasGroup> _canvas;
-  int _scaleId = 0;
-  int _alphaId = 0;
-  int _alphaBoardId = 0;
+  ModalTransition::Tweens _tweens;
   bool _active = false;
 };
 

@@ -10,9 +10,8 @@ void CSSliderGroup::Start() {
       _handles.emplace_back();
       continue;
     }
-    Ref<Slider> ref = s;
-    _handles.push_back(s->onValueChanged.Add([this, ref](float) {
-      if (ref) Changed(ref.get());
+    _handles.push_back(s->onValueChanged.Add(this, [ref = s](CSSliderGroup& g) {
+      if (ref) g.Changed(ref.get());
     }));
   }
 }

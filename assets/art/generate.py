@@ -9,7 +9,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import artlib  # noqa: E402
 
-GROUPS = ["common", "cards", "classic_seven", "lucky_farm", "zombieland", "lobby", "wheel"]
+# Every folder with a generator of its own: a new machine's art folder needs no list.
+GROUPS = sorted(d for d in os.listdir(HERE) if os.path.exists(os.path.join(HERE, d, "generate.py")))
 
 
 def run(group):

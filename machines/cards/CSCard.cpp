@@ -11,7 +11,7 @@ void CSCard::Awake() {
   _image = gameObject()->GetComponent<Image>();
   _botton = gameObject()->GetComponent<Button>();
   if (_image) _backSprite = _image->sprite();
-  if (_botton) _click = _botton->onClick.Add([this] { OnClick(); });
+  if (_botton) _click = _botton->onClick.Add(this, &CSCard::OnClick);
 }
 
 void CSCard::OnDestroy() {
@@ -49,12 +49,9 @@ void CSCard::SetFlip(bool value, bool animate) {
     ShowSide();
     return;
   }
-  Ref<CSCard> self(this);
   Tween::Sequence(go)
       .Append([go] { return Tween::ScaleX(go, 0, kHalfTurnSeconds); })
-      .AppendCallback([self] {
-        if (self) self->ShowSide();
-      })
+      .AppendCallback(Guarded(this, &CSCard::ShowSide))
       .Append([go] { return Tween::ScaleX(go, 1, kHalfTurnSeconds); });
 }
 

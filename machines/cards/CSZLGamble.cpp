@@ -45,10 +45,15 @@ void CSZLGamble::bet(float value) {
   if (betText) betText->text(AmountText(value));
   // While the gamble is open its stake as it stands is owed in place of the pending
   // win it came from; once collected, until its alert pays it.
-  if (bottomPanel && bottomPanel->journaled && CSGameSettings::instance) {
-    CSGameSettings::instance->journal.gamble = value;
-    CSGameSettings::instance->JournalChanged();
-  }
+  Journal(value);
+}
+
+void CSZLGamble::Journal(float stake) {
+  if (!bottomPanel || !bottomPanel->journaled || !CSGameSettings::instance) return;
+  CSJournal& journal = CSGameSettings::instance->journal;
+  if (journal.gamble() == stake) return;
+  journal.GambleStakeChanged(stake);
+  CSGameSettings::instance->JournalChanged();
 }
 
 void CSZLGamble::bank(float value) {
@@ -84,17 +89,16 @@ void CSZLGamble::Appear(float stake, std::function<void()> callback) {
     Tween::KillAll(background->gameObject());
     Tween::Alpha(background.get(), kBackdropAlpha, kBackdropSeconds);
   }
-  Tween::Kill(_scaleId);
+  _scale.Kill();
   Ref<CSZLGamble> self(this);
-  _scaleId = Tween::Scale(gameObject(), kOpenScale, kScaleSeconds)
-                 .Ease(Ease::OutBack)
-                 .OnComplete([self, callback = std::move(callback)] {
-                   if (callback) callback();
-                   if (!self) return;
-                   self->enable(true);
-                   self->CreateContent();
-                 })
-                 .Id();
+  _scale = Tween::Scale(gameObject(), kOpenScale, kScaleSeconds)
+               .Ease(Ease::OutBack)
+               .OnComplete([self, callback = std::move(callback)] {
+                 if (callback) callback();
+                 if (!self) return;
+                 self->enable(true);
+                 self->CreateContent();
+               });
 }
 
 void CSZLGamble::Disappear(std::function<void()> callback) {
@@ -106,13 +110,12 @@ void CSZLGamble::Disappear(std::function<void()> callback) {
     Tween::KillAll(background->gameObject());
     Tween::Alpha(background.get(), 0, kBackdropSeconds);
   }
-  Tween::Kill(_scaleId);
-  _scaleId = Tween::Scale(gameObject(), 0.0f, kScaleSeconds)
-                 .Ease(Ease::InBack)
-                 .OnComplete([callback = std::move(callback)] {
-                   if (callback) callback();
-                 })
-                 .Id();
+  _scale.Kill();
+  _scale = Tween::Scale(gameObject(), 0.0f, kScaleSeconds)
+               .Ease(Ease::InBack)
+               .OnComplete([callback = std::move(callback)] {
+                 if (callback) callback();
+               });
 }
 
 void CSZLGamble::CreateContent() {
@@ -123,12 +126,8 @@ void CSZLGamble::CreateContent() {
   if (!content) return;
   _content = content;
   Ref<CSZLGamble> self(this);
-  _resultHandle = content->ResultEvent.Add([self](bool won, CSZLGambleContent* c) {
-    if (self) self->OnResult(won, c);
-  });
-  _selectedHandle = content->CardSelectedEvent.Add([self](bool won, CSCard* f, CSCard* p) {
-    if (self) self->OnCardSelected(won, f, p);
-  });
+  _resultHandle = content->ResultEvent.Add(self, &CSZLGamble::OnResult);
+  _selectedHandle = content->CardSelectedEvent.Add(self, &CSZLGamble::OnCardSelected);
 }
 
 void CSZLGamble::RemoveContent() {
@@ -140,6 +139,9 @@ void CSZLGamble::RemoveContent() {
 }
 
 void CSZLGamble::OnCardSelected(bool won, CSCard*, CSCard*) {
+  // The pick decides the stake at once, seconds before the deal shows it: a kill
+  // in between must neither repay a lost stake nor lose a won doubling.
+  Journal(won ? _bet * 2 : 0);
   interactable(won);
   // A lost stake is gone at the pick: leaving in the seconds before the deal
   // closes must not pay it as the machine's pending win.
@@ -167,8 +169,14 @@ void CSZLGamble::OnCollect() {
   RemoveContent();
   if (alert) {
     alert->paying = [] {
-      if (CSGameSettings::instance) CSGameSettings::instance->journal.gamble = 0;
+      if (CSGameSettings::instance) CSGameSettings::instance->journal.Paid(CSJournal::Due::Gamble);
     };
+    if (bottomPanel && bottomPanel->journaled)
+      alert->doubled = [] {
+        if (!CSGameSettings::instance) return;
+        CSGameSettings::instance->journal.AlertDoubled(CSJournal::Due::Gamble);
+        CSGameSettings::instance->JournalChanged();
+      };
     alert->AppearWithReward(stake, nullptr);
   } else {
     bet(0);

@@ -15,6 +15,7 @@
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -66,6 +67,7 @@ class CSZLGamble : public Component {
   void OnDestroy() override;
 
  private:
+  void Journal(float stake);  // the stake as it stands is owed
   void CreateContent();
   void RemoveContent();
   void OnCardSelected(bool won, CSCard* first, CSCard* picked);
@@ -79,7 +81,7 @@ class CSZLGamble : public Component {
   float _bank = 0;
   bool _interactable = false;
   bool _enable = false;
-  int _scaleId = 0;
+  TweenHandle _scale;
 };
 
 }  // namespace slots

@@ -20,16 +20,13 @@ void CSCSBlock::animate(bool value) {
   if (value == _animate) return;
   _animate = value;
   if (!value) {
-    Tween::Kill(_tweenId);
-    _tweenId = 0;
+    _tween.Kill();
     return;
   }
   if (!blick || !_rectTransform) return;
   const float to = -(kBeyond + _rectTransform->size().y / 2);
-  _tweenId = Tween::MoveLocalY(blick.get(), to, kSweep)
-                 .Ease(Ease::InOutSine)
-                 .Loops(-1, LoopType::Yoyo)
-                 .Id();
+  _tween =
+      Tween::MoveLocalY(blick.get(), to, kSweep).Ease(Ease::InOutSine).Loops(-1, LoopType::Yoyo);
 }
 
 }  // namespace slots

@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -29,7 +30,7 @@ class CSCSBlock final : public Component {
  private:
   Transform* _rectTransform = nullptr;
   bool _animate = false;
-  int _tweenId = 0;
+  TweenHandle _tween;
 };
 
 }  // namespace slots

@@ -16,26 +16,7 @@ void CSCSBottomPanel::Loaded() {
   if (gamble) _startPosition = gamble->gameObject()->transform().localPosition();
   _loaded = true;
   SetShowGamble(false, false);
-  // A damaged or hand-edited save may hold any number: keep the step in range.
-  if (CSGameSettings::instance)
-    step = std::clamp(CSGameSettings::instance->classicSevenBetStep(), 1, std::max(1, maxStep));
-  totalBet(step * minBet);
-}
-
-void CSCSBottomPanel::OnChangeMultipiler(int32_t val) {
-  CSBottomPanel::OnChangeMultipiler(val);
-  SaveStep();
-}
-
-void CSCSBottomPanel::OnBetMax() {
-  CSBottomPanel::OnBetMax();
-  SaveStep();
-}
-
-void CSCSBottomPanel::SaveStep() {
-  if (!CSGameSettings::instance) return;
-  // The setter saves the game data when the step changed.
-  CSGameSettings::instance->classicSevenBetStep(step);
+  CSBottomPanel::Loaded();
 }
 
 int64_t CSCSBottomPanel::DoubleEffect() {
@@ -70,8 +51,7 @@ void CSCSBottomPanel::SetShowGamble(bool value, bool animate) {
   if (animate) {
     Move(target.y);
   } else {
-    Tween::Kill(_moveId);
-    _moveId = 0;
+    _move.Kill();
     t.localPosition(target);
   }
 }
@@ -79,7 +59,7 @@ void CSCSBottomPanel::SetShowGamble(bool value, bool animate) {
 void CSCSBottomPanel::Move(float to) {
   if (!gamble) return;
   Tween::KillAll(gamble->gameObject());
-  _moveId = Tween::MoveLocalY(gamble->gameObject(), to, kSlide).Ease(Ease::InOutSine).Id();
+  _move = Tween::MoveLocalY(gamble->gameObject(), to, kSlide).Ease(Ease::InOutSine);
 }
 
 void CSCSBottomPanel::OnGamble() {

@@ -9,6 +9,7 @@
 
 #include "panels/CSBottomPanel.h"
 #include "platform/Math.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -25,8 +26,6 @@ class CSCSBottomPanel : public CSBottomPanel {
   Ref<CSReels> reels;
 
   void Loaded() override;
-  void OnChangeMultipiler(int32_t val) override;
-  void OnBetMax() override;
   // The win stays pending; this only decides whether the gamble is offered.
   void WinAmount(float value) override;
 
@@ -40,12 +39,10 @@ class CSCSBottomPanel : public CSBottomPanel {
   static int64_t DoubleEffect();
 
  private:
-  void SaveStep();
-
   Vec3 _startPosition;
   bool _showGamble = true;  // so that the hide at load takes effect
   bool _loaded = false;
-  int _moveId = 0;
+  TweenHandle _move;
 };
 
 }  // namespace slots

@@ -31,7 +31,7 @@ void CSLFBGMill::Start() {
 }
 
 void CSLFBGMill::OnDestroy() {
-  if (_rotateId) StopSound("bicycle_wheel");
+  if (_rotate.id()) StopSound("bicycle_wheel");
 }
 
 void CSLFBGMill::millCount(int32_t value) {
@@ -78,21 +78,18 @@ void CSLFBGMill::Roate() {
   if (rewards.empty()) return;
   PlaySound("bicycle_wheel");
   _stopIdx = Random::Range(0, static_cast<int>(rewards.size()));
-  Tween::Kill(_rotateId);
+  _rotate.Kill();
   Ref<CSLFBGMill> self(this);
-  _rotateId = Tween::Value(gameObject(), transform().localRotation(), TargetAngle(), kTurn)
-                  .Ease(Ease::InOutSine)
-                  .OnUpdate([self](float v) {
-                    if (self) self->transform().localRotation(v);
-                  })
-                  .OnComplete([self] {
-                    if (self) self->RotationCompleted();
-                  })
-                  .Id();
+  _rotate = Tween::Value(gameObject(), transform().localRotation(), TargetAngle(), kTurn)
+                .Ease(Ease::InOutSine)
+                .OnUpdate([self](float v) {
+                  if (self) self->transform().localRotation(v);
+                })
+                .OnComplete(Guarded(this, &CSLFBGMill::RotationCompleted));
 }
 
 void CSLFBGMill::RotationCompleted() {
-  _rotateId = 0;
+  _rotate.Release();
   StopSound("bicycle_wheel");
   PlaySound("spin_stop");
   // Keep the angle small: the next turn starts from where this one stopped.

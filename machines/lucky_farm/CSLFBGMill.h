@@ -13,6 +13,7 @@
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -36,7 +37,7 @@ class CSLFBGMill : public Component {
   int32_t shownArrows() const;
 
   void Roate();
-  bool turning() const { return _rotateId != 0; }
+  bool turning() const { return _rotate.id() != 0; }
   int32_t stopIdx() const { return _stopIdx; }
   // The slots' rewards in order around the mill.
   std::vector<CSLFBGRewardTypes> SlotTypes() const;
@@ -52,7 +53,7 @@ class CSLFBGMill : public Component {
   std::vector<CSLFBGReward*> _winned;
   int32_t _millCount = 0;
   int32_t _stopIdx = 0;
-  int _rotateId = 0;
+  TweenHandle _rotate;
 };
 
 }  // namespace slots

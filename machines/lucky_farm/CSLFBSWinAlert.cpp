@@ -17,9 +17,8 @@ namespace {
 void Journal(CSLFBSWinAlert& alert) {
   if (!alert.reels || !alert.bonusGame) return;
   const BonusPrize prize = LuckyFarmPrize(alert.bonusGame->counters(), false);
-  alert.reels->JournalBonusResult(&alert, alert.reward(), prize.freeSpins, prize.multiplier);
-  if (CSGameSettings::instance && CSGameSettings::instance->journal.bonus)
-    CSGameSettings::instance->journal.bonus->expandWild = CSGameManager::expandWild;
+  alert.reels->JournalBonusResult(&alert, alert.reward(), prize.freeSpins, prize.multiplier,
+                                  CSGameManager::expandWild);
 }
 
 }  // namespace

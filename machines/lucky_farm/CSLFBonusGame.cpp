@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/CSGameManager.h"
+#include "engine/CSReels.h"
 #include "machines/lucky_farm/CSLFBGMill.h"
 #include "machines/lucky_farm/CSLFBGReward.h"
 #include "machines/lucky_farm/CSLFBSWinAlert.h"
@@ -31,9 +32,7 @@ void CSLFBonusGame::Awake() {
 void CSLFBonusGame::OnEnable() {
   if (!mill) return;
   Ref<CSLFBonusGame> self(this);
-  _rotation = mill->RotatetionEnded.Add([self](const std::vector<CSLFBGReward*>& rewards) {
-    if (self) self->RotationEnded(rewards);
-  });
+  _rotation = mill->RotatetionEnded.Add(self, &CSLFBonusGame::RotationEnded);
 }
 
 void CSLFBonusGame::OnDisable() {
@@ -58,12 +57,12 @@ void CSLFBonusGame::Appear(const CSLFBonusGameSettings& settings) {
   millArrows(settings.arrows);
   freeSpins(settings.freeSpins);
   if (!_active) active(true);
-  Tween::Kill(_fadeId);
-  if (_canvas) _fadeId = Tween::Fade(_canvas.get(), 1, kFade).Id();
+  _fade.Kill();
+  if (_canvas) _fade = Tween::Fade(_canvas.get(), 1, kFade);
 }
 
 void CSLFBonusGame::Disappear(std::function<void()> callback) {
-  Tween::Kill(_fadeId);
+  _fade.Kill();
   Ref<CSLFBonusGame> self(this);
   auto done = [self, callback = std::move(callback)] {
     if (!self) return;
@@ -71,7 +70,7 @@ void CSLFBonusGame::Disappear(std::function<void()> callback) {
     if (callback) callback();
   };
   if (_canvas)
-    _fadeId = Tween::Fade(_canvas.get(), 0, kFade).OnComplete(std::move(done)).Id();
+    _fade = Tween::Fade(_canvas.get(), 0, kFade).OnComplete(std::move(done));
   else
     done();
 }
@@ -81,6 +80,8 @@ void CSLFBonusGame::OnSpin() {
   _running = true;
   millSpins(_counters.millSpins - 1);
   mill->Roate();
+  // The stop is drawn as the mill starts to turn: kept before the player sees it.
+  if (alert && alert->reels) alert->reels->JournalBonusStep(mill->stopIdx());
 }
 
 void CSLFBonusGame::RotationEnded(const std::vector<CSLFBGReward*>& rewards) {

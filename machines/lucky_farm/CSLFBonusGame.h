@@ -15,6 +15,7 @@
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -80,7 +81,7 @@ class CSLFBonusGame : public Component {
   Ref<CanvasGroup> _canvas;
   bool _active = false;
   EventHandle _rotation;
-  int _fadeId = 0;
+  TweenHandle _fade;
 };
 
 }  // namespace slots

@@ -53,7 +53,21 @@ BonusRule LuckyFarmBonusRule(CSLFMillDesign mill, bool doubled) {
     if (fresh) it->second = LuckyFarmMoments(CSLFRules::Moments(shared->mill, settings), doubled);
     return it->second;
   };
-  return BonusRule::WithMoments(std::move(play), std::move(moments));
+  // The mill's turns already taken stop where they stopped; the rest are drawn.
+  auto resumed = [shared, doubled](int32_t scatters, const std::vector<int32_t>& steps,
+                                   RandomSource& source) {
+    const CSLFMillDesign& mill = shared->mill;
+    const auto n = static_cast<int32_t>(mill.slots.size());
+    CSLFBonusCounters counters;
+    CSLFRules::Open(counters, CSLFRules::SettingsForScatter(scatters));
+    for (const int32_t stop : steps)
+      if (counters.millSpins > 0 && stop >= 0 && stop < n) CSLFRules::Turn(counters, mill, stop);
+    while (counters.millSpins > 0 && n > 0) CSLFRules::Turn(counters, mill, source.Range(0, n));
+    return LuckyFarmPrize(counters, doubled);
+  };
+  BonusRule rule = BonusRule::WithMoments(std::move(play), std::move(moments));
+  rule.ResumedBy(std::move(resumed));
+  return rule;
 }
 
 }  // namespace slots

@@ -1,17 +1,10 @@
 #pragma once
-// Lucky Farm's bet panel: the bet step is saved as the machine's own.
+// Lucky Farm's bet panel: the shared one (its step is kept in the machine's own
+// save field, set from the catalog).
 #include "panels/CSBottomPanel.h"
 
 namespace slots {
 
-class CSLFBottomPanel final : public CSBottomPanel {
- public:
-  void Loaded() override;
-  void OnChangeMultipiler(int32_t val) override;
-  void OnBetMax() override;
-
- private:
-  void SaveStep();
-};
+class CSLFBottomPanel final : public CSBottomPanel {};
 
 }  // namespace slots

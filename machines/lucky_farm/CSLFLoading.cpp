@@ -16,10 +16,7 @@ void CSLFLoading::Awake() {
 }
 
 void CSLFLoading::Start() {
-  Ref<CSLFLoading> self(this);
-  Tween::DelayedCall(gameObject(), kDelay, [self] {
-    if (self) self->Load();
-  });
+  Tween::DelayedCall(gameObject(), kDelay, Guarded(this, [](CSLFLoading& l) { l.Load(); }));
 }
 
 void CSLFLoading::OnDestroy() {
@@ -27,7 +24,7 @@ void CSLFLoading::OnDestroy() {
 }
 
 void CSLFLoading::Load() {
-  Load(state == CSLoadingState::In ? "LuckyFarm" : kLobbyScene);
+  Load(state == CSLoadingState::In ? machineScene : kLobbyScene);
 }
 
 void CSLFLoading::Load(const std::string& sceneName) {

@@ -6,8 +6,8 @@
 // A machine that is not in the game yet is not loaded: the screen shows
 // `comingSoon` (which says so and leads back to the lobby) and stays.
 //
-// The scene sets: progressBar, comingSoon (may be unset). Each loading scene
-// holds one loading screen of its machine's class.
+// The scene sets: machineScene (the machine's screen), progressBar, comingSoon
+// (may be unset). Each loading scene holds one loading screen of its machine's class.
 #include <memory>
 #include <string>
 
@@ -30,11 +30,12 @@ class CSLFLoading : public Component {
   // The one direction of the whole game (the top bar and the lobby write it).
   inline static CSLoadingState& state = CSLoadingDirection::state;
 
+  std::string machineScene;
   Ref<CSLFProgressBar> progressBar;
   Ref<GameObject> comingSoon;
 
   // Picks the scene by `state`.
-  virtual void Load();
+  void Load();
   void Load(const std::string& sceneName);
   // Back to the lobby from a machine that is not there (the coming-soon button).
   void OnBack();

@@ -16,9 +16,7 @@ void CSZLBGGrave::Awake() {
     return;
   }
   Ref<CSZLBGGrave> self(this);
-  _changed = _toggle->onValueChanged.Add([self](bool on) {
-    if (self) self->OnValueChanged(on);
-  });
+  _changed = _toggle->onValueChanged.Add(self, &CSZLBGGrave::OnValueChanged);
 }
 
 void CSZLBGGrave::OnDestroy() {

@@ -16,8 +16,7 @@ void CSZLBGZombieHand::Awake() {
 }
 
 void CSZLBGZombieHand::OnDestroy() {
-  Tween::Kill(_animationId);
-  _animationId = 0;
+  _animation.Kill();
 }
 
 CSZLBGRewardTypes CSZLBGZombieHand::RewardType() const {
@@ -39,8 +38,7 @@ void CSZLBGZombieHand::Instantiate() {
 void CSZLBGZombieHand::appear(bool value) {
   if (value == _appear) return;
   _appear = value;
-  Tween::Kill(_animationId);
-  _animationId = 0;
+  _animation.Kill();
   if (_rewardText) _rewardText->animate(value);
   Tween frames = CSUtilities::AnimateWithFrames(_image.get(), animationData, 1, !value);
   if (!value) {
@@ -53,7 +51,7 @@ void CSZLBGZombieHand::appear(bool value) {
       if (self) GameObject::Destroy(self.get());
     });
   }
-  _animationId = frames.Id();
+  _animation = frames;
 }
 
 }  // namespace slots

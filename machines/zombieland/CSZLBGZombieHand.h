@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Prefab.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
@@ -37,7 +38,7 @@ class CSZLBGZombieHand : public Component {
 
  private:
   Ref<Image> _image;
-  int _animationId = 0;
+  TweenHandle _animation;
   Ref<CSZLBGReward> _rewardText;
   bool _appear = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/CSGameSettings.h"
+#include "engine/CSReels.h"
 #include "machines/zombieland/CSZLBGGrave.h"
 #include "machines/zombieland/CSZLBGWinAlert.h"
 #include "panels/CSGeneralNumber.h"
@@ -23,10 +24,7 @@ void CSZLBonusGame::OnEnable() {
   // One handle per grave, in order, so that leaving removes each from its own.
   for (const Ref<CSZLBGGrave>& grave : graves) {
     EventHandle handle;
-    if (grave)
-      handle = grave->ValueChangedEvent.Add([self](CSZLBGRewardTypes type) {
-        if (self) self->OnValueChanged(type);
-      });
+    if (grave) handle = grave->ValueChangedEvent.Add(self, &CSZLBonusGame::OnValueChanged);
     _subscriptions.push_back(handle);
   }
 }
@@ -105,6 +103,7 @@ void CSZLBonusGame::enable(bool value) {
 
 void CSZLBonusGame::OnValueChanged(CSZLBGRewardTypes type) {
   if (_select <= 0) return;  // a grave closing after the last pick
+  if (alert && alert->reels) alert->reels->JournalBonusStep(static_cast<int32_t>(type));
   CSZLBonusResult r = result();
   CSZLRules::AddReward(r, type);
   result(r);

@@ -27,7 +27,23 @@ BonusRule ZombielandBonusRule(CSZLBonusDesign design, bool doubled) {
       out.emplace_back(p, ZombielandPrize(result, doubled));
     return out;
   };
-  return BonusRule(std::move(play), std::move(odds));
+  // The graves already picked keep what they showed; the rest are picked as usual.
+  auto resumed = [shared, doubled](int32_t scatters, const std::vector<int32_t>& steps,
+                                   RandomSource& source) {
+    CSZLBonusResult result = CSZLRules::Start();
+    const int32_t picks = CSZLRules::SettingsForScatter(scatters);
+    int32_t taken = 0;
+    for (const int32_t step : steps)
+      if (taken < picks && step >= 0 && step < kZLRewardTypeCount) {
+        CSZLRules::AddReward(result, static_cast<CSZLBGRewardTypes>(step));
+        ++taken;
+      }
+    for (; taken < picks; ++taken) CSZLRules::AddReward(result, CSZLRules::Pick(*shared, source));
+    return ZombielandPrize(result, doubled);
+  };
+  BonusRule rule(std::move(play), std::move(odds));
+  rule.ResumedBy(std::move(resumed));
+  return rule;
 }
 
 }  // namespace slots

@@ -10,28 +10,6 @@
 
 namespace slots {
 
-void CSZLBottomPanel::Loaded() {
-  // A damaged or hand-edited save may hold any number: keep the step in range.
-  if (CSGameSettings::instance)
-    step = std::clamp(CSGameSettings::instance->zombielandBetStep(), 1, std::max(1, maxStep));
-  CSBottomPanel::Loaded();
-}
-
-void CSZLBottomPanel::OnChangeMultipiler(int32_t val) {
-  CSBottomPanel::OnChangeMultipiler(val);
-  SaveStep();
-}
-
-void CSZLBottomPanel::OnBetMax() {
-  CSBottomPanel::OnBetMax();
-  SaveStep();
-}
-
-void CSZLBottomPanel::SaveStep() {
-  // The setter saves the game data when the step changed.
-  if (CSGameSettings::instance) CSGameSettings::instance->zombielandBetStep(step);
-}
-
 void CSZLBottomPanel::WinAmount(float value) {
   const int64_t effect = CSFirebaseRemoteConfig::Read(kDoubleEffect).longValue();
   if (effect != 0 || !(value > 0)) {

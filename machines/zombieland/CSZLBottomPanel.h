@@ -22,9 +22,6 @@ class CSZLBottomPanel : public CSBottomPanel {
   Ref<Button> gambleButton;
   Ref<CSReels> reels;
 
-  void Loaded() override;
-  void OnChangeMultipiler(int32_t val) override;
-  void OnBetMax() override;
   // The win stays pending; this only decides whether the gamble can be pressed.
   void WinAmount(float value) override;
 
@@ -33,7 +30,6 @@ class CSZLBottomPanel : public CSBottomPanel {
   void OnGameble();
 
  private:
-  void SaveStep();
   bool _gamebleInteractable = false;
 };
 

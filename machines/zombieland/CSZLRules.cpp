@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 
 namespace slots {
 namespace {
@@ -266,7 +267,7 @@ CSZLBonusDesignLoad CSZLRules::ParseDesign(const json& machine, size_t lines,
 
 CSZLBonusDesignLoad CSZLRules::LoadDesign() {
   CSZLBonusDesignLoad load;
-  const CSMachineLoad machine = CSMachineData::LoadMachine("zombieland");
+  const CSMachineLoad machine = MachineCatalog::Load("zombieland");
   if (!machine) {
     load.error = machine.error;
     return load;

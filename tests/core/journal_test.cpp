@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "core/CSJournal.h"
 #include "platform/Application.h"
@@ -17,9 +19,11 @@ namespace fs = std::filesystem;
 
 CSJournalEntry Entry(float coins, float pending) {
   CSJournalEntry e{{coins, 10, 2}, {}};
-  e.state.pendingWin = pending;
-  e.state.spin = CSJournal::Spin{"classic_seven", 100, 42, false, {}};
-  e.state.spin->shown[1] = {3, 4, 5};
+  // The last spin's win not yet credited, and the next one's reels turning.
+  EXPECT_TRUE(e.state.BetTaken({"classic_seven", 100, 41, false, {}}));
+  EXPECT_TRUE(e.state.ResultDecided(pending));
+  EXPECT_TRUE(e.state.BetTaken({"classic_seven", 100, 42, false, {}}));
+  EXPECT_TRUE(e.state.ReelShown(1, {3, 4, 5}));
   return e;
 }
 
@@ -44,15 +48,15 @@ TEST_F(Journal, TheLastTwoStatesReadBackAndTheOneThatGoesWithTheSaveIsPicked) {
   ASSERT_TRUE(file.current && file.previous);
   EXPECT_EQ(file.current->state, Entry(300, 7).state);
   EXPECT_EQ(file.previous->state, Entry(200, 6).state);
-  EXPECT_EQ(file.Pick({300, 10, 2})->pendingWin, 7);
-  EXPECT_EQ(file.Pick({200, 10, 2})->pendingWin, 6);
+  EXPECT_EQ(file.Pick({300, 10, 2})->pendingWin(), 7);
+  EXPECT_EQ(file.Pick({200, 10, 2})->pendingWin(), 6);
   EXPECT_FALSE(file.Pick({100, 10, 2})) << "older than both: gone";
   EXPECT_FALSE(file.Pick({300, 10, 3})) << "another level: not this save's";
   // The sequence goes on from what was read: the next write replaces the older slot.
   ASSERT_TRUE(store.Write(Entry(400, 8)));
   const CSJournalFile next = CSJournalStore(path).Read();
-  EXPECT_EQ(next.current->state.pendingWin, 8);
-  EXPECT_EQ(next.previous->state.pendingWin, 7);
+  EXPECT_EQ(next.current->state.pendingWin(), 8);
+  EXPECT_EQ(next.previous->state.pendingWin(), 7);
 }
 
 TEST_F(Journal, ATornOrForeignSlotIsAsGoodAsNone) {
@@ -68,7 +72,7 @@ TEST_F(Journal, ATornOrForeignSlotIsAsGoodAsNone) {
   }
   CSJournalFile file = CSJournalStore(path).Read();
   ASSERT_TRUE(file.current);
-  EXPECT_EQ(file.current->state.pendingWin, 5);
+  EXPECT_EQ(file.current->state.pendingWin(), 5);
   EXPECT_FALSE(file.previous);
 
   std::ofstream(path, std::ios::trunc) << "{\"current\": \"not ours\"}";
@@ -85,9 +89,206 @@ TEST_F(Journal, ATornOrForeignSlotIsAsGoodAsNone) {
 }
 
 TEST_F(Journal, AnEntryTooLargeForASlotIsRefused) {
-  CSJournalEntry e = Entry(1, 1);
-  e.state.spin->machine = std::string(5000, 'x');
+  CSJournalEntry e{{1, 10, 2}, {}};
+  EXPECT_TRUE(e.state.BetTaken({std::string(5000, 'x'), 100, 42, false, {}}));
   EXPECT_FALSE(CSJournalStore(path).Write(e));
+}
+
+// The verbs, one per step of play: a whole round with its bonus, free game and
+// alerts, the coins owed after each step.
+TEST(JournalVerbs, ARoundStepByStepOwesWhatWasShown) {
+  CSJournal j;
+  ASSERT_TRUE(j.BetTaken({"lucky_farm", 200, 7, false, {}}));
+  EXPECT_EQ(j.Owed(), 0);
+  ASSERT_TRUE(j.ReelShown(0, {1, 2, 3}));
+  EXPECT_EQ(j.spin()->shown[0], (std::vector<int32_t>{1, 2, 3}));
+  ASSERT_TRUE(j.ResultDecided(40));
+  EXPECT_FALSE(j.spin());
+  EXPECT_EQ(j.Owed(), 40);
+  ASSERT_TRUE(j.BonusOwed("lucky_farm", 200, 3, 99));
+  ASSERT_TRUE(j.BonusStepTaken(4));
+  ASSERT_TRUE(j.BonusStepTaken(11));
+  EXPECT_EQ(j.bonus()->steps, (std::vector<int32_t>{4, 11}));
+  ASSERT_TRUE(j.BonusShown(500, 7, 2, true));
+  EXPECT_EQ(j.Owed(), 540);
+  EXPECT_TRUE(j.bonus()->steps.empty()) << "the result stands for its steps";
+  EXPECT_EQ(j.Paid(CSJournal::Due::PendingWin), 40);  // the bonus alert's collect
+  EXPECT_EQ(j.Paid(CSJournal::Due::BonusCoins), 500);
+  EXPECT_EQ(j.Owed(), 0);
+  // The free game takes the bonus's spins, multiplier and wild.
+  ASSERT_TRUE(j.FreeGameStarted({"lucky_farm", 200, 7, 0, 0, 100, false}));
+  EXPECT_FALSE(j.bonus());
+  EXPECT_EQ(j.freeGame()->multiplier, 2);
+  EXPECT_TRUE(j.freeGame()->expandWild);
+  ASSERT_TRUE(j.FreeSpinTaken());
+  ASSERT_TRUE(j.BetTaken({"lucky_farm", 200, 101, true, {}}));
+  ASSERT_TRUE(j.ResultDecided(120));
+  EXPECT_EQ(j.freeGame()->spinsLeft, 6);
+  EXPECT_EQ(j.Owed(), 120);
+  ASSERT_TRUE(j.FreeGameEnded(true));
+  EXPECT_EQ(j.rewardOwed(), 120);
+  ASSERT_TRUE(j.AlertDoubled(CSJournal::Due::FreeGameTotal));
+  EXPECT_EQ(j.Owed(), 240);
+  EXPECT_EQ(j.Paid(CSJournal::Due::FreeGameTotal), 240);
+  EXPECT_TRUE(j.empty());
+}
+
+TEST(JournalVerbs, EachDueIsPaidOnce) {
+  CSJournal j;
+  ASSERT_TRUE(j.BetTaken({"classic_seven", 100, 1, false, {}}));
+  ASSERT_TRUE(j.ResultDecided(30));
+  ASSERT_TRUE(j.BonusOwed("classic_seven", 100, 3, 2));
+  ASSERT_TRUE(j.BonusShown(1000, 0, 0, false));
+  ASSERT_TRUE(j.LevelRewardOwed(5, 900));
+  ASSERT_TRUE(j.GambleStakeChanged(30));
+  ASSERT_TRUE(j.GambleStakeChanged(60));
+  const struct {
+    CSJournal::Due due;
+    float owed;
+  } cases[] = {{CSJournal::Due::Gamble, 60},
+               {CSJournal::Due::PendingWin, 30},
+               {CSJournal::Due::BonusCoins, 1000},
+               {CSJournal::Due::LevelReward, 900},
+               {CSJournal::Due::FreeGameTotal, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(j.Paid(c.due), c.owed) << static_cast<int>(c.due);
+    EXPECT_EQ(j.Paid(c.due), 0) << static_cast<int>(c.due) << ": paid twice";
+  }
+  EXPECT_TRUE(j.empty());
+}
+
+// A step that does not follow the one before it changes nothing.
+TEST(JournalVerbs, AStepOutOfOrderIsRefusedAndChangesNothing) {
+  using Setup = void (*)(CSJournal&);
+  using Step = bool (*)(CSJournal&);
+  const Setup none = [](CSJournal&) {};
+  const Setup spinning = [](CSJournal& j) { j.BetTaken({"classic_seven", 100, 1, false, {}}); };
+  const Setup decided = [](CSJournal& j) {
+    j.BetTaken({"classic_seven", 100, 1, false, {}});
+    j.ResultDecided(50);
+  };
+  const Setup inBonus = [](CSJournal& j) {
+    j.BetTaken({"zombieland", 100, 1, false, {}});
+    j.ResultDecided(0);
+    j.BonusOwed("zombieland", 100, 4, 9);
+  };
+  const Setup freeGame = [](CSJournal& j) {
+    j.FreeGameStarted({"classic_seven", 100, 0, 2, 0, 3, false});
+  };
+  const struct {
+    const char* what;
+    Setup setup;
+    Step step;
+  } cases[] = {
+      {"two spins at once", spinning,
+       [](CSJournal& j) {
+         return j.BetTaken({"classic_seven", 100, 2, false, {}});
+       }},
+      {"a free spin without a free game", none,
+       [](CSJournal& j) {
+         return j.BetTaken({"classic_seven", 100, 2, true, {}});
+       }},
+      {"a paid spin in a free game", freeGame,
+       [](CSJournal& j) {
+         return j.BetTaken({"classic_seven", 100, 2, false, {}});
+       }},
+      {"a spin without a bet", none,
+       [](CSJournal& j) {
+         return j.BetTaken({"classic_seven", 0, 2, false, {}});
+       }},
+      {"reels without a spin", none,
+       [](CSJournal& j) {
+         return j.ReelShown(0, {1, 2, 3});
+       }},
+      {"a column off the reels", spinning, [](CSJournal& j) { return j.ReelShown(5, {1}); }},
+      {"a result without a spin", decided, [](CSJournal& j) { return j.ResultDecided(10); }},
+      {"a result that is no amount", spinning,
+       [](CSJournal& j) { return j.ResultDecided(std::nanf("")); }},
+      {"a negative result", spinning, [](CSJournal& j) { return j.ResultDecided(-1); }},
+      {"a bonus while the reels turn", spinning,
+       [](CSJournal& j) { return j.BonusOwed("classic_seven", 100, 3, 1); }},
+      {"a bonus of two scatters", decided,
+       [](CSJournal& j) { return j.BonusOwed("classic_seven", 100, 2, 1); }},
+      {"a second bonus", inBonus,
+       [](CSJournal& j) { return j.BonusOwed("zombieland", 100, 3, 1); }},
+      {"a step without a bonus game", decided, [](CSJournal& j) { return j.BonusStepTaken(1); }},
+      {"a result without a bonus game", decided,
+       [](CSJournal& j) { return j.BonusShown(100, 5, 1, false); }},
+      {"a double before the result", inBonus,
+       [](CSJournal& j) { return j.BonusDoubled(200, 10, 2); }},
+      {"free spins before the bonus ends", inBonus,
+       [](CSJournal& j) {
+         return j.FreeGameStarted({"zombieland", 100, 5, 1, 0, 3, false});
+       }},
+      {"a free spin without spins left", freeGame, [](CSJournal& j) { return j.FreeSpinTaken(); }},
+      {"an end without a free game", decided, [](CSJournal& j) { return j.FreeGameEnded(true); }},
+      {"a gamble on another amount", decided,
+       [](CSJournal& j) { return j.GambleStakeChanged(70); }},
+      {"a gamble while the reels turn", spinning,
+       [](CSJournal& j) { return j.GambleStakeChanged(0); }},
+      {"a double with nothing owed", decided,
+       [](CSJournal& j) { return j.AlertDoubled(CSJournal::Due::LevelReward); }},
+      {"a double of the bar's win", decided,
+       [](CSJournal& j) { return j.AlertDoubled(CSJournal::Due::PendingWin); }},
+      {"an older level's reward", [](CSJournal& j) { j.LevelRewardOwed(3, 10); },
+       [](CSJournal& j) { return j.LevelRewardOwed(2, 10); }},
+  };
+  for (const auto& c : cases) {
+    CSJournal j;
+    c.setup(j);
+    const CSJournal before = j;
+    EXPECT_FALSE(c.step(j)) << c.what;
+    EXPECT_EQ(j, before) << c.what;
+  }
+}
+
+// The gamble's stake as each pick decides it: doubled or gone, at the pick.
+TEST(JournalVerbs, TheGambleStakeFollowsEachPick) {
+  CSJournal j;
+  ASSERT_TRUE(j.BetTaken({"classic_seven", 100, 1, false, {}}));
+  ASSERT_TRUE(j.ResultDecided(50));
+  ASSERT_TRUE(j.GambleStakeChanged(50));
+  EXPECT_EQ(j.Owed(), 50);
+  ASSERT_TRUE(j.GambleStakeChanged(100));
+  ASSERT_TRUE(j.GambleStakeChanged(100)) << "the deal shows what the pick decided";
+  EXPECT_FALSE(j.GambleStakeChanged(300)) << "a pick doubles, no more";
+  EXPECT_EQ(j.Owed(), 100);
+  ASSERT_TRUE(j.AlertDoubled(CSJournal::Due::Gamble));  // collected, the alert's video
+  EXPECT_EQ(j.Owed(), 200);
+  ASSERT_TRUE(j.GambleStakeChanged(0));  // a lost pick instead
+  EXPECT_EQ(j.Paid(CSJournal::Due::PendingWin), 50);
+  EXPECT_EQ(j.Owed(), 0);
+}
+
+// What the file keeps: every step's state, the expanding wild and the bonus's
+// steps included (a free game read back without its wild paid a third of it).
+TEST_F(Journal, EveryFieldSurvivesTheFile) {
+  CSJournal inBonus;
+  ASSERT_TRUE(inBonus.BetTaken({"lucky_farm", 200, 7, false, {}}));
+  ASSERT_TRUE(inBonus.ResultDecided(40));
+  ASSERT_TRUE(inBonus.BonusOwed("lucky_farm", 200, 4, 99));
+  ASSERT_TRUE(inBonus.BonusStepTaken(3));
+  ASSERT_TRUE(inBonus.BonusStepTaken(0));
+  ASSERT_TRUE(inBonus.LevelRewardOwed(6, 1200));
+  ASSERT_TRUE(inBonus.AlertDoubled(CSJournal::Due::LevelReward));
+  CSJournal shown = inBonus;
+  ASSERT_TRUE(shown.BonusShown(2500, 12, 3, true));
+  CSJournal freeGame = shown;
+  ASSERT_TRUE(freeGame.FreeGameStarted({"lucky_farm", 200, 12, 0, 0, 100, false}));
+  ASSERT_TRUE(freeGame.FreeSpinTaken());
+  ASSERT_TRUE(freeGame.BetTaken({"lucky_farm", 200, 101, true, {}}));
+  ASSERT_TRUE(freeGame.ReelShown(2, {0, 12, 5}));
+  for (const CSJournal& j : {inBonus, shown, freeGame}) {
+    {
+      CSJournalStore store(path);
+      ASSERT_TRUE(store.Write({{1, 2, 3}, j}));
+    }
+    const CSJournalFile file = CSJournalStore(path).Read();
+    ASSERT_TRUE(file.current);
+    EXPECT_EQ(file.current->state, j);
+  }
+  EXPECT_TRUE(freeGame.freeGame()->expandWild);
+  EXPECT_EQ(inBonus.bonus()->steps, (std::vector<int32_t>{3, 0}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ExampleMachine.h"
 #include "engine/CSMachineData.h"
 
 namespace slots {
@@ -16,7 +17,7 @@ using T = CSSymbolType;
 using json = nlohmann::json;
 
 TEST(CSMachineData, ExampleMachineLoads) {
-  const CSMachineLoad load = CSMachineData::LoadMachine("example");
+  const CSMachineLoad load = ExampleMachine();
   ASSERT_TRUE(load) << load.error;
   const CSMachineData& m = *load.data;
   EXPECT_EQ(m.name, "example");

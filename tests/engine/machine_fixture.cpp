@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ExampleMachine.h"
 #include "core/CSGameManager.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSoundManager.h"
@@ -108,7 +109,7 @@ Machine::Machine(MachineOptions options) {
   CSSaveFile((std::filesystem::path(Application::persistentDataPath()) / CSGameSettings::kFileName)
                  .string())
       .Delete();  // a fresh start: no backup to restore either
-  CSMachineLoad load = CSMachineData::LoadMachine("example");
+  CSMachineLoad load = ExampleMachine();
   if (!load) {
     std::fprintf(stderr, "%s\n", load.error.c_str());
     std::abort();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ExampleMachine.h"
 #include "core/CSGameManager.h"
 #include "core/CSGameSettings.h"
 #include "engine/CSReel.h"
@@ -144,7 +145,7 @@ TEST(SpinCycle, TooFewCoinsCreditThePendingWinAndOpenTheStoreEachPress) {
 
 TEST(SpinCycle, ALineBetDropsTheRemainder) {
   // Nine lines at a total bet of 100: a line bet of 11, so 5 line bets pay 55.
-  const CSMachineLoad example = CSMachineData::LoadMachine("example");
+  const CSMachineLoad example = ExampleMachine();
   ASSERT_TRUE(example);
   MachineOptions o;
   o.minBet = 100;

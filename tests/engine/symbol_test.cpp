@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "ExampleMachine.h"
 #include "HeadlessGame.h"
 #include "engine/CSFindMatchManager.h"
 #include "engine/CSMachineData.h"
@@ -111,7 +112,7 @@ TEST_F(Symbols, KindNamedTwiceStopsTheSetUpAndIsLogged) {
 }
 
 TEST_F(Symbols, DesignFromMachineDataAndCopies) {
-  const CSMachineLoad load = CSMachineData::LoadMachine("example");
+  const CSMachineLoad load = ExampleMachine();
   ASSERT_TRUE(load) << load.error;
   TestSymbol* templ = Make("Template", CSSymbolDesign::Of(*load.data));
   TestSymbol* copy = Make("Copy", templ->Design());

@@ -14,6 +14,7 @@
 #include "core/CSSaveFile.h"
 #include "engine/CSReels.h"
 #include "engine/CSSymbol.h"
+#include "machines/CSSettle.h"
 #include "machines/cards/CSCSGamble.h"
 #include "machines/cards/CSCard.h"
 #include "machines/cards/CSZLGambleContent.h"
@@ -61,6 +62,7 @@ class ClassicSevenFlow : public ::testing::Test {
   void TearDown() override { unsetenv(LocalAdSettings::kNoFillVariable); }
   // The screen on a save of `data`; runs until the advertisements have loaded.
   void Open(CSGameData data) {
+    game.reset();  // leaving pays what was in play: before the new record is written
     ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
     Reopen();
   }
@@ -208,8 +210,9 @@ TEST_F(ClassicSevenFlow, ThreeScattersDoubledGiveSixteenFreeSpinsAtFour) {
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 2000 + freeWin - 100);
 }
 
-// Leaving in the middle of the free spins pays what they have won so far; the
-// spins left are given up. Before they start, the open alert's coins are paid.
+// Leaving in the middle of the free spins pays what they have won so far, and
+// the spins left are played out as a kill would have them. Before they start,
+// the open alert's coins are paid.
 TEST_F(ClassicSevenFlow, LeavingDuringTheFreeSpinsPaysTheirWinSoFar) {
   CSGameData data;
   data.coins = 10000;
@@ -223,8 +226,14 @@ TEST_F(ClassicSevenFlow, LeavingDuringTheFreeSpinsPaysTheirWinSoFar) {
   ASSERT_TRUE(game->RunUntil([&] { return freePanel->win() > 0; }, 3));
   EXPECT_FLOAT_EQ(freePanel->win(), 120);  // 60 at multiplier 2
   EXPECT_EQ(freePanel->freeSpins(), 7);
+  ASSERT_TRUE(CSGameSettings::instance->journal.freeGame());
+  EXPECT_EQ(CSGameSettings::instance->journal.freeGame()->spinsLeft, 7);
+  EXPECT_EQ(CSGameSettings::instance->journal.freeGame()->multiplier, 2);
+  const float rest = PlayOutOnLeaving(CSGameSettings::instance->journal);
   game.reset();  // the game closes mid free game
-  EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 1000 + 120);
+  EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 1000 + 120 + rest);
+  Reopen();
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), 9900 + 60 + 1000 + 120 + rest) << "once";
 }
 
 TEST_F(ClassicSevenFlow, QuittingWithTheWinAlertOpenPaysItsCoins) {

@@ -87,14 +87,17 @@ struct Screen {
 // A mismatch ends the child with status 10 + the case.
 void Check(const Screen& s, const CSJournal& j) {
   const bool gambleOpen = s.gamble && s.gamble->enable();
-  if (!gambleOpen && j.gamble == 0 && j.pendingWin != s.bottom->win()) _exit(10);
-  if (gambleOpen && j.gamble != s.gamble->bet()) _exit(11);
-  if (s.reels->freeGame() && (!j.freeGame || j.freeGame->win != s.freePanel->win())) {
+  if (!gambleOpen && j.gamble() == 0 && j.pendingWin() != s.bottom->win()) _exit(10);
+  // A pick decides the stake at once, before the deal shows it: doubled or gone.
+  if (gambleOpen && j.gamble() != s.gamble->bet() && j.gamble() != 2 * s.gamble->bet() &&
+      j.gamble() != 0)
+    _exit(11);
+  if (s.reels->freeGame() && (!j.freeGame() || j.freeGame()->win != s.freePanel->win())) {
     // Free spins start from the bonus alert's collect, in the same frame.
-    if (!j.freeGame) _exit(12);
+    if (!j.freeGame()) _exit(12);
     _exit(13);
   }
-  if (!s.reels->enable() && !s.reels->freeGame() && !j.spin) _exit(14);
+  if (!s.reels->enable() && !s.reels->freeGame() && !j.spin()) _exit(14);
 }
 
 // A kill inside a save: at the `save`-th step of the saves from frame killAt on.
@@ -111,8 +114,8 @@ Report Committed(const CSGameSettings& settings, uint8_t kind) {
   const CSJournal& j = settings.journal;
   Report r{settings.data.coins, settings.data.xp, settings.data.level, kind, j.Owed(), 0,
            g_inSave.reached};
-  r.inFlight = j.spin || (j.bonus && (j.bonus->scatters > 0 || j.bonus->freeSpins > 0)) ||
-               (j.freeGame && j.freeGame->spinsLeft > 0);
+  r.inFlight = j.spin() || (j.bonus() && (j.bonus()->scatters > 0 || j.bonus()->freeSpins > 0)) ||
+               (j.freeGame() && j.freeGame()->spinsLeft > 0);
   return r;
 }
 
@@ -261,7 +264,7 @@ TEST(KillResume, EveryRestartPaysWhatWasShownAndOwedOnce) {
     const CSSettlement settled =
         LastSettlement().serial != before ? LastSettlement() : CSSettlement{};
     const CSJournal& j = CSGameSettings::instance->journal;
-    const double still = j.levelReward ? j.levelReward->coins : 0.0;
+    const double still = j.levelReward() ? j.levelReward()->coins : 0.0;
     // The record as the kill left it (before the settlement's credit) is one the
     // child told of: the last one whose balance, experience and level it has, and
     // no older than the last state both files held.

@@ -13,12 +13,14 @@
 #include "HeadlessGame.h"
 #include "SavedGame.h"
 #include "core/CSGameManager.h"
+#include "core/CSGameSettings.h"
 #include "engine/CSFindMatchManager.h"
 #include "engine/CSGrid.h"
 #include "engine/CSMachineData.h"
 #include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "machines/CSSettle.h"
+#include "machines/MachineCatalog.h"
 #include "machines/lucky_farm/CSLFBGArrow.h"
 #include "machines/lucky_farm/CSLFBGMill.h"
 #include "machines/lucky_farm/CSLFBGStartAlert.h"
@@ -131,7 +133,7 @@ class LuckyFarmFlow : public ::testing::Test {
   }
   // What the screen's own evaluation pays for `grid` in free spins at the line bet.
   float FreeSpinPay(const Grid& grid) {
-    const CSMachineLoad load = CSMachineData::LoadMachine("lucky_farm");
+    const CSMachineLoad load = MachineCatalog::Load("lucky_farm");
     EXPECT_TRUE(load) << load.error;
     CSGrid g(*load.data);
     for (int32_t c = 0; c < 5; ++c)
@@ -349,8 +351,8 @@ TEST_F(LuckyFarmFlow, AKillWithTheMillsResultShownPaysItAtTheNextStart) {
   for (R r : {R::Coins_1000, R::Coins_500, R::Coins_3000}) ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(r)));
   ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 2));
   game->RunFor(0.5);
-  ASSERT_TRUE(CSGameSettings::instance->journal.bonus);
-  EXPECT_EQ(CSGameSettings::instance->journal.bonus->coins, 4500);
+  ASSERT_TRUE(CSGameSettings::instance->journal.bonus());
+  EXPECT_EQ(CSGameSettings::instance->journal.bonus()->coins, 4500);
   // The files as a kill leaves them: nothing of the leave runs.
   namespace fs = std::filesystem;
   const std::string files[] = {SavePath(), SavePath() + ".journal"};
@@ -384,10 +386,16 @@ TEST_F(LuckyFarmFlow, LeavingDuringTheFreeGamePaysItsWinSoFar) {
   const float won = freePanel->win();
   EXPECT_FLOAT_EQ(won, 2 * FreeSpinPay(kCows));
   EXPECT_GT(freePanel->freeSpins(), 0);
+  // The spins left are played out as a kill would have them: with the wild.
+  const auto& freeGame = CSGameSettings::instance->journal.freeGame();
+  ASSERT_TRUE(freeGame);
+  EXPECT_TRUE(freeGame->expandWild);
+  EXPECT_EQ(freeGame->multiplier, 2);
+  const float rest = PlayOutOnLeaving(CSGameSettings::instance->journal);
   ASSERT_TRUE(game->Tap("Canvas/TopPanel/Lobby"));
   game->Step();
   EXPECT_EQ(game->world().activeScene(), "LuckyFarmLoading");
-  EXPECT_FLOAT_EQ(Saved().coins, paid + won);
+  EXPECT_FLOAT_EQ(Saved().coins, paid + won + rest);
   EXPECT_FALSE(CSGameManager::expandWild) << "the next machine starts without it";
 }
 

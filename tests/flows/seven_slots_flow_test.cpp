@@ -15,6 +15,7 @@
 #include "engine/CSReels.h"
 #include "engine/CSSymbol.h"
 #include "machines/CSLinePicture.h"
+#include "machines/MachineCatalog.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSBottomPanel.h"
 #include "panels/CSFreeGamePanel.h"
@@ -105,7 +106,7 @@ TEST_F(SevenSlotsFlow, TheScreenHasItsDocumentedObjects) {
     EXPECT_NE(game->Find(path), nullptr) << path;
 
   // The paytable is built from the shipped design data.
-  const CSMachineLoad load = CSMachineData::LoadMachine("classic_seven");
+  const CSMachineLoad load = MachineCatalog::Load("classic_seven");
   ASSERT_TRUE(load) << load.error;
   GameObject* lines = game->Find("Canvas/Paytable/Board/Pages/Content/Lines");
   ASSERT_NE(lines, nullptr);

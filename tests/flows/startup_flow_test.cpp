@@ -12,6 +12,7 @@
 #include "HeadlessGame.h"
 #include "SavedGame.h"
 #include "lobby/CSAlertWellcome.h"
+#include "machines/MachineCatalog.h"
 #include "machines/lucky_farm/CSLFLoading.h"
 #include "machines/lucky_farm/CSLFProgressBar.h"
 #include "online/CSFirebaseManager.h"
@@ -178,22 +179,19 @@ TEST_F(StartUp, EachMachinesLoadingScreenOpensItThroughTheSceneManager) {
 }
 
 // A tile of a machine still to come opens a loading screen that says so.
-class ComingLoading final : public CSLFLoading {
- public:
-  void Load() override { CSLFLoading::Load(state == CSLoadingState::In ? "Fourth" : kLobbyScene); }
-};
-
 TEST_F(StartUp, AMachineNotInTheGameSaysItIsComingAndLeadsBackToTheLobby) {
   Open();
   ASSERT_TRUE(RunToLobby(5));
-  game->world().RegisterScene(
-      "FourthLoading", {[] {
-                          BuildMachineLoading(
-                              "lucky_farm",
-                              [](GameObject* go) { return go->AddComponent<ComingLoading>(); },
-                              "The fourth machine");
-                        },
-                        {}});
+  MachineRow fourth;
+  fourth.title = "The fourth machine";
+  fourth.scene = "Fourth";
+  fourth.art = "lucky_farm";
+  game->world().RegisterScene("FourthLoading", {[fourth] {
+                                                  BuildMachineLoading(fourth, [](GameObject* go) {
+                                                    return go->AddComponent<CSLFLoading>();
+                                                  });
+                                                },
+                                                {}});
   CSLFLoading::state = CSLoadingState::In;
   game->world().LoadScene("FourthLoading");
   game->RunFor(0.5);

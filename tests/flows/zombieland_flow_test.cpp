@@ -306,9 +306,9 @@ TEST_F(ZombielandFlow, AKillWithTheGravesResultShownPaysItAtTheNextStart) {
   Pick(4, R::Multiplier_1);
   ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 1.2));
   game->RunFor(2.5);
-  ASSERT_TRUE(CSGameSettings::instance->journal.bonus);
-  EXPECT_EQ(CSGameSettings::instance->journal.bonus->freeSpins, 8);
-  EXPECT_EQ(CSGameSettings::instance->journal.bonus->coins, 1000);
+  ASSERT_TRUE(CSGameSettings::instance->journal.bonus());
+  EXPECT_EQ(CSGameSettings::instance->journal.bonus()->freeSpins, 8);
+  EXPECT_EQ(CSGameSettings::instance->journal.bonus()->coins, 1000);
   // The files as a kill leaves them: nothing of the leave runs.
   namespace fs = std::filesystem;
   const std::string files[] = {SavePath(), SavePath() + ".journal"};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 
 namespace slots {
 
@@ -16,7 +17,7 @@ inline const CSMachineData& ShippedMachine(const std::string& name) {
   static std::map<std::string, CSMachineData> loaded;
   std::lock_guard lock(mutex);
   if (auto it = loaded.find(name); it != loaded.end()) return it->second;
-  CSMachineLoad load = CSMachineData::LoadMachine(name);
+  CSMachineLoad load = MachineCatalog::Load(name);
   EXPECT_TRUE(load) << load.error;
   return loaded.emplace(name, load ? std::move(*load.data) : CSMachineData{}).first->second;
 }

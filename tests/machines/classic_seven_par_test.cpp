@@ -36,8 +36,8 @@ const CSMachineData& ClassicSeven() {
 
 const math::ParSheet& Sheet() {
   static const math::ParSheet sheet = [] {
-    const math::ParResult par = math::ComputeParSheet(ClassicSeven(), BonusRuleFor("classic_seven"),
-                                                      BonusRuleFor("classic_seven", true));
+    const math::ParResult par = math::ComputeParSheet(ClassicSeven(), BonusRuleFor(ClassicSeven()),
+                                                      BonusRuleFor(ClassicSeven(), true));
     EXPECT_TRUE(par) << par.error;
     return par.sheet;
   }();

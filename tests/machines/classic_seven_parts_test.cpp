@@ -181,7 +181,9 @@ TEST_F(LoadingScreen, AMissingSceneLeavesTheScreenAsItIs) {
     bar = go->AddComponent<CSLFProgressBar>();
     farm = go->AddComponent<CSLFLoading>();
     farm->progressBar = Ref<CSLFProgressBar>(bar);
+    farm->machineScene = "LuckyFarm";
     zombies = GameObject::Create("Zombies")->AddComponent<CSZLLoading>();
+    zombies->machineScene = "Zombieland";
   });
   game.RunFor(2.5);
   EXPECT_FLOAT_EQ(bar->value(), 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 #include "machines/lucky_farm/CSLFRules.h"
 
 namespace slots {
@@ -117,7 +118,7 @@ TEST(LuckyFarmRules, TheMillsDesignDataIsChecked) {
 }
 
 TEST(LuckyFarmRules, TheShippedMillIsSound) {
-  const CSMachineLoad machine = CSMachineData::LoadMachine("lucky_farm");
+  const CSMachineLoad machine = MachineCatalog::Load("lucky_farm");
   ASSERT_TRUE(machine) << machine.error;
   const CSLFMillLoad mill = CSLFRules::ReadMill(*machine.data);
   ASSERT_TRUE(mill) << mill.error;

@@ -5,17 +5,19 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 #include "platform/Assets.h"
 
 namespace slots {
 namespace {
 
-class WinAnimation : public ::testing::TestWithParam<const char*> {};
+class WinAnimation : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WinAnimation, EverySymbolPlaysFramesOfItsOwnAndEndsStill) {
-  const CSMachineLoad load = CSMachineData::LoadMachine(GetParam());
+  const CSMachineLoad load = MachineCatalog::Load(GetParam());
   ASSERT_TRUE(load) << load.error;
   std::set<std::string> seen;
   for (const CSSymbolData& d : load.data->data) {
@@ -33,8 +35,14 @@ TEST_P(WinAnimation, EverySymbolPlaysFramesOfItsOwnAndEndsStill) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, WinAnimation,
-                         ::testing::Values("classic_seven", "lucky_farm", "zombieland"));
+std::vector<std::string> Machines() {
+  std::vector<std::string> names;
+  for (const MachineRow& row : MachineCatalog::All()) names.push_back(row.name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, WinAnimation, ::testing::ValuesIn(Machines()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace slots

@@ -5,6 +5,7 @@
 
 #include "HeadlessGame.h"
 #include "platform/Assets.h"
+#include "platform/Event.h"
 #include "platform/Singleton.h"
 #include "platform/Time.h"
 
@@ -104,6 +105,41 @@ TEST_F(Lifecycle, DestroyedChildrenAndComponentsReadEmpty) {
   GameObject::DestroyImmediate(layout);
   EXPECT_FALSE(childRef) << "destroying a parent destroys its children at once";
   EXPECT_EQ(root->Find("Layout"), nullptr);
+}
+
+class Counter : public Component {
+ public:
+  void Tap() {
+    ++taps;
+    g_calls.push_back("tap");
+  }
+  void Took(int n) {
+    total += n;
+    g_calls.push_back("took");
+  }
+  int taps = 0;
+  int total = 0;
+};
+
+TEST_F(Lifecycle, BoundHandlersAreDroppedOnceTheirTargetIsGone) {
+  auto* counter = GameObject::Create("Counter")->AddComponent<Counter>();
+  Event<> tapped;
+  Event<int> took;
+  tapped.Add(counter, &Counter::Tap);
+  took.Add(counter, &Counter::Took);
+  took.Add(counter, &Counter::Tap);  // a handler may ignore the event's arguments
+  took.Add(counter, [](Counter& c, int n) { c.total += 10 * n; });
+  tapped.Invoke();
+  took.Invoke(2);
+  EXPECT_EQ(counter->taps, 2);
+  EXPECT_EQ(counter->total, 22);
+
+  GameObject::Destroy(counter->gameObject());
+  game.Step();
+  g_calls.clear();
+  tapped.Invoke();  // would touch freed memory if the binding outlived its target
+  took.Invoke(5);
+  EXPECT_TRUE(g_calls.empty());
 }
 
 TEST_F(Lifecycle, FindWithTagSeesOnlyActiveObjects) {

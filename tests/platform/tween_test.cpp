@@ -7,7 +7,7 @@
 
 #include "HeadlessGame.h"
 #include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/TweenRunner.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
@@ -292,6 +292,43 @@ TEST_F(TweenTest, KilledTweensCallNothingMore) {
   game.RunFor(2);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(Tween::KillAll(b), 0);
+}
+
+TEST_F(TweenTest, HandleEndsItsTweenWhenReplacedDroppedOrDestroyed) {
+  GameObject* go = GameObject::Create("Counter");
+  std::vector<std::string> calls;
+  auto tween = [&](std::string name) {
+    return Tween::Value(go, 0, 1, 1)
+        .OnUpdate([&calls, name](float) { calls.push_back(name); })
+        .OnComplete([&calls, name] { calls.push_back(name + ".complete"); });
+  };
+  TweenHandle handle = tween("first");
+  const int first = handle.id();
+  handle = tween("second");
+  EXPECT_FALSE(Tween::IsActive(first)) << "assigning a new tween ends the old one";
+  game.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"second"}));
+  calls.clear();
+
+  handle.Complete();
+  EXPECT_EQ(calls, (std::vector<std::string>{"second", "second.complete"}));
+  EXPECT_FALSE(handle.IsActive());
+  calls.clear();
+
+  {
+    TweenHandle scoped = tween("scoped");
+    TweenHandle moved = std::move(scoped);
+    EXPECT_EQ(scoped.id(), 0) << "a moved-from handle owns nothing";
+    EXPECT_TRUE(moved.IsActive());
+  }
+  TweenHandle released = tween("released");
+  const int runsOn = released.Release();
+  game.RunFor(2);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "scoped"), 0)
+      << "the scoped tween ended with its handle";
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "released.complete") << "the released one ran to its end";
+  EXPECT_FALSE(Tween::IsActive(runsOn));
 }
 
 TEST_F(TweenTest, KillAllTouchesOnlyTheOwnersTweens) {

@@ -27,7 +27,7 @@ expect() {
 sim=$bin/slots-sim par=$bin/slots-par save=$bin/slots-save
 
 expect 0 "all agree" "$sim" --spins 20000 --threads 2 --seed 7
-expect 0 "inside" "$sim" --spins 5000 --machine example --bet-step 2
+expect 0 "inside" "$sim" --spins 5000 --machine lucky_farm --bet-step 2
 expect 2 "--spins: 18446744073709551615 is out of range" "$sim" --spins 18446744073709551615
 expect 2 "--spins: 99999999999999999999 is out of range" "$sim" --spins 99999999999999999999
 expect 2 "--spins: '-5' is not a whole number" "$sim" --spins -5
@@ -42,20 +42,27 @@ expect 2 "--seed: '-1' is not a whole number" "$sim" --spins 100 --seed -1
 expect 2 "--bet-step: 'x' is not a whole number" "$sim" --spins 100 --bet-step x
 expect 2 "bet step 11 is not between 1 and 10" "$sim" --spins 100 --bet-step 11
 expect 2 "unknown argument '--fast'" "$sim" --spins 100 --fast
-expect 2 "named by letters, digits" "$sim" --spins 100 --machine ../assets/machines/example
-expect 2 "named by letters, digits" "$sim" --spins 100 --machine /etc/passwd
-expect 1 "no_such_machine.json: cannot be read" "$sim" --spins 100 --machine no_such_machine
+known="the machines are classic_seven, lucky_farm, zombieland"
+expect 2 "no machine \"../assets/machines/zombieland\": $known" "$sim" --spins 100 --machine ../assets/machines/zombieland
+expect 2 "no machine \"/etc/passwd\"" "$sim" --spins 100 --machine /etc/passwd
+expect 2 "no machine \"no_such_machine\": $known" "$sim" --spins 100 --machine no_such_machine
 expect 0 "usage: slots-sim" "$sim" --help
 
 expect 0 "Par sheet of classic_seven" "$par"
-expect 0 '"machine": "example"' "$par" --json example
-expect 2 "named by letters, digits" "$par" ../classic_seven
-expect 1 "no_such_machine.json: cannot be read" "$par" no_such_machine
+expect 0 '"machine": "zombieland"' "$par" --json zombieland
+expect 2 "no machine \"../classic_seven\": $known" "$par" ../classic_seven
+expect 2 "no machine \"no_such_machine\": $known" "$par" no_such_machine
+# A design file the catalog does not list is no machine, however like one it looks:
+# no par sheet without its bonus rule.
+mkdir -p "$data/assets/machines"
+cp "$SLOTS_ASSETS_DIR/machines/classic_seven.json" "$data/assets/machines/lucky_sevens.json"
+expect 2 "no machine \"lucky_sevens\": $known" env SLOTS_ASSETS_DIR="$data/assets" "$par" lucky_sevens
+expect 2 "no machine \"lucky_sevens\": $known" env SLOTS_ASSETS_DIR="$data/assets" "$sim" --spins 100 --machine lucky_sevens
 expect 2 "unknown option '--fast'" "$par" --fast
-expect 2 "one machine at a time" "$par" example classic_seven
+expect 2 "one machine at a time" "$par" lucky_farm classic_seven
 expect 0 "expected prize by day multiplier: X1 40267" "$par" --economy
 expect 0 '"averageFreeCoinsPerDay"' "$par" --economy --json
-expect 2 "--economy takes no machine" "$par" --economy example
+expect 2 "--economy takes no machine" "$par" --economy zombieland
 
 rec=$data/record.dat
 expect 0 "" sh -c "echo '{\"coins\": 1500, \"level\": 3}' | '$save' write '$rec'"

@@ -9,6 +9,7 @@
 
 #include "engine/CSMachineData.h"
 #include "lobby/CSFreeCoins.h"
+#include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
 #include "machines/math/CSParSheet.h"
 
@@ -21,7 +22,6 @@ using namespace slots::math;
 // starts the next at once. Win presentations run beside it.
 constexpr double kSecondsPerSpin = 3.0;
 constexpr double kSpinsPerHour = 3600 / kSecondsPerSpin;
-constexpr const char* kMachines[] = {"classic_seven", "lucky_farm", "zombieland"};
 
 struct HourOfPlay {
   std::string machine;
@@ -32,20 +32,20 @@ struct HourOfPlay {
   double lost = 0;    // expected: staked times what the machine keeps
 };
 
-// The hours of play of every machine whose design data is in the game; the
-// others are named in `missing`.
-std::vector<HourOfPlay> Hours(std::vector<std::string>& missing, std::string& error) {
+// The hours of play of every machine of the catalog; one that cannot be computed is an error.
+std::vector<HourOfPlay> Hours(std::string& error) {
   std::vector<HourOfPlay> out;
-  for (const char* name : kMachines) {
-    const CSMachineLoad load = CSMachineData::LoadMachine(name);
+  for (const MachineRow& row : MachineCatalog::All()) {
+    const std::string& name = row.name;
+    const CSMachineLoad load = MachineCatalog::Load(name);
     if (!load) {
-      missing.push_back(name);
-      continue;
+      error = load.error;
+      return {};
     }
     const ParResult par = ComputeParSheet(*load.data, BonusRuleFor(*load.data, false, &error),
                                           BonusRuleFor(*load.data, true));
     if (!error.empty() || !par || par.sheet.steps.empty()) {
-      if (error.empty()) error = name + std::string(": ") + par.error;
+      if (error.empty()) error = name + ": " + par.error;
       return {};
     }
     for (const ParStep* step : {&par.sheet.steps.front(), &par.sheet.steps.back()}) {
@@ -62,8 +62,7 @@ std::vector<HourOfPlay> Hours(std::vector<std::string>& missing, std::string& er
   return out;
 }
 
-nlohmann::json ToJson(const CSFreeCoins::Economy& e, const std::vector<HourOfPlay>& hours,
-                      const std::vector<std::string>& missing) {
+nlohmann::json ToJson(const CSFreeCoins::Economy& e, const std::vector<HourOfPlay>& hours) {
   nlohmann::json sectors = nlohmann::json::array();
   for (const auto& s : e.sectors)
     sectors.push_back({{"sector", s.index}, {"prize", s.prize}, {"probability", s.probability}});
@@ -99,12 +98,10 @@ nlohmann::json ToJson(const CSFreeCoins::Economy& e, const std::vector<HourOfPla
           {"days", days},
           {"averageFreeCoinsPerDay", e.averagePerDay},
           {"spinsPerHour", kSpinsPerHour},
-          {"hourOfPlay", play},
-          {"machinesNotInTheGame", missing}};
+          {"hourOfPlay", play}};
 }
 
-void PrintTable(const CSFreeCoins::Economy& e, const std::vector<HourOfPlay>& hours,
-                const std::vector<std::string>& missing) {
+void PrintTable(const CSFreeCoins::Economy& e, const std::vector<HourOfPlay>& hours) {
   std::printf("Bonus wheel: %zu sectors, one drawn uniformly, every %d hours\n", e.sectors.size(),
               CSFreeCoins::kWheelHours);
   std::printf("%7s %9s %12s\n", "sector", "prize", "probability");
@@ -143,24 +140,22 @@ void PrintTable(const CSFreeCoins::Economy& e, const std::vector<HourOfPlay>& ho
     std::printf("%-14s %8s %9d %7.2f%% %11.0f %10.0f %14.2f h\n", h.machine.c_str(), h.bet.c_str(),
                 h.totalBet, 100 * h.totalReturn, h.staked, h.lost,
                 h.lost > 0 ? e.averagePerDay / h.lost : 0.0);
-  for (const auto& name : missing) std::printf("%-14s not in the game yet\n", name.c_str());
 }
 
 }  // namespace
 
 int PrintEconomy(bool json) {
   const CSFreeCoins::Economy economy = CSFreeCoins::Compute();
-  std::vector<std::string> missing;
   std::string error;
-  const std::vector<HourOfPlay> hours = Hours(missing, error);
+  const std::vector<HourOfPlay> hours = Hours(error);
   if (!error.empty()) {
     std::cerr << "slots-par: " << error << "\n";
     return 1;
   }
   if (json)
-    std::cout << ToJson(economy, hours, missing).dump(2) << "\n";
+    std::cout << ToJson(economy, hours).dump(2) << "\n";
   else
-    PrintTable(economy, hours, missing);
+    PrintTable(economy, hours);
   return 0;
 }
 

@@ -1,5 +1,5 @@
-// slots-par [--json] [MACHINE]: the exact par sheet of assets/machines/MACHINE.json
-// (default classic_seven) at every bet step.
+// slots-par [--json] [MACHINE]: the exact par sheet of a machine of the catalog
+// (machines/MachineCatalog.h; the first one when none is named) at every bet step.
 // slots-par [--json] --economy: the bonus wheel and the lobby's free coins a day,
 // beside an hour of play at each machine's lowest and highest bet.
 #include <chrono>
@@ -12,8 +12,8 @@
 
 #include "Economy.h"
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
-#include "machines/math/CSMachineName.h"
 #include "machines/math/CSParSheet.h"
 #include "platform/Log.h"
 
@@ -28,9 +28,13 @@ constexpr const char* kExcluded =
     "doubled) and the card gamble.";
 
 int Usage() {
+  std::string machines;
+  for (const MachineRow& row : MachineCatalog::All()) machines += " " + row.name;
   std::cerr << "usage: slots-par [--json] [MACHINE]\n"
                "       slots-par [--json] --economy\n"
-               "  MACHINE names assets/machines/MACHINE.json (default classic_seven)\n"
+               "  MACHINE is one of:"
+            << machines
+            << " (default the first)\n"
                "  --economy: the bonus wheel and the free coins a day against an hour of play\n";
   return 2;
 }
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
   Debug::Echo(false);
   bool json = false;
   bool economy = false;
-  std::string name = "classic_seven";
+  std::string name = MachineCatalog::All().front().name;
   int names = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -145,11 +149,11 @@ int main(int argc, char** argv) {
     }
     return par::PrintEconomy(json);
   }
-  if (!IsMachineName(name)) {
-    std::cerr << "slots-par: a machine is named by letters, digits, '_' and '-': " << name << "\n";
+  if (!MachineCatalog::Find(name)) {
+    std::cerr << "slots-par: " << MachineCatalog::Unknown(name) << "\n";
     return 2;
   }
-  const CSMachineLoad load = CSMachineData::LoadMachine(name);
+  const CSMachineLoad load = MachineCatalog::Load(name);
   if (!load) {
     std::cerr << "slots-par: " << load.error << "\n";
     return 1;

@@ -1,7 +1,7 @@
 // slots-sim [--machine M] --spins N [--threads T] [--seed S] [--bet-step K]
 //           [--check-every C] [--speedup]
-// Plays N paid spins of assets/machines/M.json with the game's draws, evaluation and
-// bonus rules, free spins and scatter prizes included, and prints each figure with
+// Plays N paid spins of the catalog's machine M (machines/MachineCatalog.h) with the game's draws,
+// evaluation and bonus rules, free spins and scatter prizes included, and prints each figure with
 // its 99% interval beside the par sheet's exact value.
 #include <charconv>
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
-#include "machines/math/CSMachineName.h"
 #include "machines/math/CSParSheet.h"
 #include "machines/math/CSSimulation.h"
 #include "platform/Log.h"
@@ -25,7 +25,7 @@ using namespace slots::math;
 int Usage() {
   std::cerr << "usage: slots-sim [--machine M] --spins N [--threads T] [--seed S] [--bet-step K]\n"
                "                 [--check-every C] [--speedup]\n"
-               "  M names assets/machines/M.json (default classic_seven); T defaults to every\n"
+               "  M is a machine of the catalog (default the first); T defaults to every\n"
                "  core; K to 1.\n"
                "  One round in C (default 1000, 0: none) is also played through the machine\n"
                "  screen's evaluation, and the run stops if the two disagree.\n"
@@ -70,7 +70,7 @@ void Row(const char* name, const Estimate& e, double exact, double scale, const 
 
 int main(int argc, char** argv) {
   Debug::Echo(false);
-  std::string name = "classic_seven";
+  std::string name = MachineCatalog::All().front().name;
   SimulationOptions options;
   options.spins = 0;
   options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -108,11 +108,11 @@ int main(int argc, char** argv) {
     if (!error.empty()) return Bad(error);
   }
   if (options.spins == 0) return Bad("--spins is required: how many paid spins to play");
-  if (!IsMachineName(name)) {
-    std::cerr << "slots-sim: a machine is named by letters, digits, '_' and '-': " << name << "\n";
+  if (!MachineCatalog::Find(name)) {
+    std::cerr << "slots-sim: " << MachineCatalog::Unknown(name) << "\n";
     return 2;
   }
-  const CSMachineLoad load = CSMachineData::LoadMachine(name);
+  const CSMachineLoad load = MachineCatalog::Load(name);
   if (!load) {
     std::cerr << "slots-sim: " << load.error << "\n";
     return 1;

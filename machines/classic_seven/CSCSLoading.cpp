@@ -1,9 +1,0 @@
-#include "machines/classic_seven/CSCSLoading.h"
-
-namespace slots {
-
-void CSCSLoading::Load() {
-  CSLFLoading::Load(state == CSLoadingState::In ? "SevenSlots" : kLobbyScene);
-}
-
-}  // namespace slots
