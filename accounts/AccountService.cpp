@@ -36,7 +36,7 @@ std::optional<Error> CheckPassword(const std::string& password, bool creating) {
   return std::nullopt;
 }
 
-std::optional<Error> CheckEmail(const std::string& email) {
+std::optional<Error> EmailError(const std::string& email) {
   if (email.empty()) return Err("MissingEmail", "An email address is required.", "email");
   if (!AccountService::ValidEmail(email))
     return Err("InvalidEmail", "The email address is badly formatted.", "email");
@@ -62,6 +62,18 @@ bool AccountService::ValidEmail(const std::string& email) {
         c == ';' || c == ':' || c == '\\' || c == '"' || c == '[' || c == ']')
       return false;
   return domain.find("..") == std::string::npos;
+}
+
+std::string AccountService::Normalized(const std::string& text, bool lower) {
+  return lower ? Lower(Trim(text)) : Trim(text);
+}
+
+std::optional<Error> AccountService::CheckEmail(const std::string& email) {
+  return EmailError(email);
+}
+
+std::optional<Error> AccountService::CheckNewPassword(const std::string& password) {
+  return CheckPassword(password, true);
 }
 
 bool AccountService::ValidPhone(const std::string& phone) {
@@ -199,7 +211,7 @@ Result<bool> AccountService::SignOut(const std::string& refreshToken) {
 Result<Session> AccountService::SignUp(const std::string& rawEmail, const std::string& password,
                                        const std::string&) {
   const std::string email = Lower(Trim(rawEmail));
-  if (auto e = CheckEmail(email)) return *e;
+  if (auto e = EmailError(email)) return *e;
   if (auto e = CheckPassword(password, true)) return *e;
   const Error inUse = Err("EmailAlreadyInUse",
                           "The email address is already in use by another account.", "email", 409);
@@ -219,7 +231,7 @@ Result<Session> AccountService::SignUp(const std::string& rawEmail, const std::s
 Result<Session> AccountService::SignIn(const std::string& rawEmail, const std::string& password,
                                        const std::string& address) {
   const std::string email = Lower(Trim(rawEmail));
-  if (auto e = CheckEmail(email)) return *e;
+  if (auto e = EmailError(email)) return *e;
   if (auto e = CheckPassword(password, false)) return *e;
   const std::string accountKey = "signin:account:" + email;
   const std::string addressKey = "signin:address:" + address;
@@ -324,66 +336,6 @@ Result<Session> AccountService::SignInWithPhone(const std::string& verificationI
 
 // --- the social network
 
-Result<SocialLogin> AccountService::SocialSignIn(const std::string& rawEmail,
-                                                 const std::string& password,
-                                                 const std::string& rawName,
-                                                 const std::string& pictureUrl,
-                                                 const std::string& address) {
-  const std::string email = Lower(Trim(rawEmail));
-  if (auto e = CheckEmail(email)) return *e;
-  if (auto e = CheckPassword(password, true)) return *e;
-  const std::string name = Trim(rawName).empty() ? email.substr(0, email.find('@')) : Trim(rawName);
-  if (name.size() > 100) return Err("InvalidName", "The name is longer than 100 bytes.", "name");
-  const std::string accountKey = "social:account:" + email;
-  const std::string addressKey = "social:address:" + address;
-  if (auto e = Limited(accountKey, _settings.signInPerAccount)) return *e;
-  if (auto e = Limited(addressKey, _settings.signInPerAddress)) return *e;
-  auto social = _store.SocialUserByEmail(email);
-  if (!social) {
-    // The stand-in makes a network account on its first login.
-    SocialUser fresh;
-    fresh.id = "1" + RandomDigits(15);
-    fresh.email = email;
-    fresh.name = name;
-    fresh.passwordHash = Hash(password);
-    fresh.pictureUrl = pictureUrl;
-    if (fresh.passwordHash.empty()) return Err("InternalError", "The server is busy.", "", 503);
-    if (_store.InsertSocialUser(fresh) == Insert::Done)
-      social = fresh;
-    else
-      social = _store.SocialUserByEmail(email);
-    if (!social) return Err("InternalError", "The account could not be made.", "", 500);
-  } else if (!Check(social->passwordHash, password)) {
-    Failed(accountKey, _settings.signInPerAccount);
-    Failed(addressKey, _settings.signInPerAddress);
-    return Err("WrongPassword", "The password is invalid.", "password", 401);
-  }
-  _store.Clear(accountKey);
-  SocialLogin login;
-  login.accessToken = RandomToken("sn.", 32);
-  login.userId = social->id;
-  login.expiresInMs = _settings.socialTokenMs;
-  _store.InsertSocialToken(Sha256Hex(login.accessToken), social->id,
-                           _clock.NowMs() + _settings.socialTokenMs);
-  return login;
-}
-
-Result<SocialUser> AccountService::SocialOwner(const std::string& accessToken) {
-  const Error bad =
-      Err("InvalidAccessToken", "The access token is not valid or has expired.", "", 401);
-  if (accessToken.empty() || accessToken.size() > 256) return bad;
-  const auto owner = _store.SocialTokenOwner(Sha256Hex(accessToken), _clock.NowMs());
-  if (!owner) return bad;
-  auto user = _store.SocialUserById(*owner);
-  if (!user) return bad;
-  return *user;
-}
-
-void AccountService::SocialSignOut(const std::string& accessToken) {
-  if (!accessToken.empty() && accessToken.size() <= 256)
-    _store.RevokeSocialToken(Sha256Hex(accessToken));
-}
-
 Result<UserRecord> AccountService::UserForSocial(const SocialUser& social) {
   for (int tries = 0; tries < 2; ++tries) {
     if (auto u = _store.UserBySocialId(social.id)) return *u;
@@ -403,7 +355,7 @@ Result<Session> AccountService::SignInWithSocial(const std::string& accessToken,
                                                  const std::string& address) {
   const std::string addressKey = "signin:address:" + address;
   if (auto e = Limited(addressKey, _settings.signInPerAddress)) return *e;
-  auto social = SocialOwner(accessToken);
+  auto social = _social.Owner(accessToken);
   if (!social.ok()) {
     Failed(addressKey, _settings.signInPerAddress);
     return Error{"InvalidCredential", "The social network's access token is not valid.",

@@ -12,6 +12,7 @@
 
 #include "accounts/Clock.h"
 #include "accounts/Crypto.h"
+#include "accounts/SocialService.h"
 #include "accounts/Store.h"
 #include "accounts/TextSender.h"
 
@@ -88,12 +89,6 @@ struct PhoneAnswer {
   std::string code;
 };
 
-struct SocialLogin {
-  std::string accessToken;
-  std::string userId;
-  int64_t expiresInMs = 0;
-};
-
 class AccountService {
  public:
   AccountService(AccountStore& store, TextSender& sender, const Clock& clock,
@@ -116,12 +111,8 @@ class AccountService {
   Result<User> UpdateProfile(const std::string& idToken, const std::string& displayName,
                              const std::string& photoUrl);
 
-  // The social network.
-  Result<SocialLogin> SocialSignIn(const std::string& email, const std::string& password,
-                                   const std::string& name, const std::string& pictureUrl,
-                                   const std::string& address);
-  Result<SocialUser> SocialOwner(const std::string& accessToken);
-  void SocialSignOut(const std::string& accessToken);
+  // The social network's stand-in, on the same store.
+  SocialService& social() { return _social; }
 
   AccountStore& store() { return _store; }
   const ServiceSettings& settings() const { return _settings; }
@@ -129,8 +120,14 @@ class AccountService {
 
   static bool ValidEmail(const std::string& email);
   static bool ValidPhone(const std::string& phone);
+  // Shared with the social network's stand-in: trimmed (and lower-cased).
+  static std::string Normalized(const std::string& text, bool lower = true);
+  static std::optional<Error> CheckEmail(const std::string& email);
+  static std::optional<Error> CheckNewPassword(const std::string& password);
 
  private:
+  friend class SocialService;  // hashes and limits through the same queue and counters
+
   std::optional<Error> Limited(const std::string& key, const Limit& limit) const;
   void Failed(const std::string& key, const Limit& limit);
   std::string Hash(const std::string& password);
@@ -147,6 +144,7 @@ class AccountService {
   std::string _dummyHash;  // checked for unknown accounts, so they take as long
   std::once_flag _dummyOnce;
   std::counting_semaphore<64> _hashing;
+  SocialService _social{*this};
 };
 
 User PublicUser(const UserRecord& u);

@@ -1,5 +1,7 @@
 #include "accounts/Router.h"
 
+#include "accounts/Routes.h"
+
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -46,7 +48,10 @@ struct Body {
       return {};
     }
     std::string v = it->get<std::string>();
-    if (v.size() > max)
+    // No store keeps a NUL in text alike (PostgreSQL refuses it): refused here for both.
+    if (v.find('\0') != std::string::npos)
+      error = Error{"InvalidArgument", std::string(name) + " must not contain NUL.", name, 400};
+    else if (v.size() > max)
       error = Error{"InvalidArgument",
                     std::string(name) + " is longer than " + std::to_string(max) + " bytes.", name,
                     400};
@@ -90,185 +95,231 @@ Reply ErrorReply(const Error& e) {
   return Json({{"error", err}}, e.status);
 }
 
-Reply Router::Handle(const Request& r) const {
-  const bool post = r.method == "POST";
-  const std::string& p = r.path;
-  try {
-    if (p == "/health") {
-      // A balancer takes a server whose store does not answer out of turn.
-      try {
-        _service.store().Ping();
-      } catch (const std::exception&) {
-        return Json({{"ok", false}, {"store", "unavailable"}}, 503);
-      }
-      return Json({{"ok", true}, {"store", "ok"}});
-    }
-    if (p.rfind("/v1/accounts/", 0) == 0) {
-      const std::string op = p.substr(13);
-      if (op == "me" && r.method == "GET") {
-        auto u = _service.Verify(r.bearer);
-        return u.ok() ? Json({{"user", UserJson(u.value())}}) : ErrorReply(u.error());
-      }
-      if (!post) return ErrorReply({"NotFound", "No such operation.", "", 404});
-      Body b = ParseBody(r);
-      if (b.error) return ErrorReply(*b.error);
-      if (op == "signUp" || op == "signIn") {
-        const std::string email = b.Text("email", 320);
-        const std::string password = b.Text("password", 1024);
-        if (b.error) return ErrorReply(*b.error);
-        return SessionReply(op == "signUp" ? _service.SignUp(email, password, r.address)
-                                           : _service.SignIn(email, password, r.address));
-      }
-      if (op == "signInWithSocial") {
-        const std::string token = b.Text("accessToken", 256);
-        if (b.error) return ErrorReply(*b.error);
-        return SessionReply(_service.SignInWithSocial(token, r.address));
-      }
-      if (op == "sendVerificationCode") {
-        const std::string phone = b.Text("phoneNumber", 32);
-        const std::string resend = b.Text("resendToken", 128);
-        if (b.error) return ErrorReply(*b.error);
-        auto a = _service.SendCode(phone, resend, r.address);
-        if (!a.ok()) return ErrorReply(a.error());
-        json out = {{"verificationId", a.value().verificationId}};
-        if (a.value().verified) {
-          out["result"] = "verified";
-          out["code"] = a.value().code;
-        } else {
-          out["result"] = "codeSent";
-          out["resendToken"] = a.value().resendToken;
-        }
-        return Json(out);
-      }
-      if (op == "signInWithPhone") {
-        const std::string id = b.Text("verificationId", 128);
-        const std::string code = b.Text("code", 16);
-        if (b.error) return ErrorReply(*b.error);
-        return SessionReply(_service.SignInWithPhone(id, code, r.address));
-      }
-      if (op == "refresh") {
-        const std::string token = b.Text("refreshToken", 256);
-        if (b.error) return ErrorReply(*b.error);
-        return SessionReply(_service.Refresh(token));
-      }
-      if (op == "signOut") {
-        const std::string token = b.Text("refreshToken", 256);
-        if (b.error) return ErrorReply(*b.error);
-        _service.SignOut(token);
-        return Json({{"ok", true}});
-      }
-      if (op == "update") {
-        const std::string name = b.Text("displayName", 1024);
-        const std::string photo = b.Text("photoUrl", 4096);
-        if (b.error) return ErrorReply(*b.error);
-        auto u = _service.UpdateProfile(r.bearer, name, photo);
-        return u.ok() ? Json({{"user", UserJson(u.value())}}) : ErrorReply(u.error());
-      }
-      return ErrorReply({"NotFound", "No such operation.", "", 404});
-    }
+namespace {
 
-    // The social network.
-    if (p == "/social/login" && post) {
-      Body b = ParseBody(r);
-      const std::string email = b.Text("email", 320);
-      const std::string password = b.Text("password", 1024);
-      const std::string name = b.Text("name", 1024);
-      const std::string picture = b.Text("picture", 2048);
-      if (b.error) return ErrorReply(*b.error);
-      if (!picture.empty() && picture.rfind("https://", 0) != 0 && picture.rfind("http://", 0) != 0)
-        return ErrorReply({"InvalidArgument", "picture must be an http(s) address.", "picture"});
-      auto l = _service.SocialSignIn(email, password, name, picture, r.address);
-      if (!l.ok()) return ErrorReply(l.error());
-      return Json({{"accessToken", l.value().accessToken},
-                   {"userId", l.value().userId},
-                   {"expiresIn", l.value().expiresInMs / 1000}});
+Reply UserReply(const Result<User>& u) {
+  return u.ok() ? Json({{"user", UserJson(u.value())}}) : ErrorReply(u.error());
+}
+
+Reply NoSuchOperation() {
+  return ErrorReply({"NotFound", "No such operation.", "", 404});
+}
+
+}  // namespace
+
+Reply Router::Health(const Request&) const {
+  // A balancer takes a server whose store does not answer out of turn.
+  try {
+    _service.store().Ping();
+  } catch (const std::exception&) {
+    return Json({{"ok", false}, {"store", "unavailable"}}, 503);
+  }
+  return Json({{"ok", true}, {"store", "ok"}});
+}
+
+Reply Router::SignUpOrIn(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string email = b.Text("email", 320);
+  const std::string password = b.Text("password", 1024);
+  if (b.error) return ErrorReply(*b.error);
+  return SessionReply(r.path == routes::kSignUp.path ? _service.SignUp(email, password, r.address)
+                                                     : _service.SignIn(email, password, r.address));
+}
+
+Reply Router::SignInWithSocial(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string token = b.Text("accessToken", 256);
+  if (b.error) return ErrorReply(*b.error);
+  return SessionReply(_service.SignInWithSocial(token, r.address));
+}
+
+Reply Router::SendVerificationCode(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string phone = b.Text("phoneNumber", 32);
+  const std::string resend = b.Text("resendToken", 128);
+  if (b.error) return ErrorReply(*b.error);
+  auto a = _service.SendCode(phone, resend, r.address);
+  if (!a.ok()) return ErrorReply(a.error());
+  json out = {{"verificationId", a.value().verificationId}};
+  if (a.value().verified) {
+    out["result"] = "verified";
+    out["code"] = a.value().code;
+  } else {
+    out["result"] = "codeSent";
+    out["resendToken"] = a.value().resendToken;
+  }
+  return Json(out);
+}
+
+Reply Router::SignInWithPhone(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string id = b.Text("verificationId", 128);
+  const std::string code = b.Text("code", 16);
+  if (b.error) return ErrorReply(*b.error);
+  return SessionReply(_service.SignInWithPhone(id, code, r.address));
+}
+
+Reply Router::Refresh(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string token = b.Text("refreshToken", 256);
+  if (b.error) return ErrorReply(*b.error);
+  return SessionReply(_service.Refresh(token));
+}
+
+Reply Router::SignOut(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string token = b.Text("refreshToken", 256);
+  if (b.error) return ErrorReply(*b.error);
+  _service.SignOut(token);
+  return Json({{"ok", true}});
+}
+
+Reply Router::Me(const Request& r) const {
+  return UserReply(_service.Verify(r.bearer));
+}
+
+Reply Router::Update(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string name = b.Text("displayName", 1024);
+  const std::string photo = b.Text("photoUrl", 4096);
+  if (b.error) return ErrorReply(*b.error);
+  return UserReply(_service.UpdateProfile(r.bearer, name, photo));
+}
+
+// --- the social network's stand-in
+
+Reply Router::SocialLogin(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string email = b.Text("email", 320);
+  const std::string password = b.Text("password", 1024);
+  const std::string name = b.Text("name", 1024);
+  const std::string picture = b.Text("picture", 2048);
+  if (b.error) return ErrorReply(*b.error);
+  auto l = _social.Login(email, password, name, picture, r.address);
+  if (!l.ok()) return ErrorReply(l.error());
+  return Json({{"accessToken", l.value().accessToken},
+               {"userId", l.value().userId},
+               {"expiresIn", l.value().expiresInMs / 1000}});
+}
+
+Reply Router::SocialLogout(const Request& r) const {
+  _social.Logout(r.bearer);
+  return Json({{"ok", true}});
+}
+
+Reply Router::Graph(const Request& r, GraphHandler handler) const {
+  auto who = _social.Owner(r.bearer);
+  if (!who.ok()) return ErrorReply(who.error());
+  return (this->*handler)(r, who.value());
+}
+
+Reply Router::GraphMe(const Request& r, const SocialUser& me) const {
+  const auto f = r.query.find("fields");
+  const std::string fields = f == r.query.end() ? "id,name" : f->second;
+  json out = {{"id", me.id}};
+  if (Wants(fields, "name")) out["name"] = me.name;
+  if (Wants(fields, "email")) out["email"] = me.email;
+  if (Wants(fields, "picture")) out["picture"] = PictureJson(me);
+  return Json(out);
+}
+
+Reply Router::GraphFriends(const Request&, const SocialUser& me) const {
+  json data = json::array();
+  const auto friends = _social.Friends(me);
+  for (const auto& f : friends) data.push_back({{"id", f.id}});
+  return Json({{"data", data}, {"summary", {{"total_count", friends.size()}}}});
+}
+
+Reply Router::GraphPicture(const Request&, const SocialUser& me) const {
+  return Json(PictureJson(me));
+}
+
+Reply Router::GraphPhotos(const Request& r, const SocialUser& me) const {
+  const auto image = r.form.find("image");
+  const auto message = r.form.find("message");
+  auto id = _social.PostPhoto(me, message == r.form.end() ? "" : message->second.content,
+                              image == r.form.end() ? "" : image->second.content);
+  if (!id.ok()) return ErrorReply(id.error());
+  const std::string n = std::to_string(id.value());
+  return Json({{"id", n}, {"post_id", me.id + "_" + n}});
+}
+
+Reply Router::GraphFeed(const Request& r, const SocialUser& me) const {
+  Body b = ParseBody(r);
+  const std::string link = b.Text("link", 2048);
+  const std::string title = b.Text("name", 500);
+  const std::string description = b.Text("description", 2000);
+  const std::string picture = b.Text("picture", 2048);
+  if (b.error) return ErrorReply(*b.error);
+  auto id = _social.PostLink(me, link, title, description, picture);
+  if (!id.ok()) return ErrorReply(id.error());
+  return Json({{"id", me.id + "_" + std::to_string(id.value())}});
+}
+
+Reply Router::GraphAppRequests(const Request& r, const SocialUser& me) const {
+  Body b = ParseBody(r);
+  const std::string title = b.Text("title", 500);
+  const std::string message = b.Text("message", 2000);
+  if (b.error) return ErrorReply(*b.error);
+  std::vector<std::string> to;
+  const auto list = b.j.find("to");
+  if (list != b.j.end()) {
+    if (!list->is_array())
+      return ErrorReply({"InvalidArgument", "to must be a list of ids.", "to"});
+    if (list->size() > SocialService::kMaxRecipients)
+      return ErrorReply({"InvalidArgument", "to lists more than 50 people.", "to"});
+    for (const auto& id : *list) {
+      if (!id.is_string())
+        return ErrorReply({"InvalidArgument", "to names someone unknown.", "to"});
+      to.push_back(id.get<std::string>());
     }
-    if (p == "/social/logout" && post) {
-      _service.SocialSignOut(r.bearer);
-      return Json({{"ok", true}});
+  }
+  auto id = _social.Invite(me, title, message, to);
+  if (!id.ok()) return ErrorReply(id.error());
+  return Json({{"request", std::to_string(id.value())}, {"to", to}});
+}
+
+// --- dispatch
+
+const std::vector<Router::Entry>& Router::Table() {
+  // Each route of Routes.h with its handler; a route without one is a fault
+  // that the route table's test finds.
+  static const std::vector<Entry> table = {
+      {routes::kHealth, &Router::Health},
+      {routes::kSignUp, &Router::SignUpOrIn},
+      {routes::kSignIn, &Router::SignUpOrIn},
+      {routes::kSignInWithSocial, &Router::SignInWithSocial},
+      {routes::kSendVerificationCode, &Router::SendVerificationCode},
+      {routes::kSignInWithPhone, &Router::SignInWithPhone},
+      {routes::kRefresh, &Router::Refresh},
+      {routes::kSignOut, &Router::SignOut},
+      {routes::kMe, &Router::Me},
+      {routes::kUpdate, &Router::Update},
+      {routes::kSocialLogin, &Router::SocialLogin},
+      {routes::kSocialLogout, &Router::SocialLogout},
+      {routes::kGraphMe, nullptr, &Router::GraphMe},
+      {routes::kGraphFriends, nullptr, &Router::GraphFriends},
+      {routes::kGraphPicture, nullptr, &Router::GraphPicture},
+      {routes::kGraphPhotos, nullptr, &Router::GraphPhotos},
+      {routes::kGraphFeed, nullptr, &Router::GraphFeed},
+      {routes::kGraphAppRequests, nullptr, &Router::GraphAppRequests},
+  };
+  return table;
+}
+
+bool Router::Serves(const Route& route) {
+  for (const Entry& e : Table())
+    if (e.route.method == route.method && e.route.path == route.path) return true;
+  return false;
+}
+
+Reply Router::Handle(const Request& r) const {
+  try {
+    for (const Entry& e : Table()) {
+      if (e.route.path != r.path || e.route.method != r.method) continue;
+      return e.handler ? (this->*e.handler)(r) : Graph(r, e.graph);
     }
-    if (p == "/me" || p.rfind("/me/", 0) == 0) {
-      auto who = _service.SocialOwner(r.bearer);
-      if (!who.ok()) return ErrorReply(who.error());
-      const SocialUser& me = who.value();
-      AccountStore& store = _service.store();
-      if (p == "/me" && !post) {
-        const auto f = r.query.find("fields");
-        const std::string fields = f == r.query.end() ? "id,name" : f->second;
-        json out = {{"id", me.id}};
-        if (Wants(fields, "name")) out["name"] = me.name;
-        if (Wants(fields, "email")) out["email"] = me.email;
-        if (Wants(fields, "picture")) out["picture"] = PictureJson(me);
-        return Json(out);
-      }
-      if (p == "/me/friends" && !post) {
-        json data = json::array();
-        const auto friends = store.Friends(me.id);
-        for (const auto& f : friends) data.push_back({{"id", f.id}});
-        return Json({{"data", data}, {"summary", {{"total_count", friends.size()}}}});
-      }
-      if (p == "/me/picture" && !post) return Json(PictureJson(me));
-      if (p == "/me/photos" && post) {
-        const auto image = r.form.find("image");
-        if (image == r.form.end() || image->second.content.empty())
-          return ErrorReply({"InvalidArgument", "The form has no image file.", "image"});
-        if (image->second.content.size() > kMaxImage)
-          return ErrorReply({"RequestTooLarge", "The image is too large.", "image", 413});
-        if (image->second.content.rfind("\x89PNG\r\n\x1a\n", 0) != 0)
-          return ErrorReply({"InvalidArgument", "The image is not a PNG file.", "image"});
-        const auto message = r.form.find("message");
-        SocialPost post;
-        post.socialId = me.id;
-        post.kind = "photo";
-        post.message = message == r.form.end() ? "" : message->second.content.substr(0, 2000);
-        post.image = image->second.content;
-        post.createdAt = _service.Now();
-        const int64_t id = store.InsertPost(post);
-        return Json({{"id", std::to_string(id)}, {"post_id", me.id + "_" + std::to_string(id)}});
-      }
-      if ((p == "/me/feed" || p == "/me/apprequests") && post) {
-        Body b = ParseBody(r);
-        SocialPost post;
-        post.socialId = me.id;
-        post.createdAt = _service.Now();
-        if (p == "/me/feed") {
-          post.kind = "link";
-          post.link = b.Text("link", 2048);
-          post.title = b.Text("name", 500);
-          post.description = b.Text("description", 2000);
-          post.picture = b.Text("picture", 2048);
-          if (b.error) return ErrorReply(*b.error);
-          if (post.link.rfind("https://", 0) != 0 && post.link.rfind("http://", 0) != 0)
-            return ErrorReply({"InvalidArgument", "link must be an http(s) address.", "link"});
-          const int64_t id = store.InsertPost(post);
-          return Json({{"id", me.id + "_" + std::to_string(id)}});
-        }
-        post.kind = "request";
-        post.title = b.Text("title", 500);
-        post.message = b.Text("message", 2000);
-        if (b.error) return ErrorReply(*b.error);
-        json to = json::array();
-        const auto list = b.j.find("to");
-        if (list != b.j.end() && !list->is_array())
-          return ErrorReply({"InvalidArgument", "to must be a list of ids.", "to"});
-        if (list != b.j.end()) {
-          if (list->size() > 50)
-            return ErrorReply({"InvalidArgument", "to lists more than 50 people.", "to"});
-          for (const auto& id : *list) {
-            if (!id.is_string() || !store.SocialUserById(id.get<std::string>()) ||
-                id.get<std::string>() == me.id)
-              return ErrorReply({"InvalidArgument", "to names someone unknown.", "to"});
-            to.push_back(id);
-          }
-        }
-        post.link = to.dump();
-        const int64_t id = store.InsertPost(post);
-        // The stand-in's invitations are accepted at once: the two become friends.
-        for (const auto& friendId : to) store.AddFriends(me.id, friendId.get<std::string>());
-        return Json({{"request", std::to_string(id)}, {"to", to}});
-      }
-    }
-    return ErrorReply({"NotFound", "No such operation.", "", 404});
+    return NoSuchOperation();
   } catch (const std::exception&) {
     // Storage failures; the reason stays in the server, never in the answer.
     return ErrorReply({"InternalError", "The service failed. Try again.", "", 500});

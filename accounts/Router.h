@@ -4,8 +4,10 @@
 // in-process. Errors answer {"error": {"code", "message", "field"}}.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "accounts/AccountService.h"
+#include "accounts/Routes.h"
 
 namespace accounts {
 
@@ -30,16 +32,56 @@ struct Reply {
   std::string contentType = "application/json";
 };
 
+// A request to `route`, for the game's clients to fill in.
+inline Request RequestTo(const Route& route) {
+  Request r;
+  r.method = route.method;
+  r.path = route.path;
+  return r;
+}
+
 class Router {
  public:
   static constexpr size_t kMaxJsonBody = 16 * 1024;
-  static constexpr size_t kMaxImage = 8 * 1024 * 1024;
+  static constexpr size_t kMaxImage = SocialService::kMaxImage;
 
-  explicit Router(AccountService& service) : _service(service) {}
+  explicit Router(AccountService& service) : _service(service), _social(service.social()) {}
   Reply Handle(const Request& request) const;
+  // True when a handler answers `route` (every one of routes::kAll).
+  static bool Serves(const Route& route);
 
  private:
+  using Handler = Reply (Router::*)(const Request&) const;
+  // A route of the social network's, called with the access token's owner.
+  using GraphHandler = Reply (Router::*)(const Request&, const SocialUser&) const;
+  struct Entry {
+    Route route;
+    Handler handler = nullptr;
+    GraphHandler graph = nullptr;
+  };
+  static const std::vector<Entry>& Table();
+
+  Reply Health(const Request& r) const;
+  Reply SignUpOrIn(const Request& r) const;
+  Reply SignInWithSocial(const Request& r) const;
+  Reply SendVerificationCode(const Request& r) const;
+  Reply SignInWithPhone(const Request& r) const;
+  Reply Refresh(const Request& r) const;
+  Reply SignOut(const Request& r) const;
+  Reply Me(const Request& r) const;
+  Reply Update(const Request& r) const;
+  Reply SocialLogin(const Request& r) const;
+  Reply SocialLogout(const Request& r) const;
+  Reply Graph(const Request& r, GraphHandler handler) const;
+  Reply GraphMe(const Request& r, const SocialUser& me) const;
+  Reply GraphFriends(const Request& r, const SocialUser& me) const;
+  Reply GraphPicture(const Request& r, const SocialUser& me) const;
+  Reply GraphPhotos(const Request& r, const SocialUser& me) const;
+  Reply GraphFeed(const Request& r, const SocialUser& me) const;
+  Reply GraphAppRequests(const Request& r, const SocialUser& me) const;
+
   AccountService& _service;
+  SocialService& _social;
 };
 
 Reply ErrorReply(const Error& error);

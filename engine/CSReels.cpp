@@ -19,6 +19,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/PagedScrollView.h"
 #include "store/CSGameStore.h"
 
@@ -211,8 +212,10 @@ void CSReels::FindPayLines() {
     return;
   }
   JournalResult(list, 0);
-  if (_freeGame) FreeGameAutoSpin();
-  if (_autoSpin && !_freeGame) Spin();
+  if (_freeGame)
+    FreeGameAutoSpin();
+  else
+    AutoSpin();
 }
 
 void CSReels::CalculateResult(const CSPaylineList& paylines) {
@@ -256,8 +259,20 @@ void CSReels::JournalResult(const CSPaylineList& paylines, float win) {
   Changed();
 }
 
+bool CSReels::WaitForModals(void (CSReels::*then)()) {
+  ModalQueue& queue = ModalQueue::Current();
+  if (queue.Idle()) return false;
+  // The next spin waits under an open alert or panel and follows once all have closed.
+  Ref<CSReels> self(this);
+  queue.WhenIdle(gameObject(), [self, then] {
+    if (self) (self.get()->*then)();
+  });
+  return true;
+}
+
 void CSReels::AutoSpin() {
-  if (_autoSpin && !_freeGame) Spin();
+  if (!_autoSpin || _freeGame || WaitForModals(&CSReels::AutoSpin)) return;
+  Spin();
 }
 
 void CSReels::BonusGame(int32_t scatterCount) {
@@ -314,6 +329,7 @@ void CSReels::StartFreeGame() {
 }
 
 void CSReels::FreeGameAutoSpin() {
+  if (WaitForModals(&CSReels::FreeGameAutoSpin)) return;
   if (!freeGamePanel || freeGamePanel->freeSpins() <= 0) {
     freeGame(false);
     return;

@@ -104,6 +104,8 @@ class CSReels : public Component {
   void FindPayLines();
   void JournalResult(const CSPaylineList& paylines, float win);
   void AutoSpin();
+  // True when a modal is open or waiting: `then` runs again once none is.
+  bool WaitForModals(void (CSReels::*then)());
 
   std::array<Ref<CSReel>, kReelCount> _reels;
   Vec2 _tileSize;

@@ -35,6 +35,11 @@ GameObject* CSAlertRewardAnim::DoubleButton() const {
 }
 
 void CSAlertRewardAnim::AppearWithReward(float reward, std::function<void()> callback) {
+  Ref<CSAlertRewardAnim> me(this);
+  if (!Admit([me, reward, callback] {
+        if (me) me->AppearWithReward(reward, callback);
+      }))
+    return;
   _reward = reward;
   Appear(std::move(callback));
 }
@@ -65,6 +70,11 @@ CSCoinChange CSAlertRewardAnim::Payment() {
 }
 
 void CSAlertRewardAnim::Appear(std::function<void()> callback) {
+  Ref<CSAlertRewardAnim> me(this);
+  if (!Admit([me, callback] {
+        if (me) me->Appear(callback);
+      }))
+    return;
   _paid = false;
   // A key of its own for each opening, unless the opener named what it pays.
   if (CSLedger* ledger = CSLedger::instance(); ledger && key.empty())

@@ -9,6 +9,11 @@
 namespace slots {
 
 void CSAlertWellcome::Appear(std::function<void()> callback) {
+  Ref<CSAlertWellcome> me(this);
+  if (!Admit([me, callback] {
+        if (me) me->Appear(callback);
+      }))
+    return;
   _collected = false;
   CSAlertRewardAnim::Appear(std::move(callback));
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/Toggle.h"
 
 namespace slots {
@@ -49,6 +50,11 @@ void CSBonusWheelAnimation::Awake() {
 }
 
 void CSBonusWheelAnimation::Appear() {
+  const Ref<CSBonusWheelAnimation> me(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [me] {
+        if (me) me->Appear();
+      }))
+    return;
   if (!_active) {
     _active = true;
     CanvasStatus(true);
@@ -57,6 +63,7 @@ void CSBonusWheelAnimation::Appear() {
 }
 
 void CSBonusWheelAnimation::Disappear() {
+  ModalQueue::Current().Leave(gameObject());
   const Ref<CSBonusWheelAnimation> self(this);
   ModalTransition::Close(
       gameObject(), _backdrop, content.get(), duration,
@@ -74,6 +81,7 @@ void CSBonusWheelAnimation::CanvasStatus(bool value) {
     canvas->blocksRaycasts = value;
     canvas->interactable = value;
   }
+  if (!value) ModalQueue::Current().Close(gameObject());
   if (value) {
     if (!_particle) _particle = Ref<GameObject>(Instantiate(wheelParticle, gameObject()));
   } else if (_particle) {
@@ -85,6 +93,11 @@ void CSBonusWheelAnimation::CanvasStatus(bool value) {
 // --- the prize alert
 
 void CSLobbyWheelAlert::Appear(float win, std::function<void()> callback) {
+  Ref<CSLobbyWheelAlert> me(this);
+  if (!Admit([me, win, callback] {
+        if (me) me->Appear(win, callback);
+      }))
+    return;
   _collected = false;
   AppearWithReward(win, std::move(callback));
 }

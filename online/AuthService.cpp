@@ -48,10 +48,8 @@ json UserJson(const AuthUser& u) {
           {"providerId", u.providerId}};
 }
 
-accounts::Request Post(std::string path, const json& body) {
-  accounts::Request r;
-  r.method = "POST";
-  r.path = std::move(path);
+accounts::Request Post(const accounts::Route& route, const json& body) {
+  accounts::Request r = accounts::RequestTo(route);
   r.body = body.dump();
   return r;
 }
@@ -241,7 +239,7 @@ std::string AuthService::IdToken(bool force, std::vector<AuthError>& errors) {
     return {};
   }
   const accounts::Reply reply =
-      _transport->Send(Post("/v1/accounts/refresh", {{"refreshToken", refresh}}));
+      _transport->Send(Post(accounts::routes::kRefresh, {{"refreshToken", refresh}}));
   if (reply.status != 200) {
     errors = ErrorsOf(reply);
     return {};
@@ -305,22 +303,23 @@ AuthTask AuthService::SessionCall(accounts::Request request, Then then) {
 
 AuthTask AuthService::CreateUserWithEmailAndPassword(const std::string& email,
                                                      const std::string& password, Then then) {
-  return SessionCall(Post("/v1/accounts/signUp", {{"email", email}, {"password", password}}),
+  return SessionCall(Post(accounts::routes::kSignUp, {{"email", email}, {"password", password}}),
                      std::move(then));
 }
 
 AuthTask AuthService::SignInWithCredential(const Credential& c, Then then) {
   switch (c.kind) {
     case CredentialKind::Email:
-      return SessionCall(Post("/v1/accounts/signIn", {{"email", c.first}, {"password", c.second}}),
-                         std::move(then));
+      return SessionCall(
+          Post(accounts::routes::kSignIn, {{"email", c.first}, {"password", c.second}}),
+          std::move(then));
     case CredentialKind::Facebook:
-      return SessionCall(Post("/v1/accounts/signInWithSocial", {{"accessToken", c.first}}),
+      return SessionCall(Post(accounts::routes::kSignInWithSocial, {{"accessToken", c.first}}),
                          std::move(then));
     case CredentialKind::Phone:
-      return SessionCall(
-          Post("/v1/accounts/signInWithPhone", {{"verificationId", c.first}, {"code", c.second}}),
-          std::move(then));
+      return SessionCall(Post(accounts::routes::kSignInWithPhone,
+                              {{"verificationId", c.first}, {"code", c.second}}),
+                         std::move(then));
   }
   return {};
 }
@@ -338,7 +337,7 @@ void AuthService::SignOut() {
   SaveSession(nullptr, "");
   if (!refresh.empty())
     _worker.Queue([this, refresh]() -> std::function<void()> {
-      _transport->Send(Post("/v1/accounts/signOut", {{"refreshToken", refresh}}));
+      _transport->Send(Post(accounts::routes::kSignOut, {{"refreshToken", refresh}}));
       return {};
     });
   if (wasSignedIn) {
@@ -377,8 +376,8 @@ AuthTask AuthService::UpdateUserProfile(const std::string& displayName, const st
   AuthTask task;
   _worker.Queue(
       [this, displayName, photoUrl, task, then = std::move(then)]() -> std::function<void()> {
-        const accounts::Reply reply = Authorized(
-            Post("/v1/accounts/update", {{"displayName", displayName}, {"photoUrl", photoUrl}}));
+        const accounts::Reply reply = Authorized(Post(
+            accounts::routes::kUpdate, {{"displayName", displayName}, {"photoUrl", photoUrl}}));
         UserRef user;
         if (reply.status == 200) {
           const auto j = json::parse(reply.body, nullptr, false);
@@ -411,7 +410,8 @@ void AuthService::VerifyPhoneNumber(const std::string& phoneNumber, uint32_t tim
   json body = {{"phoneNumber", phoneNumber}};
   if (resendingToken && !resendingToken->value.empty()) body["resendToken"] = resendingToken->value;
   _worker.Queue([this, body, timeoutMs, answers = std::move(answers)]() -> std::function<void()> {
-    const accounts::Reply reply = _transport->Send(Post("/v1/accounts/sendVerificationCode", body));
+    const accounts::Reply reply =
+        _transport->Send(Post(accounts::routes::kSendVerificationCode, body));
     const auto j = json::parse(reply.body, nullptr, false);
     return [this, reply, j, timeoutMs, answers] {
       auto text = [&](const char* k) {

@@ -132,8 +132,8 @@ void CSFacebookManager::PostScreenShot(std::function<void()> callback,
 void CSFacebookManager::GetImage(
     std::function<void(const std::string&, const std::string&)> callback) {
   if (!_network) return;
-  _network->API("me/picture?redirect=false&type=normal", HttpMethod::GET,
-                [this, callback](const GraphResult& r) {
+  _network->API(GraphPath(accounts::routes::kGraphPicture, "redirect=false&type=normal"),
+                HttpMethod::GET, [this, callback](const GraphResult& r) {
                   Debug::Log("image raw: " + r.rawResult);
                   if (!r.error.empty()) {
                     Debug::Log("image err: " + r.error);
@@ -157,8 +157,8 @@ void CSFacebookManager::GetImage(
 
 void CSFacebookManager::GetMyData(std::function<void(const GraphResult&)> callback) {
   if (!_network) return;
-  _network->API("/me?fields=id,name,email,picture.type(normal)", HttpMethod::GET,
-                [callback](const GraphResult& r) {
+  _network->API(GraphPath(accounts::routes::kGraphMe, "fields=id,name,email,picture.type(normal)"),
+                HttpMethod::GET, [callback](const GraphResult& r) {
                   if (!r.error.empty()) {
                     Debug::Log(r.error);
                     return;
@@ -169,13 +169,14 @@ void CSFacebookManager::GetMyData(std::function<void(const GraphResult&)> callba
 
 void CSFacebookManager::GetFriendsData(std::function<void(const GraphResult&)> callback) {
   if (!_network) return;
-  _network->API("/me/friends?fields=id", HttpMethod::GET, [callback](const GraphResult& r) {
-    if (!r.error.empty()) {
-      Debug::Log(r.error);
-      return;
-    }
-    if (callback) callback(r);
-  });
+  _network->API(GraphPath(accounts::routes::kGraphFriends, "fields=id"), HttpMethod::GET,
+                [callback](const GraphResult& r) {
+                  if (!r.error.empty()) {
+                    Debug::Log(r.error);
+                    return;
+                  }
+                  if (callback) callback(r);
+                });
 }
 
 }  // namespace slots

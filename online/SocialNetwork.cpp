@@ -71,6 +71,12 @@ accounts::Request GraphRequest(const std::string& path, HttpMethod method) {
   return r;
 }
 
+std::string GraphPath(const accounts::Route& route, const std::string& query) {
+  std::string path(route.path);
+  if (!query.empty()) path += "?" + query;
+  return path;
+}
+
 SocialNetwork* SocialNetwork::DefaultInstance() {
   auto& slot = DefaultSlot();
   if (!slot) {
@@ -131,9 +137,7 @@ void SocialNetwork::LogInWithReadPermissions(const std::vector<std::string>& per
       if (callback) callback(LoginResult{true, ""});
       return;
     }
-    accounts::Request r;
-    r.method = "POST";
-    r.path = "/social/login";
+    accounts::Request r = accounts::RequestTo(accounts::routes::kSocialLogin);
     r.body =
         json{{"email", form->email}, {"password", form->password}, {"name", form->name}}.dump();
     _worker.Queue([this, r, permissions, callback]() -> std::function<void()> {
@@ -158,9 +162,7 @@ void SocialNetwork::LogInWithReadPermissions(const std::vector<std::string>& per
 
 void SocialNetwork::LogOut() {
   if (_token.empty()) return;
-  accounts::Request r;
-  r.method = "POST";
-  r.path = "/social/logout";
+  accounts::Request r = accounts::RequestTo(accounts::routes::kSocialLogout);
   r.bearer = _token;
   _token.clear();
   _permissions.clear();
@@ -200,7 +202,7 @@ void SocialNetwork::ShareLink(const std::string& uri, const std::string& title,
       if (callback) callback(GraphResult{true, "", "", nullptr});
       return;
     }
-    accounts::Request r = GraphRequest("/me/feed", HttpMethod::POST);
+    accounts::Request r = accounts::RequestTo(accounts::routes::kGraphFeed);
     r.body = body.dump();
     Graph(std::move(r), callback);
   };
@@ -217,7 +219,7 @@ void SocialNetwork::AppRequest(const std::string& message, const std::string& ti
       if (callback) callback(GraphResult{true, "", "{}", json::object()});
       return;
     }
-    accounts::Request r = GraphRequest("/me/apprequests", HttpMethod::POST);
+    accounts::Request r = accounts::RequestTo(accounts::routes::kGraphAppRequests);
     r.body = json{{"message", message}, {"title", title}, {"to", json::array()}}.dump();
     Graph(std::move(r), callback);
   };

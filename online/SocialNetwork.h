@@ -103,5 +103,7 @@ class SocialNetwork {
 // The request a graph path makes: "me/picture?redirect=false&type=normal" is
 // GET /me/picture with its query.
 accounts::Request GraphRequest(const std::string& path, HttpMethod method);
+// A graph path for API(): the route's path and a query ("fields=id,name").
+std::string GraphPath(const accounts::Route& route, const std::string& query);
 
 }  // namespace slots

@@ -14,6 +14,7 @@
 
 namespace slots {
 
+class GameObject;
 class Graphic;
 class PointerHandler;
 class InputField;
@@ -59,6 +60,9 @@ class PointerInput : public System {
   PointerHandler* HandlerAt(Vec2 canvasPoint) const;
   PointerHandler* pressTarget() const { return _press.get(); }
   InputField* focused() const;
+  // The object whose press, release or click is being handled now, or null:
+  // what game code opens from it belongs to it.
+  GameObject* dispatching() const { return _dispatching.get(); }
   void Focus(InputField* field);  // null clears the focus
 
   // Canvas units the pointer must move from the press before a drag begins.
@@ -79,6 +83,13 @@ class PointerInput : public System {
   bool _pressed = false;
   bool _dragging = false;
   bool _eligibleForClick = false;
+  Ref<GameObject> _dispatching;
+  struct Dispatch {
+    Dispatch(Ref<GameObject>& slot, PointerHandler* h);
+    ~Dispatch() { _slot = _previous; }
+    Ref<GameObject>& _slot;
+    Ref<GameObject> _previous;
+  };
   int64_t _downFrame = -1, _upFrame = -1;
   Ref<PointerHandler> _press;
   Ref<PointerHandler> _drag;

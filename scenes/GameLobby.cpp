@@ -256,6 +256,7 @@ void BuildWheel(Lobby& l) {
   // The prize alert sits over the wheel, outside its input group.
   AlertParts a = AlertLayout("WheelAlert", l.canvas, "common/title_bonus_wheel");
   auto* alert = WireAlert<CSLobbyWheelAlert>(a, l.coins);
+  alert->overlay = true;  // the wheel's own prize, over the wheel
   alert->mainWheel = Ref<CSBonusWheel>(bonus);
   bonus->alert = Ref<CSLobbyWheelAlert>(alert);
 }

@@ -11,6 +11,7 @@
 #include "panels/CSBankCoinPanel.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Toggle.h"
 #include "store/CSIAPManager.h"
@@ -66,6 +67,7 @@ void CSGameStore::active(bool value) {
     _canvas->blocksRaycasts = value;
     _canvas->interactable = value;
   }
+  if (!value) ModalQueue::Current().Close(gameObject());
 }
 
 void CSGameStore::coins(float value) {
@@ -87,6 +89,11 @@ void CSGameStore::ShowPrices() {
 }
 
 void CSGameStore::Appear() {
+  Ref<CSGameStore> self(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [self] {
+        if (self) self->Appear();
+      }))
+    return;
   coins(coinPanel ? coinPanel->bank() : 0.0f);
   active(true);
   ShowPrices();
@@ -99,6 +106,7 @@ void CSGameStore::Disappear(std::function<void()> callback) {
 }
 
 void CSGameStore::OnClose() {
+  ModalQueue::Current().Leave(gameObject());
   Ref<CSGameStore> self(this);
   Disappear([self] {
     if (self) self->active(false);

@@ -10,7 +10,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "accounts/AccountService.h"
 #include "accounts/OpenStore.h"
+#include "accounts/Router.h"
+#include "accounts/SqliteStore.h"
 #include "accounts/TestPostgres.h"
 
 namespace accounts {
@@ -93,5 +96,22 @@ inline std::unique_ptr<StoreBackend> StoreBackend::Make(const std::string& kind,
   }
   return std::make_unique<PostgresBackend>(url);
 }
+
+// The service and its router on a fresh SQLite file, without a server, at
+// the lowest hashing cost, on a clock the test moves.
+template <class Store = SqliteStore>
+struct InProcessService {
+  static ServiceSettings Fast() {
+    ServiceSettings s;
+    s.cost = HashCost::TestOnly();
+    return s;
+  }
+  SqliteBackend backend;
+  Store store{backend.where()};
+  OutboxSender outbox{"/dev/null"};
+  ManualClock clock;
+  AccountService service{store, outbox, clock, Fast()};
+  Router router{service};
+};
 
 }  // namespace accounts

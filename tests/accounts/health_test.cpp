@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "accounts/LoopbackAccountServer.h"
 #include "accounts/StoreBackends.h"
 
 namespace accounts {
@@ -20,12 +19,9 @@ class Unplugged : public SqliteStore {
 };
 
 TEST(Health, AnswersFromTheStoreAndFailsWhenTheStoreDoes) {
-  SqliteBackend backend;
-  Unplugged store(backend.where());
-  OutboxSender outbox("/dev/null");
-  ManualClock clock;
-  AccountService service(store, outbox, clock, FastSettings());
-  Router router(service);
+  InProcessService<Unplugged> f;
+  Router& router = f.router;
+  Unplugged& store = f.store;
   Request r;
   r.method = "GET";
   r.path = "/health";

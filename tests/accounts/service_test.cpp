@@ -242,6 +242,7 @@ TEST_F(Server, BadRequestsGetAClearErrorForTheField) {
        "InvalidPassword", "password"},
       {R"({"email": ")" + std::string(400, 'e') + R"(@b.co", "password": "secret-1"})", 400,
        "InvalidArgument", "email"},
+      {R"({"email": "a\u0000b@b.co", "password": "secret-1"})", 400, "InvalidArgument", "email"},
       {std::string(20000, ' '), 413, "RequestTooLarge", ""},
   };
   for (const Case& c : cases) {

@@ -296,7 +296,7 @@ TEST_P(FacebookSignIn, TheAlertsShareButtonPostsTheScreenAndSaysHowItWent) {
   EXPECT_EQ(box->body->text(), "Your win is on your Facebook page.");
   EXPECT_TRUE(alert->active()) << "the alert stays to be collected";
   if (server) {
-    const auto owner = server->service.SocialOwner(facebook->TokenString());
+    const auto owner = server->service.social().Owner(facebook->TokenString());
     ASSERT_TRUE(owner.ok());
     const auto posts = server->store->Posts(owner.value().id);
     ASSERT_EQ(posts.size(), 1u) << "one post for two taps";

@@ -215,6 +215,7 @@ TEST_F(RewardAlert, TheDoubleButtonNeedsTheRemoteSwitchAndTheSavedTurn) {
 TEST_F(RewardAlert, ClosingAnyAlertRemovesEveryAlertsFireworks) {
   CSAlertRewardAnim* other = nullptr;
   Build([&] { other = MakeAlert("OtherAlert"); });
+  other->overlay = true;  // both on screen at once
   alert->AppearWithReward(1, nullptr);
   other->AppearWithReward(1, nullptr);
   EXPECT_EQ(Fireworks(), 2);

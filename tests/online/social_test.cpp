@@ -198,9 +198,9 @@ TEST_F(Social, GraphRequestsGoToTheirPaths) {
 TEST_F(Social, FriendsAreListedByTheirIds) {
   ASSERT_TRUE(LogIn());
   const auto other =
-      server.service.SocialSignIn("quin@example.com", "quin-secret", "Quin", "", "t");
+      server.service.social().Login("quin@example.com", "quin-secret", "Quin", "", "t");
   ASSERT_TRUE(other.ok());
-  const std::string mine = server.service.SocialOwner(facebook->TokenString()).value().id;
+  const std::string mine = server.service.social().Owner(facebook->TokenString()).value().id;
   server.store->AddFriends(mine, other.value().userId);
   GraphResult friends;
   facebook->GetFriendsData([&](const GraphResult& r) { friends = r; });
@@ -222,7 +222,7 @@ TEST_F(Social, NoPictureOfTheirOwnNoPictureCallback) {
 TEST_F(Social, APictureOfTheirOwnIsDownloaded) {
   LocalHttpServer pictures({200, kPng, "Content-Type: image/png\r\n"});
   const std::string url = pictures.url("/pat.png");
-  ASSERT_TRUE(server.service.SocialSignIn("pat@example.com", "pat-secret", "Pat", url, "t").ok());
+  ASSERT_TRUE(server.service.social().Login("pat@example.com", "pat-secret", "Pat", url, "t").ok());
   ASSERT_TRUE(LogIn());
   std::string got, bytes;
   facebook->GetImage([&](const std::string& u, const std::string& b) {
@@ -260,7 +260,7 @@ TEST_F(Social, AScreenshotIsPostedAsAFormWithTheBragMessage) {
   EXPECT_EQ(post.method + " " + post.path, "POST /me/photos");
   EXPECT_EQ(post.form.at("image").filename, "screenshot.png");
   EXPECT_EQ(post.form.at("message").content, CSFacebookManager::kBrag);
-  const std::string mine = server.service.SocialOwner(facebook->TokenString()).value().id;
+  const std::string mine = server.service.social().Owner(facebook->TokenString()).value().id;
   const auto posts = server.store->Posts(mine);
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].image, kPng);
@@ -291,8 +291,8 @@ TEST_F(Social, AScreenshotThatCannotBeTakenOrPostedReportsWhy) {
   EXPECT_EQ(Sent().size(), before) << "nothing went out";
 
   StandInCapture capture(kPng);
-  const std::string mine = server.service.SocialOwner(facebook->TokenString()).value().id;
-  server.service.SocialSignOut(facebook->TokenString());
+  const std::string mine = server.service.social().Owner(facebook->TokenString()).value().id;
+  server.service.social().Logout(facebook->TokenString());
   post();
   ASSERT_EQ(reasons.size(), 3u);
   EXPECT_EQ(reasons[2], "The access token is not valid or has expired.");

@@ -77,16 +77,16 @@ TEST(MachineCatalog, AnUnknownNameIsAnErrorNamingTheKnownOnes) {
   std::string known;
   for (const MachineRow& row : MachineCatalog::All())
     known += (known.empty() ? "" : ", ") + row.name;
-  EXPECT_EQ(MachineCatalog::Find("lucky_sevens"), nullptr);
-  const CSMachineLoad load = MachineCatalog::Load("lucky_sevens");
+  EXPECT_EQ(MachineCatalog::Find("lucky_stars"), nullptr);
+  const CSMachineLoad load = MachineCatalog::Load("lucky_stars");
   EXPECT_FALSE(load);
-  EXPECT_EQ(load.error, "no machine \"lucky_sevens\": the machines are " + known);
+  EXPECT_EQ(load.error, "no machine \"lucky_stars\": the machines are " + known);
   EXPECT_FALSE(MachineCatalog::Load("../machines/classic_seven")) << "never a path";
 
   // A shipped design under a name of its own is no machine: no bonus rule is guessed.
   CSMachineLoad copy = MachineCatalog::Load(MachineCatalog::All().front().name);
   ASSERT_TRUE(copy) << copy.error;
-  copy.data->name = "lucky_sevens";
+  copy.data->name = "lucky_stars";
   std::string error;
   const BonusRule rule = BonusRuleFor(*copy.data, false, &error);
   EXPECT_EQ(error, load.error);
