@@ -11,6 +11,7 @@
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/DeviceClock.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -19,6 +20,7 @@
 #include "platform/backend/sdl/SdlSceneRenderer.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/FrameSignature.h"
+#include "platform/ui/Graphic.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -247,6 +249,33 @@ bool SdlBackend::PumpEvents(World& world) {
 
 void SdlBackend::Render(World& world) {
   _scene->Draw(world, pixelWidth(), pixelHeight());
+}
+
+void SdlBackend::Resize(int w, int h) {
+  SDL_SetWindowSize(_window, w, h);
+  Redraw();
+}
+
+bool SdlBackend::ReadFrame(World& world, const GameObject* hidden, std::vector<uint32_t>& pixels,
+                           std::string& error) {
+  const int w = pixelWidth(), h = pixelHeight();
+  world.system<PointerInput>().SetScreenSize(w, h);
+  std::vector<UIDrawItem> items = CollectDrawOrder(world);
+  if (hidden)
+    std::erase_if(items, [&](const UIDrawItem& item) {
+      for (const GameObject* g = item.graphic->gameObject(); g; g = g->parent())
+        if (g == hidden) return true;
+      return false;
+    });
+  _scene->Draw(world, w, h, items);
+  pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) !=
+      0) {
+    error = SDL_GetError();
+    return false;
+  }
+  Redraw();  // what is on screen is not this
+  return true;
 }
 
 void SdlBackend::Present() {
