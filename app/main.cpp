@@ -141,9 +141,11 @@ class WindowHost final : public ScriptHost {
   }
   bool Resize(int w, int h, std::string& error) override {
 #ifdef __EMSCRIPTEN__
-    (void)w, (void)h;
-    error = "the page follows the browser window's size";
-    return false;
+    // The page follows the browser's window: ask whoever drives the browser (the
+    // browser test) for that size; the script waits for `window` to change.
+    (void)error;
+    EM_ASM({ Module.slotsWantSize = [ $0, $1 ]; }, w, h);
+    return true;
 #else
     (void)error;
     _backend.Resize(w, h);
