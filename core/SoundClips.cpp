@@ -515,7 +515,7 @@ SoundClipLoader::SoundClipLoader(std::unique_ptr<AudioBackend> device, bool work
     // Detached: at quit the loader does not wait for the clip in hand, and a process
     // that ends stops the thread with it. It touches only `Shared` and the recipes.
     std::thread([shared = _shared] {
-#ifdef SCHED_IDLE
+#if defined(SCHED_IDLE) && !defined(__EMSCRIPTEN__)
       sched_param idle{};
       pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
 #endif
