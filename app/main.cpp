@@ -34,6 +34,12 @@
 namespace slots {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(void, AskThePageForSize, (int w, int h), { Module.slotsWantSize = [w, h]; });
+// clang-format on
+#endif
+
 constexpr double kFrame = 1.0 / 60.0;
 
 struct Options {
@@ -144,7 +150,7 @@ class WindowHost final : public ScriptHost {
     // The page follows the browser's window: ask whoever drives the browser (the
     // browser test) for that size; the script waits for `window` to change.
     (void)error;
-    EM_ASM({ Module.slotsWantSize = [ $0, $1 ]; }, w, h);
+    AskThePageForSize(w, h);
     return true;
 #else
     (void)error;
