@@ -8,6 +8,7 @@
 #include "HeadlessGame.h"
 #include "SavedGame.h"
 #include "core/CSGameSettings.h"
+#include "core/CSLedger.h"
 #include "core/CSSaveFile.h"
 #include "core/CSTimerManager.h"
 #include "core/CSUtilities.h"
@@ -41,7 +42,9 @@ TEST(OutOfCoins, AtEveryBetStepTheStoreSaysWhyAndOffersTheBetThatCanBePaid) {
     bottom->OnChangeMultipiler(step - bottom->currentStep());
     ASSERT_EQ(bottom->totalBet(), bottom->minBet * step);
     // One coin short of this bet: every lower bet can be paid.
-    bank->bank(static_cast<float>(bottom->minBet * step - 1));
+    const float target = static_cast<float>(bottom->minBet * step - 1);
+    bank->Add(CSLedger::instance()->Fresh(CSCoinReason::Reward, target - bank->bank()), false);
+    ASSERT_EQ(bank->bank(), target);
     ASSERT_TRUE(game->Tap("Canvas/BottomPanel/Spin"));
     game->RunFor(0.5);
     ASSERT_TRUE(store->active()) << "the store still opens";
