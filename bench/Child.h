@@ -114,15 +114,35 @@ class Child {
     int status = 0;
     const pid_t pid = _pid;
     _pid = 0;
-    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+    if (pid <= 0 || wait4(pid, &status, 0, &_usage) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // After Wait: the child's page faults that needed no disk, which a program that keeps
+  // handing memory back and asking for it again piles up.
+  long minorFaults() const { return _usage.ru_minflt; }
 
  private:
   pid_t _pid = 0;
   FILE* _out = nullptr;
+  rusage _usage{};
   double _start = 0;
 };
+
+// `--rounds N` (default 5) among the arguments; make bench's --benchmark flags pass.
+// 0, after a usage line, for anything else.
+inline int RoundsOption(int argc, char** argv, const char* program) {
+  int rounds = 5;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--rounds" && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
+    } else if (arg.rfind("--benchmark", 0) != 0) {
+      std::fprintf(stderr, "usage: %s [--rounds N]\n", program);
+      return 0;
+    }
+  }
+  return rounds;
+}
 
 inline double Median(std::vector<double> v) {
   if (v.empty()) return -1;

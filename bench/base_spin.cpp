@@ -1,15 +1,17 @@
-// Classic Seven as the simulator plays it on one thread (paid spins with their sums,
+// Every machine as the simulator plays it on one thread (paid spins with their sums,
 // free spins and the check rounds included), and optionally another program's
 // spin rate measured in turn in the same run, for a ratio that holds while the
 // machine's speed drifts:
-//   bench_base_spin [--spins N] [--rounds R] [-- COMMAND [ARG ...]]
-// COMMAND runs without a shell and must print its rate as "<number> M spins/s".
+//   bench_base_spin [--machine M] [--spins N] [--rounds R] [-- COMMAND [ARG ...]]
+// COMMAND runs without a shell and must print its rate as "<number> M spins/s", or
+// "<number> M paid spins/s" as slots-sim does (that one is taken when both are there).
 // Pin both to one core from outside: taskset -c 3 ./build/bench/bench_base_spin -- ...
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -28,14 +30,14 @@ namespace {
 
 using namespace slots;
 
-// Paid spins per second, in millions.
+// Paid spins per second, in millions, at the machine's lowest bet.
 double OurRate(const CSMachineData& machine, uint64_t spins, uint64_t seed) {
   math::SimulationOptions options;
   options.spins = spins;
   options.threads = 1;
   options.seed = seed;
-  options.totalBet = 100;
-  const math::SimulationResult run = math::Simulate(machine, ClassicSevenBonus, options);
+  options.totalBet = machine.MinBet();
+  const math::SimulationResult run = math::Simulate(machine, BonusRuleFor(machine), options);
   if (!run) {
     std::fprintf(stderr, "bench_base_spin: %s\n", run.error.c_str());
     std::exit(1);
@@ -63,13 +65,17 @@ double TheirRate(const std::vector<char*>& argv) {
   if (rc != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
-  const size_t unit = text.find(" M spins/s");
+  size_t unit = text.find(" M paid spins/s");
+  if (unit == std::string::npos) unit = text.find(" M spins/s");
   if (unit == std::string::npos) return -1;
-  size_t from = text.find_last_of(" ,;", unit - 1);
-  from = from == std::string::npos ? 0 : from + 1;
+  // The number is the run of digits and points just before the unit, whatever precedes it.
+  size_t from = unit;
+  while (from > 0 &&
+         (std::isdigit(static_cast<unsigned char>(text[from - 1])) || text[from - 1] == '.'))
+    --from;
   double rate = -1;
-  std::from_chars(text.data() + from, text.data() + unit, rate);
-  return rate;
+  const auto [end, ec] = std::from_chars(text.data() + from, text.data() + unit, rate);
+  return ec == std::errc() && end == text.data() + unit ? rate : -1;
 }
 
 double Median(std::vector<double> v) {
@@ -81,8 +87,10 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  uint64_t spins = 50'000'000;
+  uint64_t spins = 20'000'000;
   int rounds = 3;
+  std::vector<std::string> machines;
+  for (const MachineRow& row : MachineCatalog::All()) machines.push_back(row.name);
   std::vector<char*> command;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -97,38 +105,54 @@ int main(int argc, char** argv) {
     } else if (arg == "--rounds" && std::from_chars(value, end, rounds).ptr == end && rounds > 0 &&
                rounds <= 100) {
       ++i;
+    } else if (arg == "--machine" && *value) {
+      machines = {value};
+      ++i;
     } else {
-      std::fprintf(stderr, "usage: bench_base_spin [--spins N] [--rounds R] [-- COMMAND ...]\n");
+      std::fprintf(stderr,
+                   "usage: bench_base_spin [--machine M] [--spins N] [--rounds R] [-- COMMAND "
+                   "...]\n");
       return 2;
     }
   }
   command.push_back(nullptr);
 
-  const CSMachineLoad load = MachineCatalog::Load("classic_seven");
-  if (!load) {
-    std::fprintf(stderr, "bench_base_spin: %s\n", load.error.c_str());
-    return 1;
-  }
-  std::vector<double> ours, theirs, ratios;
-  for (int r = 0; r < rounds; ++r) {
-    ours.push_back(OurRate(*load.data, spins, static_cast<uint64_t>(r) + 1));
-    std::printf("round %d: simulator %.2f M paid spins/s", r + 1, ours.back());
-    if (command.size() > 1) {
-      const double rate = TheirRate(command);
-      if (rate <= 0) {
-        std::printf("\nbench_base_spin: %s printed no \"M spins/s\"\n", command[0]);
-        return 1;
+  std::string summary;
+  for (const std::string& name : machines) {
+    const CSMachineLoad load = MachineCatalog::Load(name);
+    if (!load) {
+      std::fprintf(stderr, "bench_base_spin: %s\n", load.error.c_str());
+      return 1;
+    }
+    std::vector<double> ours, theirs, ratios;
+    for (int r = 0; r < rounds; ++r) {
+      ours.push_back(OurRate(*load.data, spins, static_cast<uint64_t>(r) + 1));
+      std::printf("%s round %d: simulator %.2f M paid spins/s", name.c_str(), r + 1, ours.back());
+      if (command.size() > 1) {
+        const double rate = TheirRate(command);
+        if (rate <= 0) {
+          std::printf("\nbench_base_spin: %s printed no \"M spins/s\"\n", command[0]);
+          return 1;
+        }
+        theirs.push_back(rate);
+        ratios.push_back(ours.back() / rate);
+        std::printf(", %s %.2f M spins/s, ratio %.3f", command[0], rate, ratios.back());
       }
-      theirs.push_back(rate);
-      ratios.push_back(ours.back() / rate);
-      std::printf(", %s %.2f M spins/s, ratio %.3f", command[0], rate, ratios.back());
+      std::printf("\n");
+      std::fflush(stdout);
+    }
+    std::printf("%s median: simulator %.2f M paid spins/s", name.c_str(), Median(ours));
+    char part[96];
+    if (!ratios.empty()) {
+      std::printf(", other %.2f M spins/s, ratio %.3f", Median(theirs), Median(ratios));
+      std::snprintf(part, sizeof part, "%s %.3f", name.c_str(), Median(ratios));
+    } else {
+      std::snprintf(part, sizeof part, "%s %.2f M/s", name.c_str(), Median(ours));
     }
     std::printf("\n");
-    std::fflush(stdout);
+    summary += (summary.empty() ? "" : ", ") + std::string(part);
   }
-  std::printf("median: simulator %.2f M paid spins/s", Median(ours));
-  if (!ratios.empty())
-    std::printf(", other %.2f M spins/s, ratio %.3f", Median(theirs), Median(ratios));
-  std::printf("\n");
+  std::printf("summary: simulator %s: %s\n", command.size() > 1 ? "ratio to the yardstick" : "rate",
+              summary.c_str());
   return 0;
 }

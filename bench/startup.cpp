@@ -37,15 +37,8 @@ double LobbyInAWindow(const std::string& video) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 5;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-      rounds = std::max(1, std::atoi(argv[++i]));
-    } else if (std::strncmp(argv[i], "--benchmark", 11) != 0) {  // make bench's flags
-      std::fprintf(stderr, "usage: bench_startup [--rounds N]\n");
-      return 2;
-    }
-  }
+  const int rounds = RoundsOption(argc, argv, "bench_startup");
+  if (rounds <= 0) return 2;
   const char* env = std::getenv("SLOTS_BENCH_VIDEO");
   const std::string video = env && *env ? env : "dummy";
   std::vector<double> headless, window;

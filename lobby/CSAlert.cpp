@@ -10,17 +10,14 @@
 #include "platform/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalQueue.h"
 
 namespace slots {
 
 namespace {
 
 void Tell(const std::string& title, const std::string& body) {
-  GameObject* go = GameObject::FindWithTag("MessageBox");
-  if (auto* box = go ? go->GetComponent<CSMessageBox>() : nullptr)
-    box->MesssageBox(title, body);
-  else
-    Debug::Log(title + ": " + body);
+  CSMessageBox::Tell(title, body);
 }
 
 bool SignedInToShare() {
@@ -84,9 +81,23 @@ void CSAlert::CanvasStatus(bool value) {
     innerCanvas->interactable = value;
   }
   if (_glowScript && _glowScript->enable() != value) _glowScript->enable(value);
+  if (!value) ModalQueue::Current().Close(gameObject());
+}
+
+bool CSAlert::Admit(std::function<void()> retry, bool replace) {
+  if (overlay) {
+    ModalQueue::Current().Overlay(gameObject());
+    return true;
+  }
+  return ModalQueue::Current().Admit(gameObject(), std::move(retry), replace);
 }
 
 void CSAlert::Appear(std::function<void()> callback) {
+  Ref<CSAlert> me(this);
+  if (!Admit([me, callback] {
+        if (me) me->Appear(callback);
+      }))
+    return;
   if (CSSoundManager::instance) CSSoundManager::instance->Play("Win_0");
   HideBoards();
   if (!_active) active(true);
@@ -140,6 +151,7 @@ void CSAlert::SetButtonsInteractable(bool value) {
 
 void CSAlert::Disappear(std::function<void()> callback) {
   Debug::Log("Dissapper");
+  ModalQueue::Current().Leave(gameObject());
   // While it fades out its buttons take no taps: a second collect would pay again.
   SetButtonsInteractable(false);
   for (GameObject* go : GameObject::FindGameObjectsWithTag(kParticleTag)) GameObject::Destroy(go);

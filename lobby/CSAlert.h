@@ -35,6 +35,9 @@ class CSAlert : public Component {
   Ref<CanvasGroup> canvas;
   Ref<CanvasGroup> innerCanvas;
   Ref<GameObject> shareButton;
+  // Opens over whatever is on screen rather than waiting its turn: the reward of
+  // a sign-in made from an open panel.
+  bool overlay = false;
 
   bool active() const { return _active; }
   void active(bool value);
@@ -54,6 +57,10 @@ class CSAlert : public Component {
   // The creation step.
   void Awake() override;
   void CanvasStatus(bool value);
+  // One alert at a time: true when this one may open now; otherwise `retry`
+  // opens it when its turn comes (Appear overrides call it first, with their
+  // own arguments).
+  bool Admit(std::function<void()> retry, bool replace = false);
   void HideBoards();
   void SetButtonsInteractable(bool value);
 

@@ -2,7 +2,9 @@
 
 #include "lobby/ModalTransition.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalQueue.h"
 
 namespace slots {
 
@@ -29,22 +31,28 @@ void CSAppear::active(bool value) {
 
 void CSAppear::CanvasStatus(bool value) {
   FindParts();
-  ModalTransition::InputState(_canvas.get(), value);
+  ModalTransition::InputState(gameObject(), _canvas.get(), value);
 }
 
 void CSAppear::Appear() {
   FindParts();
+  // Message boxes, sign-in panels and the loading screen belong to what is on
+  // screen: they open over it at once.
+  ModalQueue::Current().Overlay(gameObject());
   if (!_active) active(true);
   ModalTransition::Open(gameObject(), _background, _board.get(), 0.75f, duration, _tweens);
 }
 
 void CSAppear::Disappear(std::function<void()> callback) {
   FindParts();
+  // A drop-down list left open would stay over the screen, catching every tap.
+  for (Dropdown* list : gameObject()->GetComponentsInChildren<Dropdown>()) list->Hide();
   ModalTransition::Close(gameObject(), _background, _board.get(), duration, std::move(callback),
                          _tweens);
 }
 
 void CSAppear::OnClose() {
+  ModalQueue::Current().Leave(gameObject());
   Ref<CSAppear> self(this);
   Disappear([self] {
     if (!self) return;

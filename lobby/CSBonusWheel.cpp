@@ -18,6 +18,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/Toggle.h"
 
 namespace slots {
@@ -49,6 +50,11 @@ void CSBonusWheelAnimation::Awake() {
 }
 
 void CSBonusWheelAnimation::Appear() {
+  const Ref<CSBonusWheelAnimation> me(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [me] {
+        if (me) me->Appear();
+      }))
+    return;
   if (!_active) {
     _active = true;
     CanvasStatus(true);
@@ -57,6 +63,7 @@ void CSBonusWheelAnimation::Appear() {
 }
 
 void CSBonusWheelAnimation::Disappear() {
+  ModalQueue::Current().Leave(gameObject());
   const Ref<CSBonusWheelAnimation> self(this);
   ModalTransition::Close(
       gameObject(), _backdrop, content.get(), duration,
@@ -74,6 +81,7 @@ void CSBonusWheelAnimation::CanvasStatus(bool value) {
     canvas->blocksRaycasts = value;
     canvas->interactable = value;
   }
+  if (!value) ModalQueue::Current().Close(gameObject());
   if (value) {
     if (!_particle) _particle = Ref<GameObject>(Instantiate(wheelParticle, gameObject()));
   } else if (_particle) {
@@ -85,6 +93,11 @@ void CSBonusWheelAnimation::CanvasStatus(bool value) {
 // --- the prize alert
 
 void CSLobbyWheelAlert::Appear(float win, std::function<void()> callback) {
+  Ref<CSLobbyWheelAlert> me(this);
+  if (!Admit([me, win, callback] {
+        if (me) me->Appear(win, callback);
+      }))
+    return;
   _collected = false;
   AppearWithReward(win, std::move(callback));
 }
@@ -93,7 +106,12 @@ void CSLobbyWheelAlert::OnCollect() {
   if (_collected) return;  // one payment per opening
   _collected = true;
   // The prize flies from the alert's board to the balance.
-  if (coinPanel && _reward > 0) coinPanel->Add(_reward, _board ? _board.get() : gameObject());
+  // The prize flies from the alert's board to the balance.
+  const CSCoinChange pay = Payment();
+  if (coinPanel)
+    coinPanel->Add(pay, _board ? _board.get() : gameObject());
+  else if (CSLedger* ledger = CSLedger::instance())
+    ledger->Apply(pay);
   const Ref<CSLobbyWheelAlert> self(this);
   Disappear([self] {
     if (self && self->mainWheel) self->mainWheel->Disappear();
@@ -136,6 +154,7 @@ void CSBonusWheel::OnSpin() {
   _spinning = true;
   const int i = Random::Range(0, kSectors);
   _reward = Rewards()[static_cast<size_t>(i)];
+  OweThePrize(_reward * static_cast<float>(_multiplier));
   float z = std::fmod(wheel->transform().localRotation(), 360.0f);
   if (z < 0) z += 360;
   // About `rotate` turns clockwise, ending with sector i under the pointer.
@@ -163,6 +182,22 @@ void CSBonusWheel::OnSpin() {
             self->alert->Appear(self->_reward * static_cast<float>(self->_multiplier), nullptr);
         }).IgnoreTimeScale();
       });
+}
+
+// From the draw on, the prize is owed and the next wait runs, in one save: a kill
+// while the wheel turns or its alert is open pays it at the next start, and the
+// wheel is not offered again before its time.
+void CSBonusWheel::OweThePrize(float prize) {
+  auto* timers = CSTimerManager::instance;
+  auto* settings = CSGameSettings::instance;
+  if (!timers || !settings || !alert) return;
+  const auto timer = timers->CreateWheelTimer(kWaitHours);
+  if (!timer) return;
+  const CSTimerData started = CSTimerManager::Record(*timer);
+  alert->key = CSLedger::TimerKey(started);
+  alert->owed = true;
+  settings->ledger.Owe({CSCoinReason::Reward, alert->key, prize,
+                        [settings, started] { settings->data.timers[started.key] = started; }});
 }
 
 void CSBonusWheel::Disappear() {

@@ -6,6 +6,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalQueue.h"
 
 namespace slots::ModalTransition {
 namespace {
@@ -64,13 +65,15 @@ void ScaleBoard(GameObject* board, TweenHandle& id, bool open, float duration) {
 
 }  // namespace
 
-void InputState(CanvasGroup* canvas, bool open) {
+void InputState(GameObject* owner, CanvasGroup* canvas, bool open) {
   if (canvas) {
     canvas->blocksRaycasts = open;
     canvas->interactable = open;
   }
-  Time::timeScale(open ? 0.0f : 1.0f);
-  if (CSSoundManager::instance) CSSoundManager::instance->PauseAll(open);
+  ModalQueue& queue = ModalQueue::Current();
+  queue.Freeze(owner, open);
+  if (!open) queue.Close(owner);
+  if (CSSoundManager::instance) CSSoundManager::instance->PauseAll(Time::timeScale() == 0);
 }
 
 void ShowClosed(CanvasGroup* canvas, const Ref<Image>& backdrop, GameObject* board) {

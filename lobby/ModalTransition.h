@@ -24,7 +24,8 @@ struct Tweens {
 };
 
 // Input, the game's time scale and the reel-spin sound follow the open state.
-void InputState(CanvasGroup* canvas, bool open);
+// The time scale comes back to 1 only once no modal that freezes is open.
+void InputState(GameObject* owner, CanvasGroup* canvas, bool open);
 
 // Closed at once: no input taken, the backdrop clear, the board scaled to nothing.
 void ShowClosed(CanvasGroup* canvas, const Ref<Image>& backdrop, GameObject* board);

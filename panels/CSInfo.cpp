@@ -3,6 +3,7 @@
 #include "lobby/ModalTransition.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalQueue.h"
 
 namespace slots {
 
@@ -23,10 +24,15 @@ void CSInfo::active(bool value) {
 }
 
 void CSInfo::InputState(bool value) {
-  ModalTransition::InputState(_canvas.get(), value);
+  ModalTransition::InputState(gameObject(), _canvas.get(), value);
 }
 
 void CSInfo::Appear(float alpha) {
+  Ref<CSInfo> self(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [self, alpha] {
+        if (self) self->Appear(alpha);
+      }))
+    return;
   if (!_active) active(true);
   ModalTransition::Open(gameObject(), _background, board.get(), alpha, duration, _tweens);
 }
@@ -37,6 +43,7 @@ void CSInfo::Disappear(std::function<void()> callback) {
 }
 
 void CSInfo::OnClose() {
+  ModalQueue::Current().Leave(gameObject());
   Ref<CSInfo> self(this);
   Disappear([self] {
     if (self && self->_active) self->active(false);

@@ -39,6 +39,13 @@ float CSLevelUpAlert::RewardFor(int32_t level) {
 }
 
 void CSLevelUpAlert::Appear(int32_t newLevel, std::function<void()> callback) {
+  Ref<CSLevelUpAlert> me(this);
+  if (!Admit(
+          [me, newLevel, callback] {
+            if (me) me->Appear(newLevel, callback);
+          },
+          true))
+    return;
   _level = newLevel;
   if (level) level->text(std::to_string(newLevel));
   const int count = _stars ? static_cast<int>(_stars->childCount()) : 0;

@@ -10,6 +10,11 @@
 
 namespace slots {
 
+struct EventHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
 template <class... Args>
 class Event {
  public:

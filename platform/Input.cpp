@@ -92,6 +92,11 @@ void PointerInput::SetHover(PointerHandler* h, Vec2 p) {
   if (h) h->OnPointerEnter(e);
 }
 
+PointerInput::Dispatch::Dispatch(Ref<GameObject>& slot, PointerHandler* h)
+    : _slot(slot), _previous(slot) {
+  _slot = Ref<GameObject>(h ? h->gameObject() : nullptr);
+}
+
 void PointerInput::PointerDown(Vec2 p) {
   if (_pressed) PointerUp(_position);  // a lost release: finish the old press first
   const Vec2 delta = p - _position;
@@ -108,7 +113,10 @@ void PointerInput::PointerDown(Vec2 p) {
   // A press anywhere but on the focused field ends its editing.
   if (focused() && static_cast<PointerHandler*>(focused()) != press) Focus(nullptr);
   SetHover(press, p);
-  if (PointerHandler* h = _press.get()) h->OnPointerDown({p, p, delta, hit});
+  if (PointerHandler* h = _press.get()) {
+    Dispatch d(_dispatching, h);
+    h->OnPointerDown({p, p, delta, hit});
+  }
 }
 
 void PointerInput::PointerMove(Vec2 p) {
@@ -154,8 +162,11 @@ void PointerInput::PointerUp(Vec2 p) {
   PointerEvent e{p, _pressPosition, {}, _pressHit.get()};
   PointerHandler* press = _press.get();
   const bool click = _eligibleForClick && press && HandlerAt(p) == press;
-  if (press) press->OnPointerUp(e);
-  if (click && _press.get() == press) press->OnPointerClick(e);
+  if (press) {
+    Dispatch d(_dispatching, press);
+    press->OnPointerUp(e);
+    if (click && _press.get() == press) press->OnPointerClick(e);
+  }
   if (_dragging)
     if (PointerHandler* drag = _drag.get()) drag->OnEndDrag(e);
   _press = nullptr;
@@ -193,6 +204,11 @@ void PointerInput::SetScreenSize(int w, int h) {
     for (CanvasScaler* s : root->GetComponentsInChildren<CanvasScaler>())
       if (s->isActiveAndEnabled())
         s->Apply(static_cast<float>(_screenW), static_cast<float>(_screenH));
+}
+
+void PointerInput::SetSafeArea(Insets pixels) {
+  auto clean = [](float v) { return v > 0 && v < 10000 ? v : 0.0f; };
+  _safe = {clean(pixels.left), clean(pixels.top), clean(pixels.right), clean(pixels.bottom)};
 }
 
 float PointerInput::ScaleFactor() const {

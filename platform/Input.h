@@ -14,6 +14,7 @@
 
 namespace slots {
 
+class GameObject;
 class Graphic;
 class PointerHandler;
 class InputField;
@@ -41,6 +42,14 @@ class PointerInput : public System {
   void SetScreenSize(int widthPixels, int heightPixels);
   int screenWidth() const { return _screenW; }
   int screenHeight() const { return _screenH; }
+  // What the platform reports of the window as covered (a notch, rounded corners, a
+  // home bar), in window pixels from each edge; none on the desktop.
+  struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+  };
+  void SetSafeArea(Insets pixels);
+  Insets safeArea() const { return _safe; }
   // Window pixels per world unit (CanvasScaler::WorldFactor); each canvas's own
   // factor is its root's scale on top of this.
   float ScaleFactor() const;
@@ -59,6 +68,9 @@ class PointerInput : public System {
   PointerHandler* HandlerAt(Vec2 canvasPoint) const;
   PointerHandler* pressTarget() const { return _press.get(); }
   InputField* focused() const;
+  // The object whose press, release or click is being handled now, or null:
+  // what game code opens from it belongs to it.
+  GameObject* dispatching() const { return _dispatching.get(); }
   void Focus(InputField* field);  // null clears the focus
 
   // Canvas units the pointer must move from the press before a drag begins.
@@ -79,6 +91,13 @@ class PointerInput : public System {
   bool _pressed = false;
   bool _dragging = false;
   bool _eligibleForClick = false;
+  Ref<GameObject> _dispatching;
+  struct Dispatch {
+    Dispatch(Ref<GameObject>& slot, PointerHandler* h);
+    ~Dispatch() { _slot = _previous; }
+    Ref<GameObject>& _slot;
+    Ref<GameObject> _previous;
+  };
   int64_t _downFrame = -1, _upFrame = -1;
   Ref<PointerHandler> _press;
   Ref<PointerHandler> _drag;
@@ -86,6 +105,7 @@ class PointerInput : public System {
   Ref<Graphic> _pressHit;
   Ref<InputField> _focus;
   int _screenW = 1920, _screenH = 1080;
+  Insets _safe;
   std::string _key;
   int64_t _keyFrame = -1;
 };

@@ -50,31 +50,33 @@ class Ref {
   T* _ptr = nullptr;
 };
 
+namespace detail {
+// Out of the lambda below so that each branch depends on the arguments and only
+// the one taken is compiled.
+template <class T, class F, class... A>
+void CallOn(T& t, const F& call, A&&... args) {
+  if constexpr (std::is_member_function_pointer_v<F>) {
+    if constexpr (std::is_invocable_v<F, T*, A...>)
+      (t.*call)(std::forward<A>(args)...);
+    else
+      (t.*call)();  // a handler that ignores the event's arguments
+  } else {
+    if constexpr (std::is_invocable_v<F, T&, A...>)
+      call(t, std::forward<A>(args)...);
+    else
+      call(t);
+  }
+}
+}  // namespace detail
+
 // A call on `target` that does nothing once the target has been destroyed: for
 // buttons wired by scene builders and for completions that outlive a component.
 // `call` is a member function, or anything callable with a `T&` first.
 template <class T, class F>
 auto Guarded(T* target, F call) {
   return [ref = Ref<T>(target), call](auto&&... args) {
-    T* t = ref.get();
-    if (!t) return;
-    if constexpr (std::is_member_function_pointer_v<F>) {
-      if constexpr (std::is_invocable_v<F, T*, decltype(args)...>)
-        (t->*call)(std::forward<decltype(args)>(args)...);
-      else
-        (t->*call)();  // a handler that ignores the event's arguments
-    } else {
-      if constexpr (std::is_invocable_v<F, T&, decltype(args)...>)
-        call(*t, std::forward<decltype(args)>(args)...);
-      else
-        call(*t);
-    }
+    if (T* t = ref.get()) detail::CallOn(*t, call, std::forward<decltype(args)>(args)...);
   };
 }
-
-struct EventHandle {
-  uint64_t id = 0;
-  explicit operator bool() const { return id != 0; }
-};
 
 }  // namespace slots

@@ -190,6 +190,7 @@ CSSettingsAuthButton* BuildAuthPanels(GameObject* canvas, CSSettingsPanel* setti
   SwitchTo(phone, email, "Email", "common/icon_mail");
   AlertParts a = AlertLayout("AuthReward", canvas, "common/title_you_win");
   auto* alert = WireAlert<CSAlertRewardAnim>(a, coins);
+  alert->overlay = true;  // the sign-in's reward, over the panel it was made from
   CSGameLoadingScreen* loading = LoadingScreen(canvas);
   MessageBox(canvas);
 

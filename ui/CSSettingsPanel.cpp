@@ -5,6 +5,7 @@
 #include "platform/Audio.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "store/CSIAPManager.h"
@@ -57,10 +58,15 @@ void CSSettingsPanel::UpdateValues() {
 void CSSettingsPanel::active(bool value) {
   if (_active == value) return;
   _active = value;
-  ModalTransition::InputState(_canvas.get(), value);
+  ModalTransition::InputState(gameObject(), _canvas.get(), value);
 }
 
 void CSSettingsPanel::Appear() {
+  Ref<CSSettingsPanel> self(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [self] {
+        if (self) self->Appear();
+      }))
+    return;
   UpdateValues();
   if (!_active) active(true);
   ModalTransition::Open(gameObject(), _background, board.get(), 0.75f, duration, _tweens);
@@ -72,6 +78,7 @@ void CSSettingsPanel::Disappear(std::function<void()> callback) {
 }
 
 void CSSettingsPanel::OnClose() {
+  ModalQueue::Current().Leave(gameObject());
   Ref<CSSettingsPanel> self(this);
   Disappear([self] {
     if (self && self->_active) self->active(false);

@@ -12,6 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ModalQueue.h"
 
 namespace slots {
 namespace {
@@ -80,6 +81,8 @@ void CSZLGamble::ApplyEnable() {
 }
 
 void CSZLGamble::Appear(float stake, std::function<void()> callback) {
+  // Opened from the machine's own win: over it, at once.
+  ModalQueue::Current().Overlay(gameObject());
   interactable(false);
   bet(stake);
   // The stake is still the machine's pending win: nothing beneath may be
@@ -106,6 +109,7 @@ void CSZLGamble::Disappear(std::function<void()> callback) {
   // paid through the alert or lost.
   if (bottomPanel) bottomPanel->win(0);
   enable(false);
+  ModalQueue::Current().Leave(gameObject());
   if (background) {
     Tween::KillAll(background->gameObject());
     Tween::Alpha(background.get(), 0, kBackdropSeconds);
@@ -113,7 +117,8 @@ void CSZLGamble::Disappear(std::function<void()> callback) {
   _scale.Kill();
   _scale = Tween::Scale(gameObject(), 0.0f, kScaleSeconds)
                .Ease(Ease::InBack)
-               .OnComplete([callback = std::move(callback)] {
+               .OnComplete([self = Ref<CSZLGamble>(this), callback = std::move(callback)] {
+                 if (self) ModalQueue::Current().Close(self->gameObject());
                  if (callback) callback();
                });
 }

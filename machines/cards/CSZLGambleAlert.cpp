@@ -5,6 +5,11 @@
 namespace slots {
 
 void CSZLGambleAlert::Appear(float coins) {
+  Ref<CSZLGambleAlert> me(this);
+  if (!Admit([me, coins] {
+        if (me) me->Appear(coins);
+      }))
+    return;
   _reward = coins;
   Appear(std::function<void()>());
 }

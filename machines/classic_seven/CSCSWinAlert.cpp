@@ -9,6 +9,11 @@ namespace slots {
 
 void CSCSWinAlert::Appear(std::shared_ptr<CSCSBonusGameSettings> settings,
                           std::function<void()> callback) {
+  Ref<CSCSWinAlert> me(this);
+  if (!Admit([me, settings, callback] {
+        if (me) me->Appear(settings, callback);
+      }))
+    return;
   _settings = settings ? std::move(settings) : CSCSBonusGameSettings::Zero();
   _reward = _settings->coins;
   _collected = false;

@@ -24,6 +24,11 @@ void Journal(CSLFBSWinAlert& alert) {
 }  // namespace
 
 void CSLFBSWinAlert::Appear(std::function<void()> callback) {
+  Ref<CSLFBSWinAlert> me(this);
+  if (!Admit([me, callback] {
+        if (me) me->Appear(callback);
+      }))
+    return;
   _reward = bonusGame ? static_cast<float>(bonusGame->coins()) : 0.0f;
   _collected = false;
   ShowBoard();

@@ -12,6 +12,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ModalQueue.h"
 
 namespace slots {
 namespace {
@@ -45,10 +46,15 @@ void CSLFBonusGame::OnDestroy() {
   if (!_active || _handedOver || _counters.coins <= 0) return;
   const auto won = static_cast<float>(_counters.coins);
   _counters.coins = 0;
-  CSBankCoinPanel::CreditOnLeaving(coinPanel.get(), won, "mill coins");
+  CSLedger::Credit(CSCoinReason::Win, won, "mill coins");
 }
 
 void CSLFBonusGame::Appear(const CSLFBonusGameSettings& settings) {
+  Ref<CSLFBonusGame> me(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [me, settings] {
+        if (me) me->Appear(settings);
+      }))
+    return;
   _handedOver = false;
   // The multiplier's label and badge stay as they were (hidden since the last
   // collect) until a reward raises it.
@@ -62,6 +68,7 @@ void CSLFBonusGame::Appear(const CSLFBonusGameSettings& settings) {
 }
 
 void CSLFBonusGame::Disappear(std::function<void()> callback) {
+  ModalQueue::Current().Leave(gameObject());
   _fade.Kill();
   Ref<CSLFBonusGame> self(this);
   auto done = [self, callback = std::move(callback)] {
@@ -156,6 +163,7 @@ void CSLFBonusGame::active(bool value) {
     _canvas->blocksRaycasts = value;
     _canvas->interactable = value;
   }
+  if (!value) ModalQueue::Current().Close(gameObject());
 }
 
 }  // namespace slots

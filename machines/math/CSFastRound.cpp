@@ -1,6 +1,7 @@
 #include "machines/math/CSFastRound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/CSExpandWild.h"
@@ -119,6 +120,38 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
   _allTabulated =
       _reels.size() == _draws.size() &&
       std::all_of(_draws.begin(), _draws.end(), [](const ReelTable& t) { return t.tabulated; });
+  // Only a drawn blank leaves a cell as it was; tabulated reels show whether one can come.
+  _canKeep = !_allTabulated || std::any_of(_draws.begin(), _draws.end(), [](const ReelTable& t) {
+    return std::find(t.kind.begin(), t.kind.end(), CSSymbolType::SymbolNone) != t.kind.end();
+  });
+
+  const size_t states = _table.size();
+  if (_table.ok() && 2 * states <= CSLineTable::kEnd) {
+    _flat.resize(2 * states);
+    _flatPay.resize(2 * states);
+    for (size_t st = 0; st < states; ++st) {
+      const auto absorbing = static_cast<CSLineTable::State>(states + st);
+      _flatPay[st] = _flatPay[absorbing] = _table.Pay(static_cast<CSLineTable::State>(st));
+      _flat[absorbing].fill(absorbing);
+      for (size_t k = 0; k < CSLineTable::kKinds; ++k) {
+        const CSLineTable::State n =
+            _table.Next(static_cast<CSLineTable::State>(st), static_cast<CSSymbolType>(k));
+        _flat[st][k] = n == CSLineTable::kEnd ? absorbing : n;
+      }
+    }
+    _flatOk = true;
+    float largest = 0.0f;
+    bool whole = std::floor(_lineBet) == _lineBet && _lineBet >= 0.0f;
+    for (size_t st = 0; st < states; ++st) {
+      const float pay = _table.Pay(static_cast<CSLineTable::State>(st));
+      whole &= pay >= 0.0f && std::floor(pay) == pay;
+      largest = std::max(largest, pay);
+    }
+    constexpr double kWholeFloats = 16777216.0;  // 2^24
+    _exactSums = whole && static_cast<double>(largest) * static_cast<double>(machine.lines.size()) *
+                                  static_cast<double>(_lineBet) <=
+                              kWholeFloats;
+  }
 
   for (const CSLine& line : machine.lines) {
     Line cells;
@@ -148,6 +181,8 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
     if (g == _groups.end())
       g = _groups.insert(_groups.end(), Group{line.cells[0], line.cells[1], 0, 0, {}});
     g->mask |= 1u << l;
+    if (line.length == kGridColumns)
+      g->tails[g->count] = {line.cells[2], line.cells[3], line.cells[4]};
     g->lines[g->count++] = static_cast<uint8_t>(l);
   }
   // The first two cells of a line, as the table walks them.
@@ -169,6 +204,8 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
     }
 
   _groupCount = _groups.size();
+  _fiveCellLines = std::all_of(_lines.begin(), _lines.end(),
+                               [](const Line& line) { return line.length == kGridColumns; });
   for (size_t g = 0; g < _groupCount; ++g) _groupCells[g] = {_groups[g].first, _groups[g].second};
   for (size_t a = 0; a < CSLineTable::kKinds; ++a)
     for (size_t b = 0; b < CSLineTable::kKinds; ++b)

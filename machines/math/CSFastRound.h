@@ -88,6 +88,8 @@ class CSFastRound {
     uint8_t count = 0;
     uint32_t mask = 0;                       // the group's lines
     std::array<uint8_t, kMaxLines> lines{};  // their indices, count of them
+    // Each line's last three cells, for lines of five: read here, not through _lines.
+    std::array<std::array<uint8_t, 3>, kMaxLines> tails{};
   };
   // A line's cells as column * 3 + row.
   struct Line {
@@ -125,6 +127,20 @@ class CSFastRound {
     return Tabulated(_draws[column], source.NextU32());
   }
 
+  // The rest of a line's run from cell `from`, without a branch on the kinds: a run
+  // that ends moves to its state's absorbing copy, which keeps the pay.
+  float FlatPay(const Kinds& kinds, const Line& line, CSLineTable::State s, uint8_t from) const {
+    constexpr size_t kMask = CSLineTable::kKinds - 1;
+    if (line.length == kGridColumns && from == 2) [[likely]] {  // a fixed chain of three
+      s = _flat[s][kinds[line.cells[2]] & kMask];
+      s = _flat[s][kinds[line.cells[3]] & kMask];
+      s = _flat[s][kinds[line.cells[4]] & kMask];
+      return _flatPay[s];
+    }
+    for (uint8_t i = from; i < line.length; ++i)
+      s = _flat[s][kinds[line.cells[i]] & (CSLineTable::kKinds - 1)];
+    return _flatPay[s];
+  }
   // The rest of a line's run from cell `from`.
   CSLineTable::State Walk(const Kinds& kinds, const Line& line, CSLineTable::State s,
                           uint8_t from) const {
@@ -146,8 +162,26 @@ class CSFastRound {
     // The cells are drawn into a local copy: stores to the members could alias the
     // source's state (they are bytes) and would make every draw reload it from memory.
     // With every reel tabulated the draws call nothing.
-    Kinds kinds = _kinds;
-    if (_allTabulated) [[likely]] {
+    Kinds kinds = _canKeep ? _kinds : Kinds{};
+    constexpr auto kScatter = static_cast<uint8_t>(CSSymbolType::SymbolScatter);
+    int32_t n = -1;  // counted as drawn where it can be
+    if constexpr (requires(std::span<uint32_t> raw) { source.Fill(raw); }) {
+      if (_allTabulated && !_canKeep) [[likely]] {
+        // No blank to keep: straight stores, and the scatters counted on the way, as
+        // reading the 16 bytes back at once would wait for the 15 stores to retire.
+        std::array<uint32_t, kCells> raw;
+        source.Fill(raw);
+        n = 0;
+#pragma GCC unroll 15
+        for (size_t cell = 0; cell < kCells; ++cell) {
+          const auto k = static_cast<uint8_t>(Tabulated(_draws[cell / kGridRows], raw[cell]));
+          kinds[cell] = k;
+          n += k == kScatter;
+        }
+      }
+    }
+    if (n >= 0) [[likely]] {
+    } else if (_allTabulated) {
       if constexpr (requires(std::span<uint32_t> raw) { source.Fill(raw); }) {
         // A generator that hands out a spin's raw values at once keeps its state
         // in registers, and the look-ups no longer wait on each draw in turn.
@@ -169,10 +203,12 @@ class CSFastRound {
     }
     if (expand) [[unlikely]]
       ExpandWilds(kinds);
-    _kinds = kinds;
-    // Over all 16 bytes, the last always blank: one vector compare.
-    int32_t n = 0;
-    for (uint8_t k : kinds) n += k == static_cast<uint8_t>(CSSymbolType::SymbolScatter);
+    if (_canKeep) _kinds = kinds;
+    if (n < 0 || expand) {
+      // Over all 16 bytes, the last always blank: one vector compare.
+      n = 0;
+      for (uint8_t k : kinds) n += k == kScatter;
+    }
     scatters = n;
     // Nearly every run ends within its first two cells; lines that pay nothing add
     // nothing, so only the paying ones are summed, in line order as the match
@@ -183,6 +219,32 @@ class CSFastRound {
     for (size_t g = 0; g < _groupCount; ++g) {
       const auto [first, second] = _groupCells[g];
       busy |= ((_busyAfter[kinds[first]] >> kinds[second]) & 1u) << g;
+    }
+    if (_exactSums) [[likely]] {
+      // Whole coins all the way: the sum is the same in any order, so nothing is kept
+      // to be added up in line order afterwards.
+      float pays = 0.0f;
+      for (; busy != 0; busy &= busy - 1) {
+        const Group& group = _groups[static_cast<size_t>(__builtin_ctz(busy))];
+        const Prefix p = _prefix[static_cast<size_t>(kinds[group.first]) * CSLineTable::kKinds +
+                                 static_cast<size_t>(kinds[group.second])];
+        if (!p.open) [[unlikely]] {
+          pays += p.pay * static_cast<float>(group.count);
+          continue;
+        }
+        if (_fiveCellLines) [[likely]] {
+          for (uint8_t i = 0; i < group.count; ++i) {
+            const auto& t = group.tails[i];
+            pays += _flatPay[_flat[_flat[_flat[p.state][kinds[t[0]]]][kinds[t[1]]]][kinds[t[2]]]];
+          }
+        } else {
+          for (uint8_t i = 0; i < group.count; ++i)
+            pays += FlatPay(kinds, _lines[group.lines[i]], p.state, 2);
+        }
+      }
+      for (uint8_t l : _shortLines)
+        pays += _table.Pay(Walk(kinds, _lines[l], CSLineTable::kStart, 0));
+      return pays * _lineBet;
     }
     uint32_t paying = 0;
     for (; busy != 0; busy &= busy - 1) {
@@ -197,7 +259,8 @@ class CSFastRound {
       }
       for (uint8_t i = 0; i < group.count; ++i) {
         const uint8_t l = group.lines[i];
-        const float pay = _table.Pay(Walk(kinds, _lines[l], p.state, 2));
+        const float pay = _flatOk ? FlatPay(kinds, _lines[l], p.state, 2)
+                                  : _table.Pay(Walk(kinds, _lines[l], p.state, 2));
         _pays[l] = pay;
         paying |= (pay > 0.0f ? 1u : 0u) << l;
       }
@@ -223,7 +286,16 @@ class CSFastRound {
   std::vector<uint8_t> _shortLines;  // lines of fewer than two cells
   std::array<Prefix, CSLineTable::kKinds * CSLineTable::kKinds> _prefix{};
   std::array<int32_t, kCells + 1> _scatterRecord{};  // scatter count -> record's count, 0: none
-  Kinds _kinds{};                                    // the kind in each cell
+  Kinds _kinds{};                                    // the kind in each cell, kept for a blank draw
+  bool _canKeep = true;                              // a draw may come out blank
+  // CSLineTable's runs, and after them each state's absorbing copy (FlatPay).
+  std::vector<std::array<CSLineTable::State, CSLineTable::kKinds>> _flat;
+  std::vector<float> _flatPay;
+  bool _flatOk = false;
+  // Every pay a whole number of line bets and the largest spin's win, in coins, within a
+  // float's whole numbers: then a spin's line win does not depend on the order of adding.
+  bool _exactSums = false;
+  bool _fiveCellLines = false;  // every line crosses all five reels
   std::array<float, kMaxLines> _pays{};
   // Bit b of _busyAfter[a]: the prefix of kinds a, b is busy.
   std::array<uint32_t, CSLineTable::kKinds> _busyAfter{};

@@ -202,12 +202,57 @@ std::vector<double> LineMoments(const Model& model, const std::vector<int>& cell
   return out;
 }
 
+// A dense table of chances that is nearly all zeros, with the entries in use listed.
+// It is used over and over (the par sheet asks for thousands of pair moments), so it
+// keeps its memory and is zero again after Clear; walking the listed entries in
+// ascending order adds the same numbers in the same order as a scan of the whole table.
+class SparseChances {
+ public:
+  void Size(size_t n) {
+    if (_p.size() >= n) return;
+    _p.resize(n, 0.0);
+    _listed.resize(n, 0);
+  }
+  void Add(size_t i, double x) {
+    if (!_listed[i]) {
+      _listed[i] = 1;
+      _used.push_back(static_cast<uint32_t>(i));
+    }
+    _p[i] += x;
+  }
+  // The entries in use, in ascending order.
+  const std::vector<uint32_t>& Used() {
+    std::sort(_used.begin(), _used.end());
+    return _used;
+  }
+  double operator[](size_t i) const { return _p[i]; }
+  void Clear() {
+    for (uint32_t i : _used) {
+      _p[i] = 0.0;
+      _listed[i] = 0;
+    }
+    _used.clear();
+  }
+  void Swap(SparseChances& o) {
+    _p.swap(o._p);
+    _listed.swap(o._listed);
+    _used.swap(o._used);
+  }
+
+ private:
+  std::vector<double> _p;
+  std::vector<uint8_t> _listed;
+  std::vector<uint32_t> _used;
+};
+
 // E[pay of line a * pay of line b] over their cells, in the shared order.
 double PairMoment(const Model& model, const std::vector<int>& a, const std::vector<int>& b) {
   const size_t states = model.table.size();
   const size_t codes = 2 * states;  // s alive, states + s stopped in s
-  std::vector<double> dist(codes * codes, 0.0), next;
-  dist[CSLineTable::kStart * codes + CSLineTable::kStart] = 1;
+  thread_local SparseChances dist, next;
+  dist.Size(codes * codes);
+  next.Size(codes * codes);
+  dist.Add(CSLineTable::kStart * codes + CSLineTable::kStart, 1);
   const auto step = [&](size_t code, int kind) -> size_t {
     if (code >= states) return code;
     const State n = model.table.Next(static_cast<State>(code), static_cast<CSSymbolType>(kind));
@@ -217,30 +262,30 @@ double PairMoment(const Model& model, const std::vector<int>& a, const std::vect
     const bool inA = std::find(a.begin(), a.end(), cell) != a.end();
     const bool inB = std::find(b.begin(), b.end(), cell) != b.end();
     if (!inA && !inB) continue;
-    next.assign(dist.size(), 0.0);
     const Odds& odds = model.CellOdds(cell);
-    for (size_t ca = 0; ca < codes; ++ca)
-      for (size_t cb = 0; cb < codes; ++cb) {
-        const double p = dist[ca * codes + cb];
-        if (p == 0) continue;
-        for (int kind : model.kinds) {
-          const double q = odds[static_cast<size_t>(kind)];
-          if (q == 0) continue;
-          const size_t na = inA ? step(ca, kind) : ca;
-          const size_t nb = inB ? step(cb, kind) : cb;
-          next[na * codes + nb] += p * q;
-        }
+    for (uint32_t i : dist.Used()) {
+      const double p = dist[i];
+      if (p == 0) continue;
+      const size_t ca = i / codes, cb = i % codes;
+      for (int kind : model.kinds) {
+        const double q = odds[static_cast<size_t>(kind)];
+        if (q == 0) continue;
+        const size_t na = inA ? step(ca, kind) : ca;
+        const size_t nb = inB ? step(cb, kind) : cb;
+        next.Add(na * codes + nb, p * q);
       }
-    dist.swap(next);
+    }
+    dist.Clear();
+    dist.Swap(next);
   }
   double sum = 0;
-  for (size_t ca = 0; ca < codes; ++ca)
-    for (size_t cb = 0; cb < codes; ++cb) {
-      const double p = dist[ca * codes + cb];
-      if (p == 0) continue;
-      sum += p * model.table.Pay(static_cast<State>(ca % states)) *
-             model.table.Pay(static_cast<State>(cb % states));
-    }
+  for (uint32_t i : dist.Used()) {
+    const double p = dist[i];
+    if (p == 0) continue;
+    sum += p * model.table.Pay(static_cast<State>(i / codes % states)) *
+           model.table.Pay(static_cast<State>(i % codes % states));
+  }
+  dist.Clear();
   return sum;
 }
 
@@ -260,42 +305,44 @@ struct KeyHash {
 constexpr uint8_t kDead = 0xFE;  // a line that is over (its pay already counted)
 
 // The walk's states: open addressing, as the walk makes millions of short-lived keys.
+// The flags live apart from the keys, so emptying the map for the next step touches
+// one byte a slot rather than the whole table; the memory stays for the next step.
 template <class V>
 class StateMap {
  public:
-  struct Slot {
-    Key key;
-    V value;
-    bool used = false;
-  };
   V& operator[](const Key& key) {
-    if ((_size + 1) * 2 > _slots.size()) Grow();
-    size_t i = KeyHash{}(key) & (_slots.size() - 1);
-    while (_slots[i].used && _slots[i].key != key) i = (i + 1) & (_slots.size() - 1);
-    if (!_slots[i].used) {
-      _slots[i].used = true;
-      _slots[i].key = key;
-      _slots[i].value = V{};
+    if ((_size + 1) * 2 > _used.size()) Grow();
+    const size_t mask = _used.size() - 1;
+    size_t i = KeyHash{}(key)&mask;
+    while (_used[i] && _keys[i] != key) i = (i + 1) & mask;
+    if (!_used[i]) {
+      _used[i] = 1;
+      _keys[i] = key;
+      _values[i] = V{};
       ++_size;
     }
-    return _slots[i].value;
+    return _values[i];
   }
   void clear() {
-    for (Slot& s : _slots) s.used = false;
+    std::fill(_used.begin(), _used.end(), uint8_t{0});
     _size = 0;
   }
   void reserve(size_t n) {
-    while (_slots.size() < 2 * n) Grow();
+    while (_used.size() < 2 * n) Grow();
   }
   size_t size() const { return _size; }
   void swap(StateMap& other) {
-    _slots.swap(other._slots);
+    _keys.swap(other._keys);
+    _values.swap(other._values);
+    _used.swap(other._used);
     std::swap(_size, other._size);
   }
   class Iterator {
    public:
-    Iterator(const Slot* at, const Slot* end) : _at(at), _end(end) { Skip(); }
-    std::pair<const Key&, const V&> operator*() const { return {_at->key, _at->value}; }
+    Iterator(const StateMap& map, size_t at) : _map(map), _at(at) { Skip(); }
+    std::pair<const Key&, const V&> operator*() const {
+      return {_map._keys[_at], _map._values[_at]};
+    }
     Iterator& operator++() {
       ++_at;
       Skip();
@@ -305,23 +352,31 @@ class StateMap {
 
    private:
     void Skip() {
-      while (_at != _end && !_at->used) ++_at;
+      while (_at != _map._used.size() && !_map._used[_at]) ++_at;
     }
-    const Slot* _at;
-    const Slot* _end;
+    const StateMap& _map;
+    size_t _at;
   };
-  Iterator begin() const { return {_slots.data(), _slots.data() + _slots.size()}; }
-  Iterator end() const { return {_slots.data() + _slots.size(), _slots.data() + _slots.size()}; }
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, _used.size()}; }
 
  private:
+  // Twice the slots; the keys go back in slot order, as before.
   void Grow() {
-    std::vector<Slot> old = std::move(_slots);
-    _slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    std::vector<Key> keys = std::move(_keys);
+    std::vector<V> values = std::move(_values);
+    std::vector<uint8_t> used = std::move(_used);
+    const size_t slots = used.empty() ? 1024 : used.size() * 2;
+    _keys.assign(slots, Key{});
+    _values.assign(slots, V{});
+    _used.assign(slots, 0);
     _size = 0;
-    for (const Slot& s : old)
-      if (s.used) (*this)[s.key] = s.value;
+    for (size_t i = 0; i < used.size(); ++i)
+      if (used[i]) (*this)[keys[i]] = values[i];
   }
-  std::vector<Slot> _slots;
+  std::vector<Key> _keys;
+  std::vector<V> _values;
+  std::vector<uint8_t> _used;
   size_t _size = 0;
 };
 

@@ -90,11 +90,13 @@ SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
           r = round.Play(source);
         }
         const bool bonus = r.bonus();
-        if (r.lineWin == 0.0f && !bonus) continue;  // adds nothing but the count
+        // Summed whether the spin won or not: a spin that won nothing adds zeros, which
+        // leaves every sum as it was, and a branch on winning would be guessed wrong
+        // a third of the time.
         const double base = r.lineWin * perBet;
         double total = base;
         s.lineHits += r.lineWin > 0;
-        ++s.hits;
+        s.hits += r.lineWin > 0 || bonus;
         s.base += base;
         s.base2 += base * base;
         s.largestLineWin = std::max(s.largestLineWin, static_cast<double>(r.lineWin));

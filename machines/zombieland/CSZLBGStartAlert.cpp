@@ -11,6 +11,11 @@
 namespace slots {
 
 void CSZLBGStartAlert::Appear(std::function<void()> callback) {
+  Ref<CSZLBGStartAlert> me(this);
+  if (!Admit([me, callback] {
+        if (me) me->Appear(callback);
+      }))
+    return;
   if (countLabel) countLabel->text("Open " + std::to_string(graveCount) + " graves!");
   CSAlert::Appear(std::move(callback));
 }

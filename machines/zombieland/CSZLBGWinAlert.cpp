@@ -11,6 +11,11 @@
 namespace slots {
 
 void CSZLBGWinAlert::Appear(std::function<void()> callback) {
+  Ref<CSZLBGWinAlert> me(this);
+  if (!Admit([me, callback] {
+        if (me) me->Appear(callback);
+      }))
+    return;
   _reward = bonusGame ? static_cast<float>(bonusGame->coins) : 0.0f;
   _collected = false;
   ShowBoard();

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/RichLabel.h"
 
 namespace slots {
@@ -40,11 +41,7 @@ void CSZLBonusGame::OnDestroy() {
   // were won. (The free spins cannot be played any more.)
   if (!_unpaid || coins <= 0) return;
   _unpaid = false;
-  if (auto* settings = CSGameSettings::instance) {
-    settings->coins(settings->coins() + static_cast<float>(coins));
-    Debug::Log("graves bonus coins credited on leaving: " +
-               GeneralNumber(static_cast<float>(coins)));
-  }
+  CSLedger::Credit(CSCoinReason::Win, static_cast<float>(coins), "graves bonus coins");
 }
 
 void CSZLBonusGame::result(const CSZLBonusResult& r) {
@@ -54,6 +51,11 @@ void CSZLBonusGame::result(const CSZLBonusResult& r) {
 }
 
 void CSZLBonusGame::Appear(int32_t count) {
+  Ref<CSZLBonusGame> me(this);
+  if (!ModalQueue::Current().Admit(gameObject(), [me, count] {
+        if (me) me->Appear(count);
+      }))
+    return;
   result(CSZLRules::Start());
   _unpaid = true;
   select(count);
@@ -61,6 +63,7 @@ void CSZLBonusGame::Appear(int32_t count) {
 }
 
 void CSZLBonusGame::Disappear() {
+  ModalQueue::Current().Leave(gameObject());
   for (const Ref<CSZLBGGrave>& grave : graves)
     if (grave) grave->Disappear();
   Move(false);
@@ -71,14 +74,18 @@ void CSZLBonusGame::Move(bool in) {
     const float height = game->transform().size().y;
     Tween::KillAll(game.get());
     Tween t = Tween::MoveLocalY(game.get(), in ? -height : 0.0f, kSlide).Ease(Ease::InOutSine);
-    if (in) {
-      Ref<CSZLBonusGame> self(this);
-      t.OnComplete([self] {
-        if (self) self->enable(true);
-      });
-    }
+    Ref<CSZLBonusGame> self(this);
+    t.OnComplete([self, in] {
+      if (!self) return;
+      if (in)
+        self->enable(true);
+      else
+        ModalQueue::Current().Close(self->gameObject());
+    });
   } else if (in) {
     enable(true);
+  } else {
+    ModalQueue::Current().Close(gameObject());
   }
   if (hud) {
     // From where it stands, by half its height: aside while the board is in.
@@ -119,8 +126,9 @@ void CSZLBonusGame::EndGame() {
   Ref<CSZLBonusGame> self(this);
   Tween::DelayedCall(gameObject(), kAlertDelay, [self] {
     if (!self) return;
-    if (self->alert) self->alert->Appear(nullptr);
+    // Out first: the alert takes its turn as the board leaves.
     self->Disappear();
+    if (self->alert) self->alert->Appear(nullptr);
   });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ModalQueue.h"
 #include "platform/ui/RectMask.h"
 
 namespace slots {
@@ -101,9 +102,32 @@ std::vector<UIDrawItem> CollectDrawOrder(const World& world) {
   return out;
 }
 
+namespace {
+
+bool Under(const GameObject* go, const GameObject* root) {
+  for (; go; go = go->parent())
+    if (go == root) return true;
+  return false;
+}
+
+// Where the topmost modal begins in the drawing order: what is drawn before it
+// lies beneath it and takes no pointer.
+size_t ModalFloor(const World& world, const std::vector<UIDrawItem>& items) {
+  const ModalQueue* queue = world.findSystem<ModalQueue>();
+  const GameObject* top = queue ? queue->top() : nullptr;
+  if (!top) return 0;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (Under(items[i].graphic->gameObject(), top)) return i;
+  return 0;
+}
+
+}  // namespace
+
 Graphic* RaycastUI(const World& world, Vec2 point) {
   const auto items = CollectDrawOrder(world);
+  const size_t floor = ModalFloor(world, items);
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (static_cast<size_t>(items.rend() - it) - 1 < floor) break;
     if (!it->raycastable || !it->graphic->raycastTarget) continue;
     if (it->clipped && (point.x < it->clipMin.x || point.x > it->clipMax.x ||
                         point.y < it->clipMin.y || point.y > it->clipMax.y))

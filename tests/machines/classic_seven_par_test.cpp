@@ -109,6 +109,46 @@ TEST(ClassicSevenRound, TabulatedRoundMatchesTheScreensEvaluation) {
   EXPECT_GE(freeSpins, 8 * bonuses);
 }
 
+// Design data off the fast paths still plays as the screen does: a pay of a fraction of
+// a line bet (the win is then added up in line order), a bet whose wins pass a float's
+// whole numbers, and lines of fewer than five cells (walked one cell at a time).
+TEST(ClassicSevenRound, RoundsOffTheFastPathsMatchTheScreensEvaluation) {
+  struct Case {
+    const char* name;
+    int32_t totalBet;
+    void (*change)(CSMachineData&);
+  };
+  const Case cases[] = {
+      {"a fractional pay", 300,
+       [](CSMachineData& m) {
+         for (auto& d : m.data)
+           for (float& r : d.rule.reward)
+             if (r > 0) r += 0.25f;
+       }},
+      {"wins past 2^24 coins", 2'000'000'000, [](CSMachineData&) {}},
+      {"short lines", 300,
+       [](CSMachineData& m) {
+         m.lines[0].line.resize(3);
+         m.lines[5].line.resize(1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSMachineData machine = ClassicSeven();
+    c.change(machine);
+    math::CSFastRound round(machine, c.totalBet, ClassicSevenBonus);
+    ASSERT_EQ(round.error(), "");
+    SeededRandom source(91);
+    int paid = 0;
+    for (int i = 0; i < 5000; ++i) {
+      RoundResult played;
+      ASSERT_EQ(round.Check(source, &played), "") << "round " << i;
+      paid += played.lineWin > 0;
+    }
+    EXPECT_GT(paid, 500);
+  }
+}
+
 // The exact line figures agree with the design data's own check, an independent
 // sum over the cells (which takes each weight over the total, the draw's odds to
 // a few parts in ten million).
