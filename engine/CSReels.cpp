@@ -78,16 +78,14 @@ void CSReels::OnDestroy() {
         settleOnLeaving && (journal->spin() || journal->freeGame()) ? settleOnLeaving(*journal) : 0;
     journal->MachineLeft();
     Changed();
-    CSBankCoinPanel::CreditOnLeaving(basePanel ? basePanel->coins.get() : nullptr, played,
-                                     "spin played out");
+    CSLedger::Credit(CSCoinReason::Settle, played, "spin played out");
   }
   // What the free game has won so far was won, and is paid.
   if (_freeGame && _freeGameWon > 0) {
     const float won = _freeGameWon;
     _freeGameWon = 0;  // first, so nothing can pay it a second time
     if (freeGamePanel) freeGamePanel->win(0);
-    CSBankCoinPanel::CreditOnLeaving(basePanel ? basePanel->coins.get() : nullptr, won,
-                                     "free game win");
+    CSLedger::Credit(CSCoinReason::Win, won, "free game win");
   }
   // The switch belongs to this machine's free game; the next screen starts without it.
   CSGameManager::expandWild = false;
@@ -111,7 +109,8 @@ void CSReels::Spin() {
   if (!_freeGame && basePanel->win() > 0) {
     const float pending = basePanel->win();
     basePanel->win(0);  // first: the save that credits it writes the journal without it
-    if (coins) coins->Add(pending, false);
+    if (coins && CSLedger::instance())
+      coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Win, pending), false);
   }
   CSJournal* journal = Journal(*this);
   if (basePanel->CanSpin()) {
@@ -125,7 +124,10 @@ void CSReels::Spin() {
       Changed();
     }
     if (!_freeGame) {
-      if (coins) coins->Add(-static_cast<float>(basePanel->totalBet()), false);
+      if (coins && CSLedger::instance())
+        coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Bet,
+                                               -static_cast<float>(basePanel->totalBet())),
+                   false);
       basePanel->AddXP();
     }
   } else if (!_freeGame) {

@@ -1,5 +1,7 @@
 #include "store/CSGameStore.h"
 
+#include "core/CSGameSettings.h"
+#include "core/CSTimerManager.h"
 #include "core/CSUtilities.h"
 #include "lobby/ICSAuthButton.h"
 #include "lobby/ModalTransition.h"
@@ -120,9 +122,26 @@ void CSGameStore::OnPack(CSStoreCoinPack* pack) {
     const float coins = pack->product.coins;
     Ref<CSBankCoinPanel> bank = coinPanel;
     CSAdMobManager::instance->ShowAds([bank, coins] {
-      if (bank) bank->AddWithAnimation(coins, 1);
+      auto* settings = CSGameSettings::instance;
+      if (!settings) return;
+      std::shared_ptr<CSTimer> timer;
       if (GameObject* lock = GameObject::FindWithTag(kFreeCoinsTag))
-        if (auto* limiter = lock->GetComponent<CSGameLimitVideoAd>()) limiter->CreateTimer();
+        if (auto* limiter = lock->GetComponent<CSGameLimitVideoAd>())
+          timer = limiter->CreateTimer();
+      // The video's coins and the lock's timer: one save. Without a lock (or with
+      // one running already) the video still pays once.
+      CSCoinChange pay{CSCoinReason::Reward, {}, coins, nullptr};
+      if (timer) {
+        const CSTimerData started = CSTimerManager::Record(*timer);
+        pay.key = CSLedger::TimerKey(started);
+        pay.closes = [settings, started] { settings->data.timers[started.key] = started; };
+      } else {
+        pay.key = "video " + std::to_string(settings->ledger.NextId());
+      }
+      if (bank)
+        bank->AddWithAnimation(pay, 1);
+      else
+        settings->ledger.Apply(pay);
     });
     return;
   }

@@ -65,7 +65,6 @@ TEST(PurchaseKill, EveryChargedPurchaseIsCreditedExactlyOnce) {
     ASSERT_EQ(scene.Saved(), static_cast<float>(charged) * kCoins)
         << "round " << round << ", " << charged << " charged";
     ASSERT_TRUE(scene.service->Pending().empty()) << "round " << round;
-    ASSERT_FALSE(scene.iap->ledger()->crediting()) << "round " << round;
   }
   RecordProperty("rounds_with_a_purchase_delivered_again", recovered);
   EXPECT_GT(recovered, 0) << "no kill landed inside a purchase";

@@ -2,6 +2,7 @@
 // it shows.
 #include <gtest/gtest.h>
 
+#include "Coins.h"
 #include "StoreScene.h"
 #include "lobby/ICSAuthButton.h"
 #include "online/CSGameLimitVideoAd.h"
@@ -146,14 +147,14 @@ TEST_F(StorePanel, DeselectingAPackDoesNothing) {
 
 TEST_F(StorePanel, TheCoinsLabelFollowsTheBalanceWhileOpen) {
   EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 1K coins");
-  scene.bank->Add(500, false);
+  scene.bank->Add(Coins(500), false);
   EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 1.50K coins");
-  scene.bank->AddWithAnimation(10000, 1);
+  scene.bank->AddWithAnimation(Coins(10000), 1);
   EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 11.50K coins");
   scene.store->OnClose();
   scene.game->RunFor(0.5);
   EXPECT_FALSE(scene.store->active());
-  scene.bank->Add(500, false);
+  scene.bank->Add(Coins(500), false);
   EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 11.50K coins") << "closed: not followed";
   scene.store->Appear();
   EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 12K coins");
