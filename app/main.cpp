@@ -37,6 +37,12 @@
 namespace slots {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(void, AskThePageForSize, (int w, int h), { Module.slotsWantSize = [w, h]; });
+// clang-format on
+#endif
+
 constexpr double kFrame = 1.0 / 60.0;
 
 struct Options {
@@ -144,9 +150,11 @@ class WindowHost final : public ScriptHost {
   }
   bool Resize(int w, int h, std::string& error) override {
 #ifdef __EMSCRIPTEN__
-    (void)w, (void)h;
-    error = "the page follows the browser window's size";
-    return false;
+    // The page follows the browser's window: ask whoever drives the browser (the
+    // browser test) for that size; the script waits for `window` to change.
+    (void)error;
+    AskThePageForSize(w, h);
+    return true;
 #else
     (void)error;
     _backend.Resize(w, h);

@@ -132,7 +132,7 @@ void CSReels::Spin() {
     }
   } else if (!_freeGame) {
     SetAutoSpin(false);
-    if (topPanel && topPanel->store) topPanel->store->Appear();
+    if (topPanel && topPanel->store) topPanel->store->AppearOutOfCoins(basePanel.get());
     return;
   }
   // The spin pays at the bet it was started with: during autospin the bet

@@ -22,7 +22,6 @@
 //   Canvas/TopPanel/Menu, Canvas/TopPanel/MenuPanel, Canvas/Settings: the settings
 //   Canvas/AuthEmail, AuthReward, AuthLoading, MessageBox: sign-in (scenes/AuthPanels.h)
 #include <algorithm>
-
 #include <string>
 
 #include "core/CSSceneMusic.h"

@@ -16,14 +16,17 @@ constexpr float kPortraitHeight = 1700;
 constexpr float kMargin = 20;  // canvas units kept free at the window's sides
 constexpr float kGap = 20;     // at least, between two controls of a row
 
-// A dialog covers the screen with its backdrop and holds a board, maybe one level down
-// (a bonus game under its anchor).
-GameObject* DialogBoard(GameObject* go) {
-  if (go->transform().size().x < 1920 && go->childCount() != 1) return nullptr;
-  if (GameObject* b = go->Find("Board")) return b;
+// What a dialog or a bonus game must keep inside the window: its board (maybe one level
+// down, a bonus game under its anchor), or, for a screen-sized layer with no board, all
+// of it. Zero for the rest of the play.
+Vec2 DialogExtent(GameObject* go) {
+  const Vec2 size = go->transform().size();
+  const bool layer = size.x >= 1920 && size.y >= 1080;
+  if (!layer && go->childCount() != 1) return {};
+  if (GameObject* b = go->Find("Board")) return b->transform().size();
   for (size_t i = 0; i < go->childCount(); ++i)
-    if (GameObject* b = go->child(i)->Find("Board")) return b;
-  return nullptr;
+    if (GameObject* b = go->child(i)->Find("Board")) return b->transform().size();
+  return layer && size.x < 4000 ? size : Vec2{};
 }
 
 }  // namespace
@@ -121,6 +124,8 @@ void ScreenFit::LayOutPortrait(Vec2 size) {
       if (p.object.get() == go) return true;
     for (const Pin& p : bottom)
       if (p.object.get() == go) return true;
+    for (const Ref<GameObject>& c : cover)
+      if (c.get() == go) return true;
     return false;
   };
   for (const Pin& p : top)
@@ -130,10 +135,9 @@ void ScreenFit::LayOutPortrait(Vec2 size) {
   // Dialogs shrink to the window; their boards keep their own animations.
   for (size_t i = 0; i < gameObject()->childCount(); ++i) {
     GameObject* go = gameObject()->child(i);
-    GameObject* b = isBar(go) ? nullptr : DialogBoard(go);
-    if (!b) continue;
+    const Vec2 board = isBar(go) ? Vec2{} : DialogExtent(go);
+    if (board.x <= 0 || board.y <= 0) continue;
     const Home home = Remember(go);
-    const Vec2 board = b->transform().size();
     const float s = std::min(
         {1.0f, width / std::max(board.x, 1.0f), (size.y - 2 * kMargin) / std::max(board.y, 1.0f)});
     go->transform().localScale({home.scale.x * s, home.scale.y * s, home.scale.z});

@@ -18,6 +18,7 @@
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlPainter.h"
 #include "platform/backend/sdl/SdlSceneRenderer.h"
+#include "platform/backend/sdl/WebPage.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/FrameSignature.h"
 #include "platform/ui/Graphic.h"
@@ -356,6 +357,7 @@ EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
   if (Module.slotsFrameStart !== undefined) {
     var work = Module.slotsFrameWork || (Module.slotsFrameWork = []);
     if (work.length < 20000) work.push([now, now - Module.slotsFrameStart]);
+    if (Module.slotsFrameDone) Module.slotsFrameDone(now - Module.slotsFrameStart);
   }
   Module.slotsFirstFrame = true;
   await new Promise(function(resolve) { requestAnimationFrame(resolve); });
@@ -398,6 +400,11 @@ void SdlBackend::WaitForNextFrame(int fps, bool presented) {
 
 bool SdlBackend::Frame(World& world) {
   if (!PumpEvents(world)) return false;
+#ifdef __EMSCRIPTEN__
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(_window, &ww, &wh);
+  SyncWebPage(world, static_cast<float>(ww) / static_cast<float>(std::max(pixelWidth(), 1)));
+#endif
   const Uint64 now = SDL_GetPerformanceCounter();
   const double dt =
       static_cast<double>(now - _lastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
