@@ -17,6 +17,7 @@ struct SDL_Renderer;
 namespace slots {
 
 class World;
+class GameObject;
 class Painter;
 class SceneRenderer;
 class SdlAudio;
@@ -66,6 +67,13 @@ class SdlBackend : public ScreenCapture {
   // Frames drawn after the last change, so sizes that stopped changing get their
   // exact textures before the picture is kept.
   static constexpr int kSettleFrames = 8;
+
+  // The window takes w x h window points (a turned phone, a dragged edge).
+  void Resize(int w, int h);
+  // The frame as the world draws it now, leaving out `hidden` and what lies under it
+  // (null: nothing), as 0xAARRGGBB pixels row by row. Not shown.
+  bool ReadFrame(World& world, const GameObject* hidden, std::vector<uint32_t>& pixels,
+                 std::string& error);
 
   int pixelWidth() const;
   int pixelHeight() const;
