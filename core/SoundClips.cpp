@@ -10,6 +10,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include "platform/script/Script.h"
+
 namespace slots {
 namespace {
 
@@ -468,6 +470,11 @@ void SoundClips::LoadInBackground() {
   constexpr bool kThreads = true;
 #endif
   Audio::SetBackend(std::make_unique<SoundClipLoader>(Audio::ReleaseBackend(), kThreads));
+  // For scripts and benchmarks that must not count the clips' making: wait until 0.
+  ScriptValues::Register("soundClipsPending", [] {
+    const auto* loader = dynamic_cast<const SoundClipLoader*>(&Audio::backend());
+    return std::to_string(loader ? Names().size() - loader->loaded() : 0);
+  });
 }
 
 // --- the loader
