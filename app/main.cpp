@@ -2,6 +2,7 @@
 //
 // Opens the game in a window, or steps it without one (--headless: frames of
 // 1/60 s, the device clock moving with them). A script drives either one.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/SoundClips.h"
 #include "platform/Application.h"
@@ -31,6 +33,12 @@
 
 namespace slots {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(void, AskThePageForSize, (int w, int h), { Module.slotsWantSize = [w, h]; });
+// clang-format on
+#endif
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -136,6 +144,39 @@ class WindowHost final : public ScriptHost {
     const bool ok = _backend.SavePng(path, error);
     _backend.Present();
     return ok;
+  }
+  bool Resize(int w, int h, std::string& error) override {
+#ifdef __EMSCRIPTEN__
+    // The page follows the browser's window: ask whoever drives the browser (the
+    // browser test) for that size; the script waits for `window` to change.
+    (void)error;
+    AskThePageForSize(w, h);
+    return true;
+#else
+    (void)error;
+    _backend.Resize(w, h);
+    return true;
+#endif
+  }
+  bool ChangedWithout(GameObject& go, Changed& changed, std::string& note) override {
+    std::vector<uint32_t> all, without;
+    std::string error;
+    if (!_backend.ReadFrame(_world, nullptr, all, error) ||
+        !_backend.ReadFrame(_world, &go, without, error)) {
+      note = "cannot read the frame: " + error;
+      return false;
+    }
+    const int w = _backend.pixelWidth(), h = _backend.pixelHeight();
+    changed = {w, h, 0, 0, 0};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+        if (i >= all.size() || all[i] == without[i]) continue;
+        ++changed.count;
+        changed.x0 = std::min(changed.x0, x), changed.y0 = std::min(changed.y0, y);
+        changed.x1 = std::max(changed.x1, x + 1), changed.y1 = std::max(changed.y1, y + 1);
+      }
+    return true;
   }
 
  private:

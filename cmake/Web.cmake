@@ -24,3 +24,10 @@ target_link_libraries(slots_web_sqlite INTERFACE ${SLOTS_WEB_PREFIX}/lib/libsqli
 add_library(slots_web_sodium INTERFACE)
 target_include_directories(slots_web_sodium INTERFACE ${SLOTS_WEB_PREFIX}/include)
 target_link_libraries(slots_web_sodium INTERFACE ${SLOTS_WEB_PREFIX}/lib/libsodium.a)
+
+# CMake knows the whole-archive link for host linkers only; wasm-ld takes the same flags.
+if(NOT CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED)
+  set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE
+      "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+  set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+endif()

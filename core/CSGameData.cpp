@@ -319,7 +319,10 @@ CSGameData::CSGameData() : installDate(CSTime::Now()) {}
 
 std::string CSGameData::Problem() const {
   for (const auto& [name, v] : {std::pair{"coins", coins}, std::pair{"xp", xp}})
-    if (!std::isfinite(v)) return std::string(name) + " is " + (std::isnan(v) ? "NaN" : "infinite");
+    if (!std::isfinite(v))
+      return std::string(name) + " is " + (std::isnan(v) ? "NaN" : "infinite");
+    else if (v < 0)
+      return std::string(name) + " is negative";
   if (level < 1) return "level is " + std::to_string(level) + ", below 1";
   return {};
 }
@@ -334,8 +337,8 @@ std::vector<uint8_t> CSGameData::Serialize() const {
   return nrbf::Write(Builder().Build(*this));
 }
 
-CSGameData CSGameData::Deserialize(std::span<const uint8_t> bytes) {
-  const Document doc = nrbf::Read(bytes);
+CSGameData CSGameData::Deserialize(std::span<const uint8_t> bytes, size_t* end) {
+  const Document doc = nrbf::Read(bytes, {}, end);
   return Extractor(doc).Extract();
 }
 

@@ -41,15 +41,16 @@ class CSGameData {
 
   // Whole 24-hour days since installDate on the device clock, toward zero.
   int32_t TotalInstallDays() const;
-  // Why the game cannot play on this record (a balance or experience that is NaN
-  // or infinite, a level below 1), or empty. Any stream may carry such values; the
+  // Why the game cannot play on this record (a balance or experience that is NaN,
+  // infinite or negative, a level below 1), or empty. Any stream may carry such values; the
   // game takes them as damage.
   std::string Problem() const;
 
-  // The save file's bytes, and back. Reading throws nrbf::FormatError when the
-  // stream is damaged or its root is not this record.
+  // The record's MS-NRBF stream, and back. Reading throws nrbf::FormatError when
+  // the stream is damaged or its root is not this record; `end`, when given,
+  // receives where the stream ends.
   std::vector<uint8_t> Serialize() const;
-  static CSGameData Deserialize(std::span<const uint8_t> bytes);
+  static CSGameData Deserialize(std::span<const uint8_t> bytes, size_t* end = nullptr);
 
   // The library name written for the game's own classes.
   static constexpr const char* kLibraryName =

@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <filesystem>
 
 #include "core/CSTimer.h"
+#include "core/CSUtilities.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -23,23 +26,59 @@ std::string CSGameSettings::FilePath() const {
   return (std::filesystem::path(Application::persistentDataPath()) / kFileName).string();
 }
 
+namespace {
+
+std::string Names(const std::vector<std::string>& files) {
+  std::string out;
+  for (const std::string& f : files) {
+    if (!out.empty()) out += ", ";
+    out += std::filesystem::path(f).filename().string();
+  }
+  return out;
+}
+
+std::string Kept(const CSGameData& d) {
+  return CSUtilities::WholeNumber(d.coins) + " coins at level " + std::to_string(d.level);
+}
+
+// The journal's file when it holds bytes but not one whole state.
+bool Damaged(const std::string& journal, const CSJournalFile& read) {
+  std::error_code ec;
+  return !read.current && !read.previous && std::filesystem::is_regular_file(journal, ec) &&
+         std::filesystem::file_size(journal, ec) > 0;
+}
+
+}  // namespace
+
 void CSGameSettings::Load() {
   auto loaded = File().Load();
   _savesHeld = false;
+  _recoveryNotice.clear();
+  std::vector<std::string> aside = loaded.keptAside;
   if (loaded.data) {
     data = std::move(*loaded.data);
+    ledger.record(std::move(loaded.ledger));
     AudioListener::volume(data.volume);
     // A backup that could not be written back as the file is still only a backup.
     if (loaded.source == CSSaveFile::Source::Backup && !File().Exists()) Save();
+    if (loaded.source == CSSaveFile::Source::Backup)
+      _recoveryNotice = "Your saved game was damaged (" + loaded.error +
+                        "). The game went back to the save before it: " + Kept(data) +
+                        ". What was won after it is lost.";
   } else if (loaded.source == CSSaveFile::Source::Unreadable) {
     // The player's game may still be in there: play on a new record in memory,
     // never written over it.
     data = CSGameData();
+    ledger.record({});
     _savesHeld = true;
     SaveProblem("Your saved game cannot be read (" + loaded.error +
                 "). It is left as it is, and this game is not saved.");
   } else {
+    ledger.record({});
     Reset();
+    if (loaded.source == CSSaveFile::Source::Damaged)
+      _recoveryNotice = "Your saved game and its backup were damaged (" + loaded.error +
+                        "). Nothing of them could be kept: a new game starts.";
   }
   data.playcount += 1;  // reaches the file with the next save
   // What was in flight when the game last stopped, if it goes with this record.
@@ -47,9 +86,40 @@ void CSGameSettings::Load() {
   _journalDirty = false;
   _journalStore = std::make_unique<CSJournalStore>(JournalPath());
   _journalFile = _journalStore->Read();
+  if (!_savesHeld && Damaged(JournalPath(), _journalFile)) {
+    _journalStore.reset();
+    const std::string moved = CSSaveFile::MoveAside(JournalPath());
+    if (moved != JournalPath()) aside.push_back(moved);
+    _journalStore = std::make_unique<CSJournalStore>(JournalPath());
+    if (!_recoveryNotice.empty()) _recoveryNotice += " ";
+    _recoveryNotice +=
+        "What was in play when the game stopped could not be read and is lost; your " + Kept(data) +
+        " are kept.";
+  }
   if (loaded.data && !_savesHeld) {
-    if (auto state = _journalFile.Pick({data.coins, data.xp, data.level}))
+    if (auto state = _journalFile.Pick({data.coins, data.xp, data.level})) {
       journal = std::move(*state);
+    } else if (loaded.source == CSSaveFile::Source::Backup && _journalFile.current &&
+               !_journalFile.current->state.empty()) {
+      // It went with the save that is gone. (A save put in place by hand simply
+      // has nothing in flight.)
+      const float owed = _journalFile.current->state.Owed();
+      if (!_recoveryNotice.empty()) _recoveryNotice += " ";
+      _recoveryNotice +=
+          "What was in play when the game stopped went with the lost save" +
+          (owed > 0 ? " (" + CSUtilities::WholeNumber(owed) + " coins owed)" : std::string()) +
+          " and is lost.";
+    }
+  }
+  if (!aside.empty()) _recoveryNotice += " The damaged files are kept as " + Names(aside) + ".";
+  if (!_recoveryNotice.empty()) Debug::LogWarning(_recoveryNotice);
+  // Purchases credited by an older game, before anything is settled.
+  _owedNotice.clear();
+  if (!_savesHeld) {
+    ledger.ImportPurchases(
+        (std::filesystem::path(Application::persistentDataPath()) / CSLedger::kOldPurchasesFile)
+            .string());
+    _owedNotice = ledger.PayOwed();
   }
   if (!journal.empty()) {
     Debug::Log("the last game was interrupted: settling what was in flight");
@@ -101,7 +171,8 @@ void CSGameSettings::Save() {
   if (_savesHeld) return;
   WriteJournal();  // first: a kill before the save leaves a save that matches its previous state
   std::string error;
-  if (File().Save(data, &error)) {
+  assert(std::isfinite(data.coins) && data.coins >= 0);
+  if (File().Save(data, ledger.record(), &error)) {
     if (!_saveProblem.empty()) Debug::Log("saving works again");
     SaveProblem({});
     return;
@@ -140,7 +211,10 @@ void CSGameSettings::Delete() {
 
 void CSGameSettings::AddTimer(const CSTimer* timer) {
   if (!timer) return;
-  data.timers.insert_or_assign(timer->key, CSTimerData{timer->startDate, timer->time, timer->key});
+  const CSTimerData record{timer->startDate, timer->time, timer->key};
+  const auto it = data.timers.find(timer->key);
+  if (it != data.timers.end() && it->second == record) return;  // saved with its payment
+  data.timers.insert_or_assign(timer->key, record);
   Save();
 }
 
@@ -226,10 +300,6 @@ void CSGameSettings::selectedTheme(const std::string& value) {
 }
 
 // Amounts and counters save on every write, changed or not.
-void CSGameSettings::coins(float value) {
-  data.coins = value;
-  Save();
-}
 void CSGameSettings::xp(float value) {
   data.xp = value;
   Save();

@@ -7,6 +7,7 @@
 
 #include "core/CSGameData.h"
 #include "core/CSJournal.h"
+#include "core/CSLedger.h"
 #include "core/CSSaveFile.h"
 #include "platform/Event.h"
 #include "platform/Singleton.h"
@@ -22,8 +23,11 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   // Set in the scene; both must be greater than 0.
   int32_t gambleFrequency = 3;
   int32_t doubleFrequency = 3;
-  // The live record. Components may write a field and then call Save.
+  // The live record. Components may write a field and then call Save; the coins
+  // change only through the ledger.
   CSGameData data;
+  // The one owner of the balance (CSLedger.h).
+  CSLedger ledger{*this};
   // What is in flight (CSJournal.h). Components change it and then either save
   // (the journal is written first, with the record it goes with) or call
   // JournalChanged when no save follows; it is then written at the end of the frame.
@@ -72,7 +76,6 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   const std::string& selectedTheme() const { return data.selectedTheme; }
   void selectedTheme(const std::string& value);
   float coins() const { return data.coins; }
-  void coins(float value);
   float xp() const { return data.xp; }
   void xp(float value);
   float volume() const { return data.volume; }
@@ -105,6 +108,12 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   bool savesHeld() const { return _savesHeld; }
   // Raised with saveProblem whenever it changes.
   Event<const std::string&> SaveProblemChangedEvent;
+  // What this start could not take over as it was (a damaged save replaced by its
+  // backup or by a new game, a damaged journal dropped): what was kept, what was
+  // lost and where the damaged files are. Empty when the start found all well.
+  const std::string& recoveryNotice() const { return _recoveryNotice; }
+  // What this start paid of what the ledger owed (a wheel prize not collected).
+  const std::string& owedNotice() const { return _owedNotice; }
 
   static constexpr float kRetrySeconds = 5.0f;
 
@@ -125,6 +134,8 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   void SaveProblem(std::string why);
 
   std::string _saveProblem;
+  std::string _recoveryNotice;
+  std::string _owedNotice;
   bool _savesHeld = false;
   float _sinceFailure = 0;
 };

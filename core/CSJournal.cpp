@@ -447,11 +447,22 @@ bool CSJournalStore::Write(const CSJournalEntry& entry) {
   std::memcpy(slot + kHeader, payload.data(), payload.size());
   const size_t size = kHeader + payload.size();
   const off_t at = static_cast<off_t>((seq % 2) * kSlot);
-  ssize_t n;
-  do {
-    n = ::pwrite(_fd, slot, size, at);
-  } while (n < 0 && errno == EINTR);
-  if (n != static_cast<ssize_t>(size)) return false;
+  auto put = [this](const char* from, size_t count, off_t where) {
+    ssize_t n;
+    do {
+      n = ::pwrite(_fd, from, count, where);
+    } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(count);
+  };
+  if (stepHook) {  // a torn slot, as a kill in the middle of the write leaves it
+    const size_t half = size / 2;
+    if (!put(slot, half, at)) return false;
+    stepHook(Step::HalfWritten);
+    if (!put(slot + half, size - half, at + static_cast<off_t>(half))) return false;
+  } else if (!put(slot, size, at)) {
+    return false;
+  }
+  if (stepHook) stepHook(Step::Written);
   _seq = seq;
   Application::PersistentDataWritten();  // the page keeps it in the browser's storage
   return true;

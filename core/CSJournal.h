@@ -180,6 +180,11 @@ class CSJournalStore {
   bool Write(const CSJournalEntry& entry);
   void Remove();
 
+  // For tests that stop a process at each step of a write: half the slot is on
+  // disk, then all of it.
+  enum class Step { HalfWritten, Written };
+  static inline void (*stepHook)(Step) = nullptr;
+
  private:
   std::string _path;
   int _fd = -1;

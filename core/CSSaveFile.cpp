@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -123,6 +124,12 @@ bool Exists(const std::string& file) {
   return ::lstat(file.c_str(), &st) == 0;
 }
 
+// The damage without the file's path, for the player.
+std::string Reason(const std::string& what) {
+  const size_t colon = what.find(": ");
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
 std::string Stamp() {
   const DateTime now = CSTime::Now();
   char buf[32];
@@ -133,26 +140,111 @@ std::string Stamp() {
 
 }  // namespace
 
+namespace {
+
+constexpr char kLedgerMagic[8] = {'S', 'L', 'O', 'T', 'L', 'E', 'D', '1'};
+constexpr char kSumMagic[8] = {'S', 'L', 'O', 'T', 'S', 'U', 'M', '1'};
+constexpr size_t kTail = 4 + 8 + 8;  // length, checksum, magic
+
+// FNV-1a: any one changed byte changes the sum.
+uint64_t Checksum(std::span<const uint8_t> bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (uint8_t b : bytes) {
+    h ^= b;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+template <class T>
+void Put(std::vector<uint8_t>& out, T v) {
+  for (size_t i = 0; i < sizeof v; ++i) out.push_back(static_cast<uint8_t>(uint64_t{v} >> (8 * i)));
+}
+
+template <class T>
+T Get(const uint8_t* p) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) v |= uint64_t{p[i]} << (8 * i);
+  return static_cast<T>(v);
+}
+
+bool StartsWith(std::span<const uint8_t> bytes, const char (&magic)[8]) {
+  return bytes.size() >= 8 && std::memcmp(bytes.data(), magic, 8) == 0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> CSSaveFile::Encode(const CSGameData& data, const CSLedgerRecord& ledger) {
+  std::vector<uint8_t> out = data.Serialize();
+  const std::string text = ToText(ledger);
+  out.insert(out.end(), kLedgerMagic, kLedgerMagic + 8);
+  out.insert(out.end(), text.begin(), text.end());
+  Put(out, static_cast<uint32_t>(8 + text.size()));
+  Put(out, Checksum(out));
+  out.insert(out.end(), kSumMagic, kSumMagic + 8);
+  return out;
+}
+
+CSSaveFile::Contents CSSaveFile::Decode(std::span<const uint8_t> bytes) {
+  Contents c;
+  size_t end = 0;
+  const size_t size = bytes.size();
+  if (size >= kTail && std::memcmp(bytes.data() + size - 8, kSumMagic, 8) == 0) {
+    const uint64_t sum = Get<uint64_t>(bytes.data() + size - 16);
+    if (Checksum(bytes.first(size - 16)) != sum)
+      throw std::runtime_error("the file does not match its checksum");
+    const uint32_t length = Get<uint32_t>(bytes.data() + size - kTail);
+    if (length < 8 || length > size - kTail) throw std::runtime_error("the ledger is cut short");
+    const size_t stream = size - kTail - length;
+    try {
+      c.data = CSGameData::Deserialize(bytes.first(stream), &end);
+    } catch (const nrbf::FormatError& e) {
+      throw std::runtime_error(e.what());
+    }
+    const auto ledger = bytes.subspan(stream, length);
+    if (end != stream || !StartsWith(ledger, kLedgerMagic))
+      throw std::runtime_error("the record and its ledger do not line up");
+    c.ledger = LedgerFromText(std::string(ledger.begin() + 8, ledger.end()));
+    c.checked = true;
+    return c;
+  }
+  try {
+    c.data = CSGameData::Deserialize(bytes, &end);
+  } catch (const nrbf::FormatError& e) {
+    throw std::runtime_error(e.what());
+  }
+  // Bytes of a longer record written before are ignored; a tail of ours that lost
+  // its end is damage.
+  const size_t n = std::min<size_t>(8, size - end);
+  if (n >= 4 && std::memcmp(bytes.data() + end, kLedgerMagic, n) == 0)
+    throw std::runtime_error("the file is cut short");
+  return c;
+}
+
 CSGameData CSSaveFile::Check(const std::vector<uint8_t>& bytes) {
   if (bytes.size() > kMaxFileSize)
     throw std::runtime_error(std::to_string(bytes.size()) + " bytes is too large for a save file");
-  CSGameData data = CSGameData::Deserialize(bytes);
+  CSGameData data = Decode(bytes).data;
   if (std::string problem = data.Problem(); !problem.empty()) throw std::runtime_error(problem);
   return data;
 }
 
-CSGameData CSSaveFile::ReadForGame(const std::string& file) {
-  CSGameData data = Read(file);
-  if (std::string problem = data.Problem(); !problem.empty())
+CSSaveFile::Contents CSSaveFile::ReadForGame(const std::string& file) {
+  Contents c = ReadContents(file);
+  if (std::string problem = c.data.Problem(); !problem.empty())
     throw std::runtime_error(file + ": " + problem);
-  return data;
+  return c;
 }
 
 CSGameData CSSaveFile::Read(const std::string& file) {
+  return ReadContents(file).data;
+}
+
+CSSaveFile::Contents CSSaveFile::ReadContents(const std::string& file) {
   const std::vector<uint8_t> bytes = ReadBytes(file);
   try {
-    return CSGameData::Deserialize(bytes);
-  } catch (const nrbf::FormatError& e) {
+    return Decode(bytes);
+  } catch (const std::runtime_error& e) {
     throw std::runtime_error(file + ": " + e.what());
   }
 }
@@ -174,50 +266,71 @@ std::string CSSaveFile::MoveAside(const std::string& file) {
 
 CSSaveFile::LoadResult CSSaveFile::Load() {
   const std::string backup = backupPath();
+  LoadResult result;
   if (!Exists()) {
     if (!slots::Exists(backup)) {
       Debug::Log("no save file: starting a new record");
-      return {std::nullopt, Source::Missing, {}};
+      return result;
     }
     // The last save was lost after its file was moved aside or removed; the
     // backup still holds the game.
     Debug::LogWarning("no save file, but a backup: restoring it");
+    result.error = "the saved game is missing";
   } else {
     try {
-      return {ReadForGame(_path), Source::File, {}};
+      Contents c = ReadForGame(_path);
+      result.data = std::move(c.data);
+      result.ledger = std::move(c.ledger);
+      result.source = Source::File;
+      return result;
     } catch (const Unreadable& e) {
       Debug::LogError(std::string("save file cannot be read: ") + e.what() + "; left as it is");
-      return {std::nullopt, Source::Unreadable, e.what()};
+      return {std::nullopt, {}, Source::Unreadable, e.what(), {}};
     } catch (const std::exception& e) {
       const std::string aside = MoveAside(_path);
       Debug::LogError(std::string("save file cannot be read: ") + e.what() + "; kept as " +
                       BaseName(aside));
+      result.error = Reason(e.what());
+      if (aside != _path) result.keptAside.push_back(aside);
     }
     if (!slots::Exists(backup)) {
       Debug::LogError("no backup to restore");
       Debug::LogError("starting a new record");
-      return {std::nullopt, Source::Damaged, "the saved game is damaged"};
+      result.source = Source::Damaged;
+      return result;
     }
   }
   try {
-    CSGameData data = ReadForGame(backup);
+    Contents c = ReadForGame(backup);
     Debug::LogWarning("save restored from the backup " + BaseName(backup));
-    Save(data);
-    return {std::move(data), Source::Backup, {}};
+    Save(c.data, c.ledger);
+    result.data = std::move(c.data);
+    result.ledger = std::move(c.ledger);
+    result.source = Source::Backup;
+    return result;
   } catch (const Unreadable& e) {
     Debug::LogError(std::string("backup cannot be read: ") + e.what() + "; left as it is");
-    return {std::nullopt, Source::Unreadable, e.what()};
+    result.source = Source::Unreadable;
+    result.error = e.what();
+    return result;
   } catch (const std::exception& e) {
     const std::string aside = MoveAside(backup);
     Debug::LogError(std::string("backup cannot be read either: ") + e.what() + "; kept as " +
                     BaseName(aside));
+    if (result.error.empty()) result.error = Reason(e.what());
+    if (aside != backup) result.keptAside.push_back(aside);
   }
   Debug::LogError("starting a new record");
-  return {std::nullopt, Source::Damaged, "the saved game is damaged"};
+  result.source = Source::Damaged;
+  return result;
 }
 
 bool CSSaveFile::Save(const CSGameData& data, std::string* failure) {
-  const std::vector<uint8_t> bytes = data.Serialize();
+  return Save(data, CSLedgerRecord{}, failure);
+}
+
+bool CSSaveFile::Save(const CSGameData& data, const CSLedgerRecord& ledger, std::string* failure) {
+  const std::vector<uint8_t> bytes = Encode(data, ledger);
   const std::string tmp = _path + ".tmp";
   std::string error;
   if (!WriteFile(tmp, bytes, sync, error)) {

@@ -4,12 +4,24 @@
 // and the file it replaces is kept as a backup. A damaged file is moved aside,
 // never deleted, and the backup is tried in its place. A file the game may not
 // read (permissions, not a regular file) is not damaged: it is left as it is.
+//
+// The file is the record's MS-NRBF stream (all that a .NET reader looks at: it
+// stops at the end-of-message record), then the ledger's applied keys and a
+// checksum of everything before it, so that the balance and what it paid for reach
+// the disk in one rename and a flipped bit is seen:
+//
+//   stream | "SLOTLED1" | ledger text | u32 its length | u64 checksum | "SLOTSUM1"
+//
+// A file without that tail (written by .NET, or by an older game) is read as it
+// is; bytes after its stream that do not start a tail are ignored, as .NET does.
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/CSGameData.h"
+#include "core/CSLedger.h"
 
 namespace slots {
 
@@ -30,8 +42,17 @@ class CSSaveFile {
   };
   struct LoadResult {
     std::optional<CSGameData> data;  // empty for Missing, Damaged and Unreadable
+    CSLedgerRecord ledger;           // what the file's tail holds
     Source source = Source::Missing;
     std::string error;  // why the file was not used, for the player
+    // Damaged files moved aside, by their new names.
+    std::vector<std::string> keptAside;
+  };
+  // What one file holds.
+  struct Contents {
+    CSGameData data;
+    CSLedgerRecord ledger;
+    bool checked = false;  // it had a checksum, and the checksum matched
   };
   // A file that exists but may not be read: not a sign of damage.
   struct Unreadable : std::runtime_error {
@@ -43,6 +64,15 @@ class CSSaveFile {
   // Writes the whole record; false (and logged, and in `error` if given) when the
   // disk refused it, in which case the previous file is untouched.
   bool Save(const CSGameData& data, std::string* error = nullptr);
+  bool Save(const CSGameData& data, const CSLedgerRecord& ledger, std::string* error = nullptr);
+
+  // The file's bytes, and back (throws std::runtime_error naming the damage).
+  static std::vector<uint8_t> Encode(const CSGameData& data, const CSLedgerRecord& ledger);
+  static Contents Decode(std::span<const uint8_t> bytes);
+
+  // Renames a damaged file to "<file>.damaged-<date>"; its new name, or `file`
+  // when it could not be moved.
+  static std::string MoveAside(const std::string& file);
 
   // Removes the file only; the backup stays for a later recovery.
   void RemoveFile();
@@ -61,8 +91,9 @@ class CSSaveFile {
   // read, std::runtime_error naming the file and the reason when it is not a
   // record. Only a regular file is read.
   static CSGameData Read(const std::string& file);
+  static Contents ReadContents(const std::string& file);
   // Read, and refused as damaged when the game cannot play on it (Problem).
-  static CSGameData ReadForGame(const std::string& file);
+  static Contents ReadForGame(const std::string& file);
   // What ReadForGame would make of these bytes; throws std::runtime_error with the reason.
   static CSGameData Check(const std::vector<uint8_t>& bytes);
 
@@ -75,7 +106,6 @@ class CSSaveFile {
   static constexpr size_t kMaxFileSize = 16 << 20;
 
  private:
-  std::string MoveAside(const std::string& file);
   std::string _path;
 };
 

@@ -21,10 +21,14 @@ class CSTimerManager : public Singleton<CSTimerManager> {
   inline static Event<CSTimer*, const std::string&> TimerCreatedEvent;
 
   // Nothing when the key is registered; otherwise a timer starting now,
-  // registered at the next frame.
+  // registered at the next frame. A payment that starts the timer
+  // saves its record itself (Record), so its registration writes nothing more.
   std::shared_ptr<CSTimer> CreateTimerHour(int32_t hours, const std::string& key);
   std::shared_ptr<CSTimer> CreateTimerMinutes(double minutes, const std::string& key);
   void AddTimer(std::shared_ptr<CSTimer> timer);
+  static CSTimerData Record(const CSTimer& timer) {
+    return CSTimerData{timer.startDate, timer.time, timer.key};
+  }
   CSTimer* TimerForKey(const std::string& key) const;
   void DestroyTimerForKey(const std::string& key);
   void DestroyTimer(CSTimer* timer);

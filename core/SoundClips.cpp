@@ -371,6 +371,42 @@ void BonusSting(Buffer& b) {
   NoiseBurst(b, n, 0.4, 6000, 0.8, 0.25, 0.002, 0.12);  // a cymbal's splash
 }
 
+// --- the win celebrations: a fanfare that grows with the tier, over a shower of coins
+
+// `steps` rising bell chords, then a held chord `hold` seconds long; `coins` clinks.
+void Fanfare(Buffer& b, const int* rise, int steps, double hold, int coins, uint32_t seed) {
+  for (int i = 0; i < steps; ++i) {
+    Bell(b, i * 0.12, Note(rise[i]), 0.24, 0.18);
+    Bell(b, i * 0.12 + 0.02, Note(rise[i] + 7), 0.12, 0.14);
+  }
+  const double top = steps * 0.12;
+  for (int k = 0; k < 3; ++k) Organ(b, top, Note(rise[steps - 1] - 12 + k * 4), 0.1, 0.02, hold);
+  Noise n{seed};
+  NoiseBurst(b, n, top, 6000, 0.8, 0.22, 0.002, 0.15);
+  for (int k = 0; k < coins; ++k) {
+    const double at = top + n.Uniform(0, hold);
+    const double f = n.Uniform(2600, 4200);
+    Bell(b, at, f, 0.06, 0.05, 2.76, 1.0);
+  }
+}
+
+void WinBig(Buffer& b) {
+  const int rise[] = {C5, E5, G5};
+  Fanfare(b, rise, 3, 0.8, 12, 101);
+}
+
+void WinMega(Buffer& b) {
+  const int rise[] = {C5, E5, G5, C6};
+  Fanfare(b, rise, 4, 1.1, 20, 202);
+}
+
+void WinEpic(Buffer& b) {
+  const int rise[] = {G4, C5, E5, G5, C6};
+  Fanfare(b, rise, 5, 1.4, 32, 303);
+  Bell(b, 0.6, Note(E6), 0.16, 0.5);
+  Bell(b, 0.9, Note(G6), 0.16, 0.5);
+}
+
 struct Recipe {
   double seconds;
   void (*make)(Buffer&);
@@ -398,6 +434,9 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
       {"music_lucky_farm", {LoopSeconds(kLuckyFarmGroove.bpm), MusicLuckyFarm, true, 0.4f}},
       {"music_zombieland", {LoopSeconds(kZombielandGroove.bpm), MusicZombieland, true, 0.4f}},
       {"bonus_sting", {1.8, BonusSting, false, 0.7f}},
+      {"win_big", {2.0, WinBig, false, 0.7f}},
+      {"win_mega", {2.6, WinMega, false, 0.71f}},
+      {"win_epic", {3.2, WinEpic, false, 0.72f}},
   };
   return r;
 }
@@ -427,7 +466,9 @@ const std::vector<std::string>& SoundClips::Names() {
       "spin_start", "reel_spin", "reel_stop", "spin_stop", "Win_1", "Win_0", "slot_coins",
       "bicycle_wheel", "levelup", "move", "card_place",
       // The music: a loop for the lobby and for each machine, and the bonus sting.
-      "music_lobby", "music_classic_seven", "music_lucky_farm", "music_zombieland", "bonus_sting"};
+      "music_lobby", "music_classic_seven", "music_lucky_farm", "music_zombieland", "bonus_sting",
+      // The win celebrations, one a tier.
+      "win_big", "win_mega", "win_epic"};
   return names;
 }
 
@@ -522,7 +563,7 @@ SoundClipLoader::SoundClipLoader(std::unique_ptr<AudioBackend> device, bool work
     // Detached: at quit the loader does not wait for the clip in hand, and a process
     // that ends stops the thread with it. It touches only `Shared` and the recipes.
     std::thread([shared = _shared] {
-#ifdef SCHED_IDLE
+#if defined(SCHED_IDLE) && !defined(__EMSCRIPTEN__)
       sched_param idle{};
       pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
 #endif

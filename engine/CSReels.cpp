@@ -16,9 +16,11 @@
 #include "panels/CSBottomPanel.h"
 #include "panels/CSFreeGamePanel.h"
 #include "panels/CSTopPanel.h"
+#include "panels/CSWinCelebration.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ModalQueue.h"
 #include "platform/ui/PagedScrollView.h"
 #include "store/CSGameStore.h"
@@ -76,16 +78,14 @@ void CSReels::OnDestroy() {
         settleOnLeaving && (journal->spin() || journal->freeGame()) ? settleOnLeaving(*journal) : 0;
     journal->MachineLeft();
     Changed();
-    CSBankCoinPanel::CreditOnLeaving(basePanel ? basePanel->coins.get() : nullptr, played,
-                                     "spin played out");
+    CSLedger::Credit(CSCoinReason::Settle, played, "spin played out");
   }
   // What the free game has won so far was won, and is paid.
   if (_freeGame && _freeGameWon > 0) {
     const float won = _freeGameWon;
     _freeGameWon = 0;  // first, so nothing can pay it a second time
     if (freeGamePanel) freeGamePanel->win(0);
-    CSBankCoinPanel::CreditOnLeaving(basePanel ? basePanel->coins.get() : nullptr, won,
-                                     "free game win");
+    CSLedger::Credit(CSCoinReason::Win, won, "free game win");
   }
   // The switch belongs to this machine's free game; the next screen starts without it.
   CSGameManager::expandWild = false;
@@ -109,7 +109,8 @@ void CSReels::Spin() {
   if (!_freeGame && basePanel->win() > 0) {
     const float pending = basePanel->win();
     basePanel->win(0);  // first: the save that credits it writes the journal without it
-    if (coins) coins->Add(pending, false);
+    if (coins && CSLedger::instance())
+      coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Win, pending), false);
   }
   CSJournal* journal = Journal(*this);
   if (basePanel->CanSpin()) {
@@ -123,17 +124,21 @@ void CSReels::Spin() {
       Changed();
     }
     if (!_freeGame) {
-      if (coins) coins->Add(-static_cast<float>(basePanel->totalBet()), false);
+      if (coins && CSLedger::instance())
+        coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Bet,
+                                               -static_cast<float>(basePanel->totalBet())),
+                   false);
       basePanel->AddXP();
     }
   } else if (!_freeGame) {
     SetAutoSpin(false);
-    if (topPanel && topPanel->store) topPanel->store->Appear();
+    if (topPanel && topPanel->store) topPanel->store->AppearOutOfCoins(basePanel.get());
     return;
   }
   // The spin pays at the bet it was started with: during autospin the bet
   // buttons stay live while the reels turn.
   _spinBet = basePanel->totalBet();
+  _celebrate.Kill();  // the last win's celebration, not yet begun, is not shown now
   enable(false);
   if (_reelsAnimation) _reelsAnimation->StopAnimatePlayLines();
   basePanel->win(0);
@@ -234,10 +239,33 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
   JournalResult(paylines, win);
   if (basePanel) basePanel->win(win);
   if (!_reelsAnimation) return;
-  if (_autoSpin)
-    _reelsAnimation->StartAnimatePlayLines(paylines, Guarded(this, &CSReels::AutoSpin));
-  else
-    _reelsAnimation->StartAnimatePlayLines(paylines);
+  // A bonus is its own celebration; any other win large for its bet is celebrated
+  // once its lines have been shown.
+  const bool bonus = !paylines.empty() && paylines.front()->type == CSSymbolType::SymbolScatter &&
+                     paylines.front()->count() >= 3;
+  const bool celebrate = celebration && !bonus && celebration->tiers.For(win, _spinBet);
+  if (_autoSpin) {
+    if (!celebrate) {
+      _reelsAnimation->StartAnimatePlayLines(paylines, Guarded(this, &CSReels::AutoSpin));
+      return;
+    }
+    Ref<CSReels> self(this);
+    const int32_t bet = _spinBet;
+    _reelsAnimation->StartAnimatePlayLines(paylines, [self, win, bet] {
+      if (self && self->celebration)
+        self->celebration->Celebrate(win, bet, Guarded(self.get(), &CSReels::AutoSpin));
+    });
+    return;
+  }
+  _reelsAnimation->StartAnimatePlayLines(paylines);
+  if (!celebrate) return;
+  // The endless cycle shows each line for 1.5 s with 0.5 s between: once round.
+  const float once = 2.0f * static_cast<float>(paylines.size()) - 0.5f;
+  Ref<CSWinCelebration> show = celebration;
+  const int32_t bet = _spinBet;
+  _celebrate = Tween::DelayedCall(gameObject(), once, [show, win, bet] {
+    if (show) show->Celebrate(win, bet, nullptr);
+  });
 }
 
 // The spin is decided, before anything shows its win: the win becomes the pending
@@ -311,6 +339,7 @@ void CSReels::freeGame(bool value) {
 
 void CSReels::StartFreeGame() {
   _autoSpin = false;
+  _freeSpinsPlayed = 0;
   _freeGameWon = 0;
   if (pageView && pageView->currentPage() != 1) pageView->GoToPage(1);
   UpdateFreeGamePanel(true);
@@ -333,6 +362,7 @@ void CSReels::FreeGameAutoSpin() {
     return;
   }
   freeGamePanel->freeSpins(freeGamePanel->freeSpins() - 1);
+  ++_freeSpinsPlayed;
   if (CSJournal* journal = Journal(*this); journal && journal->freeGame()) {
     journal->FreeSpinTaken();
     Changed();
@@ -345,6 +375,13 @@ void CSReels::EndFreeGame() {
   if (pageView) pageView->GoToPage(0);
   UpdateFreeGamePanel(false);
   CSGameManager::expandWild = false;
+}
+
+std::string CSReels::FreeGameSummary(int32_t spins, int32_t multiplier, float win) {
+  std::string text = std::to_string(spins) + (spins == 1 ? " FREE SPIN" : " FREE SPINS") + " AT X" +
+                     std::to_string(std::max(multiplier, 1));
+  if (!(win > 0)) text += "\nNO WIN THIS TIME";
+  return text;
 }
 
 void CSReels::UpdateFreeGamePanel(bool value) {
@@ -372,8 +409,11 @@ void CSReels::UpdateFreeGamePanel(bool value) {
     }
     Changed();
   }
-  if (freeGamePanel->win() > 0 && rewardAlert)
-    rewardAlert->AppearWithReward(freeGamePanel->win(), {});
+  // Every free game ends with its summary, also one that won nothing.
+  if (freeGameSummary)
+    freeGameSummary->text(
+        FreeGameSummary(_freeSpinsPlayed, freeGamePanel->winMultiplier(), freeGamePanel->win()));
+  if (rewardAlert) rewardAlert->AppearWithReward(freeGamePanel->win(), {});
   freeGamePanel->freeSpins(0);
 }
 

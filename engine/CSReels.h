@@ -16,10 +16,13 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Prefab.h"
+#include "platform/Tween.h"
 
 namespace slots {
 
 class CSAlertRewardAnim;
+class CSWinCelebration;
+class Label;
 class CSBottomPanel;
 class CSJournal;
 class CSExpandWild;
@@ -47,6 +50,12 @@ class CSReels : public Component {
   Ref<PagedScrollView> pageView;       // page 0 the game, page 1 the free-spin display
   Ref<CSTopPanel> topPanel;
   Ref<CSAlertRewardAnim> rewardAlert;  // may be unset
+  // A win large for its bet is celebrated after its lines have been shown once.
+  Ref<CSWinCelebration> celebration;  // may be unset
+  // On the free game's total alert: how many spins were played and at what multiplier.
+  Ref<Label> freeGameSummary;  // may be unset
+  // "8 FREE SPINS AT X2", and a second line when they won nothing.
+  static std::string FreeGameSummary(int32_t spins, int32_t multiplier, float win);
   // The design data's name ("classic_seven"): what an interrupted spin is played
   // out with at the next start. Without it nothing is journalled.
   std::string machineName;
@@ -118,7 +127,10 @@ class CSReels : public Component {
   int32_t _spinBet = 0;
   // The free game's win so far, kept here too: leaving pays it even when the
   // free-game panel is torn down first.
-  float _freeGameWon = 0;  // the total bet of the spin under way or last evaluated
+  float _freeGameWon = 0;
+  int32_t _freeSpinsPlayed = 0;
+  TweenHandle _celebrate;  // the celebration after the lines' first showing  // the total bet of
+                           // the spin under way or last evaluated
 };
 
 }  // namespace slots

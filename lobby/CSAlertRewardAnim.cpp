@@ -48,8 +48,25 @@ void CSAlertRewardAnim::OnDestroy() {
   if (!payOnLeaving || !_active || _paid) return;
   _paid = true;
   doubled = nullptr;
-  if (paying) std::exchange(paying, nullptr)();  // the journal lets go of it in the same save
-  CSBankCoinPanel::CreditOnLeaving(coinPanel.get(), _reward, gameObject()->name() + " reward");
+  // The journal lets go of it in the same save.
+  CSCoinChange pay = Payment();
+  if (CSLedger* ledger = CSLedger::instance(); ledger && ledger->Apply(pay))
+    Debug::Log(gameObject()->name() +
+               " reward credited on leaving: " + CSUtilities::WholeNumber(pay.coins));
+}
+
+// The key goes with the payment: the next opening pays under a key of its own.
+CSCoinChange CSAlertRewardAnim::Payment() {
+  CSCoinChange pay{why, std::exchange(key, {}), _reward, std::exchange(paying, nullptr)};
+  if (owed)
+    if (CSLedger* ledger = CSLedger::instance()) {
+      std::function<void()> also = std::move(pay.closes);
+      pay.closes = [ledger, w = pay.why, k = pay.key, also] {
+        ledger->Forgive(w, k);
+        if (also) also();
+      };
+    }
+  return pay;
 }
 
 void CSAlertRewardAnim::Appear(std::function<void()> callback) {
@@ -59,6 +76,9 @@ void CSAlertRewardAnim::Appear(std::function<void()> callback) {
       }))
     return;
   _paid = false;
+  // A key of its own for each opening, unless the opener named what it pays.
+  if (CSLedger* ledger = CSLedger::instance(); ledger && key.empty())
+    key = "alert " + std::to_string(ledger->NextId());
   if (CSGameSettings::instance)
     CSGameSettings::instance->rewardAlertCount(CSGameSettings::instance->rewardAlertCount() + 1);
   EnableDoubleButton(true);
@@ -76,10 +96,15 @@ void CSAlertRewardAnim::AnimateRewardCoins(float from, float to) {
 }
 
 void CSAlertRewardAnim::AddCoins() {
+  if (_paid) return;  // one payment per opening
   doubled = nullptr;
-  if (paying) std::exchange(paying, nullptr)();
   _paid = true;
-  if (coinPanel && _reward > 0) coinPanel->AddWithAnimation(_reward, 1);
+  const CSCoinChange pay = Payment();
+  // Nothing to count up: the ledger still closes what the payment closes.
+  if (coinPanel && pay.coins > 0)
+    coinPanel->AddWithAnimation(pay, 1);
+  else if (CSLedger* ledger = CSLedger::instance())
+    ledger->Apply(pay);
 }
 
 void CSAlertRewardAnim::OnCollect() {
@@ -94,6 +119,9 @@ void CSAlertRewardAnim::OnDouble() {
     if (!self) return;
     self->AnimateRewardCoins(self->_reward, self->_reward * 2);
     self->_reward *= 2;
+    if (self->owed)
+      if (CSLedger* ledger = CSLedger::instance())
+        ledger->Owe({self->why, self->key, self->_reward, nullptr});
     if (self->doubled) std::exchange(self->doubled, nullptr)();
     self->EnableDoubleButton(false);
   });

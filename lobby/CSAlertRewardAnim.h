@@ -6,7 +6,9 @@
 // The scene sets, beside CSAlert's parts: coinPanel and rewardLabel (both may
 // be unset).
 #include <functional>
+#include <string>
 
+#include "core/CSLedger.h"
 #include "lobby/CSAlert.h"
 
 namespace slots {
@@ -23,6 +25,13 @@ class CSAlertRewardAnim : public CSAlert {
   // Run as the reward is paid, just before the coins reach the bank: whoever keeps
   // it as owed (the journal) lets go of it in the same save.
   std::function<void()> paying;
+  // What the payment is, for the ledger: set before the alert opens (an empty key
+  // gets a fresh one at each opening). With `owed`, the reward is owed in the
+  // ledger under this key from the moment it was drawn (CSLedger::Owe), and the
+  // alert pays that entry.
+  CSCoinReason why = CSCoinReason::Reward;
+  std::string key;
+  bool owed = false;
   // Run as the video doubles the reward: whoever keeps it as owed owes it doubled.
   std::function<void()> doubled;
   // A machine's alerts: leaving the screen while the alert is open and not yet
@@ -42,6 +51,8 @@ class CSAlertRewardAnim : public CSAlert {
   void EnableDoubleButton(bool value);
 
  protected:
+  // This opening's payment, with what it closes.
+  CSCoinChange Payment();
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -21,11 +21,14 @@ void CSAlertWellcome::Appear(std::function<void()> callback) {
 void CSAlertWellcome::OnCollect() {
   if (_collected) return;  // one payment per opening
   _collected = true;
+  // The first-launch stage moves on with the bonus, in its save, so a player who
+  // leaves before collecting is offered it again and one who collected is not.
+  key = "welcome";
+  paying = [] {
+    if (auto* settings = CSGameSettings::instance)
+      if (settings->data.firstLunch == 0) settings->data.firstLunch = 1;
+  };
   AddCoins();
-  // The first-launch stage moves on only once the bonus is paid, so a player
-  // who leaves before collecting is offered it again.
-  if (auto* settings = CSGameSettings::instance)
-    if (settings->firstLunch() == 0) settings->firstLunch(1);
   Disappear(Guarded(this, &CSAlertWellcome::OnLunchRegisterPanel));
 }
 

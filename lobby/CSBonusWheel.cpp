@@ -106,7 +106,12 @@ void CSLobbyWheelAlert::OnCollect() {
   if (_collected) return;  // one payment per opening
   _collected = true;
   // The prize flies from the alert's board to the balance.
-  if (coinPanel && _reward > 0) coinPanel->Add(_reward, _board ? _board.get() : gameObject());
+  // The prize flies from the alert's board to the balance.
+  const CSCoinChange pay = Payment();
+  if (coinPanel)
+    coinPanel->Add(pay, _board ? _board.get() : gameObject());
+  else if (CSLedger* ledger = CSLedger::instance())
+    ledger->Apply(pay);
   const Ref<CSLobbyWheelAlert> self(this);
   Disappear([self] {
     if (self && self->mainWheel) self->mainWheel->Disappear();
@@ -149,6 +154,7 @@ void CSBonusWheel::OnSpin() {
   _spinning = true;
   const int i = Random::Range(0, kSectors);
   _reward = Rewards()[static_cast<size_t>(i)];
+  OweThePrize(_reward * static_cast<float>(_multiplier));
   float z = std::fmod(wheel->transform().localRotation(), 360.0f);
   if (z < 0) z += 360;
   // About `rotate` turns clockwise, ending with sector i under the pointer.
@@ -176,6 +182,22 @@ void CSBonusWheel::OnSpin() {
             self->alert->Appear(self->_reward * static_cast<float>(self->_multiplier), nullptr);
         }).IgnoreTimeScale();
       });
+}
+
+// From the draw on, the prize is owed and the next wait runs, in one save: a kill
+// while the wheel turns or its alert is open pays it at the next start, and the
+// wheel is not offered again before its time.
+void CSBonusWheel::OweThePrize(float prize) {
+  auto* timers = CSTimerManager::instance;
+  auto* settings = CSGameSettings::instance;
+  if (!timers || !settings || !alert) return;
+  const auto timer = timers->CreateWheelTimer(kWaitHours);
+  if (!timer) return;
+  const CSTimerData started = CSTimerManager::Record(*timer);
+  alert->key = CSLedger::TimerKey(started);
+  alert->owed = true;
+  settings->ledger.Owe({CSCoinReason::Reward, alert->key, prize,
+                        [settings, started] { settings->data.timers[started.key] = started; }});
 }
 
 void CSBonusWheel::Disappear() {

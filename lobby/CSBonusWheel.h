@@ -88,6 +88,7 @@ class CSBonusWheel : public Component {
   // The prize of each sector, sector i sitting i * 24 degrees clockwise from
   // the pointer at rest.
   static const std::array<float, kSectors>& Rewards();
+  void OweThePrize(float prize);
   // The day multiplier on the install day `installDays` with `dayCount`
   // markers: 1 on day 0, cycling; never below 1, whatever the clock says.
   static int32_t Multiplier(int32_t installDays, int32_t dayCount);

@@ -1,5 +1,7 @@
 #include "lobby/CSLobbyDailyReward.h"
 
+#include <algorithm>
+
 #include "core/CSGameSettings.h"
 #include "core/CSUtilities.h"
 #include "panels/CSBankCoinPanel.h"
@@ -34,10 +36,19 @@ void CSLobbyDailyReward::Enable(bool value) {
 
 void CSLobbyDailyReward::OnCollect() {
   if (!collect || !collect->interactable()) return;
-  CSLobbyDayReward* card = Today();
-  if (card && coinPanel && card->reward > 0) coinPanel->Add(card->reward, card->gameObject());
-  if (CSGameSettings::instance) CSGameSettings::instance->DailyRewardCollected();
   Enable(false);
+  auto* settings = CSGameSettings::instance;
+  if (!settings) return;
+  CSLobbyDayReward* card = Today();
+  // The card's coins and the day moved on: one save.
+  const int32_t day = settings->data.TotalInstallDays();
+  const CSCoinChange pay{CSCoinReason::Reward, CSLedger::DayKey(day),
+                         card ? std::max(card->reward, 0.0f) : 0.0f,
+                         [settings, day] { settings->data.installDays = day; }};
+  if (coinPanel && card)
+    coinPanel->Add(pay, card->gameObject());
+  else
+    settings->ledger.Apply(pay);
 }
 
 }  // namespace slots

@@ -1,8 +1,10 @@
 #include "lobby/CSLobbyPresent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "core/CSGameSettings.h"
 #include "core/CSTimer.h"
 #include "core/CSTimerManager.h"
 #include "panels/CSBankCoinPanel.h"
@@ -44,9 +46,23 @@ void CSLobbyPresent::active(bool value) {
   if (value) {
     GameObject* box = Instantiate(present, gameObject());
     if (box) box->transform().localPosition({0, 0, 0});
-  } else if (coinPanel && reward > 0) {
-    coinPanel->Add(reward, gameObject());
   }
+}
+
+// The present's coins and the next wait's timer: one save.
+void CSLobbyPresent::Collect() {
+  auto* timers = CSTimerManager::instance;
+  auto* settings = CSGameSettings::instance;
+  if (!timers || !settings) return;
+  const auto timer = timers->CreatePresentTimer(kWaitMinutes);
+  if (!timer) return;  // taken already
+  const CSTimerData started = CSTimerManager::Record(*timer);
+  const CSCoinChange pay{CSCoinReason::Reward, CSLedger::TimerKey(started), std::max(reward, 0.0f),
+                         [settings, started] { settings->data.timers[started.key] = started; }};
+  if (coinPanel)
+    coinPanel->Add(pay, gameObject());
+  else
+    settings->ledger.Apply(pay);
 }
 
 void CSLobbyPresent::TimerTick(CSTimer* timer, double seconds) {
@@ -102,7 +118,10 @@ void CSLobbyPresentBox::Disappear() {
 }
 
 void CSLobbyPresentBox::OnPresent() {
-  if (CSTimerManager::instance)
+  GameObject* parent = gameObject()->parent();
+  if (auto* owner = parent ? parent->GetComponent<CSLobbyPresent>() : nullptr)
+    owner->Collect();
+  else if (CSTimerManager::instance)
     CSTimerManager::instance->CreatePresentTimer(CSLobbyPresent::kWaitMinutes);
   Disappear();
 }

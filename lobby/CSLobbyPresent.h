@@ -34,8 +34,10 @@ class CSLobbyPresent : public Component, public ICSTimer {
   CSTimeProperty timeProperty = CSTimeProperty::Minutes | CSTimeProperty::Seconds;
 
   bool active() const { return _active; }
-  // True offers a new box; false pays the present.
+  // True offers a new box; false shows the wait.
   void active(bool value);
+  // Pays the present and starts the next wait, in one save.
+  void Collect();
 
   void TimerTick(CSTimer* timer, double seconds) override;
   void TimerStop(CSTimer* timer, double seconds) override;

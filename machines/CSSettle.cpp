@@ -99,7 +99,7 @@ CSSettlement SettleInterruptedPlay(CSGameSettings& settings) {
   out.playedOut = played;
   j.Settled();
   // One save: the journal written with it no longer holds what was paid.
-  settings.coins(settings.coins() + out.paid);
+  settings.ledger.Apply(settings.ledger.Fresh(CSCoinReason::Settle, out.paid));
   if (out.paid > 0)
     out.message = "Your last game was interrupted. What it had won is paid: " +
                   CSUtilities::FormatNumber(out.paid) + " coins.";

@@ -55,8 +55,8 @@ void CSGameLimitVideoAd::OnDisable() {
   CSTimerManager::TimerCreatedEvent.Remove(_created);
 }
 
-void CSGameLimitVideoAd::CreateTimer() {
-  if (CSTimerManager::instance) CSTimerManager::instance->CreateTimerHour(hours, key);
+std::shared_ptr<CSTimer> CSGameLimitVideoAd::CreateTimer() {
+  return CSTimerManager::instance ? CSTimerManager::instance->CreateTimerHour(hours, key) : nullptr;
 }
 
 void CSGameLimitVideoAd::TimerTick(CSTimer*, double seconds) {

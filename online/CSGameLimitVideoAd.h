@@ -6,6 +6,7 @@
 //
 // The scene sets: label, hours. The object carries the Toggle.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/ICSTimer.h"
@@ -28,7 +29,8 @@ class CSGameLimitVideoAd : public Component, public ICSTimer {
   std::string key = kKey;
 
   // Starts the lock; none when one already runs.
-  void CreateTimer();
+  // The lock's timer, registered at the next frame; none when it runs already.
+  std::shared_ptr<CSTimer> CreateTimer();
   bool enable() const { return _enable; }
 
   void TimerTick(CSTimer* timer, double seconds) override;

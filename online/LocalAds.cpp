@@ -128,6 +128,7 @@ AdPanel* AdPanel::Open(const std::string& caption, float seconds, bool rewarded)
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1920, 1080};
     scaler->matchWidthOrHeight(0.5f);
+    scaler->keepInside = {1200, 860};  // the board whole on a portrait phone
     GameObject::DontDestroyOnLoad(root);
 
     // Takes every tap: nothing beneath can be pressed while an ad plays.

@@ -52,6 +52,7 @@ SocialLoginPanel* SocialLoginPanel::Open(
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1920, 1080};
     scaler->matchWidthOrHeight(0.5f);
+    scaler->keepInside = {1100, 860};  // the board whole on a portrait phone
     // Takes every tap: the game waits beneath.
     Picture(Node("Backdrop", root, {0, 0}, {4000, 4000}), nullptr, Color::Rgb(8, 4, 20, 0.9f))
         ->raycastTarget = true;

@@ -5,35 +5,35 @@
 #include "core/CSGameSettings.h"
 #include "core/CSSoundManager.h"
 #include "core/CSUtilities.h"
-#include "panels/CSGeneralNumber.h"
 #include "panels/CSParticleCopy.h"
-#include "platform/Log.h"
 #include "platform/Particles.h"
 #include "platform/ui/Label.h"
-#include "store/CSIAPManager.h"
 
 namespace slots {
 
 void CSBankCoinPanel::Awake() {
-  _bank = CSGameSettings::instance ? CSGameSettings::instance->coins() : 0;
+  CSLedger* ledger = CSLedger::instance();
+  _bank = ledger ? ledger->balance() : 0;
   if (text) text->text(Format(_bank));
 }
 
 void CSBankCoinPanel::OnEnable() {
-  _purchase = CSIAPManager::handleSuccessPurchase.Add(
-      [this](const Product& product, const CSIAPProduct* pack) { OnPurchased(product, pack); });
+  CSLedger* ledger = CSLedger::instance();
+  if (!ledger) return;
+  const Ref<CSBankCoinPanel> self(this);
+  _changed = ledger->ChangedEvent.Add([self](const CSCoinChange&, float balance) {
+    if (self) self->OnChanged(balance);
+  });
+  // What changed while the panel was away.
+  if (ledger->balance() != _bank) Show(ledger->balance());
 }
 
 void CSBankCoinPanel::OnDisable() {
-  CSIAPManager::handleSuccessPurchase.Remove(_purchase);
+  if (CSLedger* ledger = CSLedger::instance()) ledger->ChangedEvent.Remove(_changed);
 }
 
 void CSBankCoinPanel::OnDestroy() {
   _count.Kill();
-}
-
-void CSBankCoinPanel::OnPurchased(const Product&, const CSIAPProduct* pack) {
-  if (pack) bank(_bank + pack->coins);
 }
 
 std::string CSBankCoinPanel::Format(float value) const {
@@ -43,50 +43,48 @@ std::string CSBankCoinPanel::Format(float value) const {
   return buf;
 }
 
-void CSBankCoinPanel::bank(float value) {
-  _count.Kill();  // a running count would overwrite the label
-  if (text) text->text(Format(value));
-  _bank = value;
-  Changed();
+// A change made elsewhere shows at once, without the count-up or the coin sound.
+void CSBankCoinPanel::OnChanged(float balance) {
+  if (_applying) return;
+  Show(balance);
 }
 
-void CSBankCoinPanel::Changed() {
-  if (CSGameSettings::instance) CSGameSettings::instance->coins(_bank);  // saves
+void CSBankCoinPanel::Show(float balance) {
+  _count.Kill();  // a running count would overwrite the label
+  if (text) text->text(Format(balance));
+  _bank = balance;
   bankValueChanged.Invoke(*this);
 }
 
-void CSBankCoinPanel::Add(float coins, bool animate) {
-  if (animate)
-    AddWithAnimation(coins, 1);
-  else
-    bank(_bank + coins);
+bool CSBankCoinPanel::Add(const CSCoinChange& change, bool animate) {
+  if (animate) return AddWithAnimation(change, 1);
+  CSLedger* ledger = CSLedger::instance();
+  _applying = true;
+  const bool applied = ledger && ledger->Apply(change);
+  _applying = false;
+  if (applied) Show(ledger->balance());
+  return applied;
 }
 
-void CSBankCoinPanel::Add(float coins, GameObject* t) {
+bool CSBankCoinPanel::Add(const CSCoinChange& change, GameObject* t) {
+  CSLedger* ledger = CSLedger::instance();
+  if (!ledger || ledger->Applied(change.why, change.key)) return false;
   const float d = AddParticle(t);
-  AddWithAnimation(coins, d);
+  return AddWithAnimation(change, d);
 }
 
-void CSBankCoinPanel::CreditOnLeaving(CSBankCoinPanel* bank, float coins, const std::string& what) {
-  if (!(coins > 0)) return;
-  if (bank) {
-    bank->Add(coins, false);
-  } else if (CSGameSettings::instance) {
-    // The bank went first (the screen is being torn down): pay into the save.
-    CSGameSettings::instance->coins(CSGameSettings::instance->coins() + coins);
-  } else {
-    Debug::LogError(what + " of " + GeneralNumber(coins) + " had nowhere to go");
-    return;
-  }
-  Debug::Log(what + " credited on leaving: " + GeneralNumber(coins));
-}
-
-void CSBankCoinPanel::AddWithAnimation(float value, float duration) {
+bool CSBankCoinPanel::AddWithAnimation(const CSCoinChange& change, float duration) {
+  CSLedger* ledger = CSLedger::instance();
+  const float from = _bank;
+  _applying = true;
+  const bool applied = ledger && ledger->Apply(change);
+  _applying = false;
+  if (!applied) return false;
   if (CSSoundManager::instance) CSSoundManager::instance->Play("slot_coins");
-  _count.Kill();
-  _count = LabelAction(text.get(), _bank, _bank + value, duration);
-  _bank += value;
-  Changed();
+  _bank = ledger->balance();
+  _count = LabelAction(text.get(), from, _bank, duration);
+  bankValueChanged.Invoke(*this);
+  return true;
 }
 
 Tween CSBankCoinPanel::LabelAction(Label* label, float from, float to, float time) {

@@ -1,11 +1,13 @@
 #pragma once
-// The player's coin balance as a screen shows it: the only way the game
-// changes the balance. Every change is saved at once and announced.
+// The player's coin balance as a screen shows it: a view of the ledger
+// (core/CSLedger.h). Changes made through it are applied by the ledger and shown
+// with their count-up; changes made elsewhere (a purchase) show at once.
 //
 // The scene sets: text (the balance label), particle (the coin effect
 // template), coinIcon (where the coins fly to), formatText.
 #include <string>
 
+#include "core/CSLedger.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
@@ -16,8 +18,6 @@ namespace slots {
 
 class Label;
 class ParticleSystem;
-struct CSIAPProduct;
-struct Product;
 
 class CSBankCoinPanel : public Component {
  public:
@@ -28,19 +28,16 @@ class CSBankCoinPanel : public Component {
   Ref<GameObject> coinIcon;
   bool formatText = true;  // short form (1.50K); off: two decimals
 
+  // The balance as the ledger holds it.
   float bank() const { return _bank; }
-  // Shows, stores, saves, notifies.
-  void bank(float value);
 
-  // Negative coins take coins away (the bet of a spin).
-  void Add(float coins, bool animate);
+  // Each applies `change` through the ledger (false when it refused it: paid
+  // already, or no balance left) and shows it. Negative coins take coins away.
+  bool Add(const CSCoinChange& change, bool animate);
   // The coins fly from `t` while the label counts up.
-  void Add(float coins, GameObject* t);
+  bool Add(const CSCoinChange& change, GameObject* t);
   // The balance changes (and is saved) at once; the label follows over `duration`.
-  void AddWithAnimation(float value, float duration);
-  // Coins won but not yet paid when the player leaves the screen: into `bank`
-  // while it is there, else straight into the save. `what` names them in the log.
-  static void CreditOnLeaving(CSBankCoinPanel* bank, float coins, const std::string& what);
+  bool AddWithAnimation(const CSCoinChange& change, float duration);
   // Starts the coin effect at `t`; its duration in seconds.
   float AddParticle(GameObject* t);
   Tween LabelAction(Label* label, float from, float to, float time);
@@ -53,12 +50,13 @@ class CSBankCoinPanel : public Component {
   void OnDestroy() override;
 
  private:
-  void Changed();
-  void OnPurchased(const Product& product, const CSIAPProduct* pack);
+  void Show(float balance);
+  void OnChanged(float balance);
 
   float _bank = 0;
   TweenHandle _count;
-  EventHandle _purchase;
+  bool _applying = false;  // a change of this panel's own: it shows it itself
+  EventHandle _changed;
 };
 
 }  // namespace slots

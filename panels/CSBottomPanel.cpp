@@ -34,14 +34,14 @@ void CSBottomPanel::CreditPendingWin() {
   // A gamble open on it ends with it: its stake is what is paid.
   if (journaled && CSGameSettings::instance)
     CSGameSettings::instance->journal.Paid(CSJournal::Due::Gamble);
-  CSBankCoinPanel::CreditOnLeaving(coins.get(), pending, "pending win");
+  CSLedger::Credit(CSCoinReason::Win, pending, "pending win");
 }
 
 float CSBottomPanel::CollectWin() {
-  if (!(_win > 0) || !coins) return 0;
+  if (!(_win > 0) || !coins || !CSLedger::instance()) return 0;
   const float pending = _win;
   win(0);  // first: the save that credits it writes the journal without it
-  coins->Add(pending, false);
+  coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Win, pending), false);
   return pending;
 }
 

@@ -54,6 +54,8 @@ void CSExperiencePanel::OweReward(int32_t level) {
   CSGameSettings::instance->journal.LevelRewardOwed(level, CSLevelUpAlert::RewardFor(level));
   CSGameSettings::instance->JournalChanged();
   if (alert) {
+    // Paid once per level, in the save that lets go of what the journal owes.
+    alert->key = CSLedger::LevelKey(level);
     alert->paying = [] {
       if (CSGameSettings::instance)
         CSGameSettings::instance->journal.Paid(CSJournal::Due::LevelReward);
@@ -70,6 +72,13 @@ void CSExperiencePanel::Start() {
   if (!journaled || !CSGameSettings::instance || !alert) return;
   const auto& owed = CSGameSettings::instance->journal.levelReward();
   if (!owed) return;
+  if (CSGameSettings::instance->ledger.Applied(CSCoinReason::Reward,
+                                               CSLedger::LevelKey(owed->level))) {
+    // Paid in the save this journal went with.
+    CSGameSettings::instance->journal.Paid(CSJournal::Due::LevelReward);
+    CSGameSettings::instance->JournalChanged();
+    return;
+  }
   Debug::Log("level " + std::to_string(owed->level) + "'s reward is still owed: offered again");
   OweReward(owed->level);
   alert->Appear(owed->level, nullptr);

@@ -28,6 +28,8 @@ class CSFreeGamePanel : public Component {
 
   // Adds one free spin's win to the run.
   virtual void SetWin(float value);
+  // The multiplier each free spin's win is paid at (1: none).
+  virtual int32_t winMultiplier() const { return 1; }
 
  protected:
   void Awake() override;

@@ -17,8 +17,8 @@ void CSTopPanel::AddXPValue(float value) {
   if (xpPanel) xpPanel->AddValue(value, nullptr);
 }
 
-void CSTopPanel::AddCoins(float coins) {
-  if (coinPanel) coinPanel->Add(coins, true);
+void CSTopPanel::AddCoins(const CSCoinChange& change) {
+  if (coinPanel) coinPanel->Add(change, true);
 }
 
 // The pending win of the bottom bar is paid when the screen goes away (its

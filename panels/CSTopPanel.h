@@ -6,6 +6,7 @@
 // OnLobby with the target scene's name.
 #include <string>
 
+#include "core/CSLedger.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 
@@ -23,7 +24,7 @@ class CSTopPanel : public Component {
 
   void OnBuyCoins();
   void AddXPValue(float value);
-  void AddCoins(float coins);
+  void AddCoins(const CSCoinChange& change);
   virtual void OnLobby(const std::string& sceneName);
 };
 

@@ -206,6 +206,11 @@ void PointerInput::SetScreenSize(int w, int h) {
         s->Apply(static_cast<float>(_screenW), static_cast<float>(_screenH));
 }
 
+void PointerInput::SetSafeArea(Insets pixels) {
+  auto clean = [](float v) { return v > 0 && v < 10000 ? v : 0.0f; };
+  _safe = {clean(pixels.left), clean(pixels.top), clean(pixels.right), clean(pixels.bottom)};
+}
+
 float PointerInput::ScaleFactor() const {
   return CanvasScaler::WorldFactor(static_cast<float>(_screenW), static_cast<float>(_screenH));
 }

@@ -42,6 +42,14 @@ class PointerInput : public System {
   void SetScreenSize(int widthPixels, int heightPixels);
   int screenWidth() const { return _screenW; }
   int screenHeight() const { return _screenH; }
+  // What the platform reports of the window as covered (a notch, rounded corners, a
+  // home bar), in window pixels from each edge; none on the desktop.
+  struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+  };
+  void SetSafeArea(Insets pixels);
+  Insets safeArea() const { return _safe; }
   // Window pixels per world unit (CanvasScaler::WorldFactor); each canvas's own
   // factor is its root's scale on top of this.
   float ScaleFactor() const;
@@ -97,6 +105,7 @@ class PointerInput : public System {
   Ref<Graphic> _pressHit;
   Ref<InputField> _focus;
   int _screenW = 1920, _screenH = 1080;
+  Insets _safe;
   std::string _key;
   int64_t _keyFrame = -1;
 };

@@ -21,6 +21,7 @@
 //   Canvas/Store              the store overlay (scenes/StorePanel.h)
 //   Canvas/TopPanel/Menu, Canvas/TopPanel/MenuPanel, Canvas/Settings: the settings
 //   Canvas/AuthEmail, AuthReward, AuthLoading, MessageBox: sign-in (scenes/AuthPanels.h)
+#include <algorithm>
 #include <string>
 
 #include "core/CSSceneMusic.h"
@@ -291,6 +292,28 @@ void BuildGameLobby() {
   fit->top.push_back({Ref<GameObject>(l.top), 50});
   fit->fullWidth = {Ref<GameObject>(l.top)};
   fit->cover = {Ref<GameObject>(background)};
+  fit->playWidth = 1000;
+  fit->arrange = [themes = Ref<GameObject>(l.canvas->Find("Themes")),
+                  wheel = Ref<GameObject>(l.canvas->Find("WheelButton")),
+                  present = Ref<GameObject>(l.canvas->Find("Present")),
+                  daily = Ref<GameObject>(l.canvas->Find("DailyReward")),
+                  top = Ref<GameObject>(l.top)](ScreenFit& f, bool portrait) {
+    if (!portrait || !themes || !wheel || !present || !daily || !top) return;
+    // A column: the wheel and the present under the bar, the tiles two by two, the
+    // daily cards at the foot.
+    const float width = f.safeMax().x - f.safeMin().x;
+    const float under = f.safeMax().y - top->transform().size().y;
+    f.Place(wheel.get(), {-width / 2 + 150, under - 150});
+    f.Place(present.get(), {width / 2 - 150, under - 140});
+    const float dailyScale = std::min(1.0f, (width - 40) / daily->transform().size().x);
+    const float dailyY = f.safeMin().y + 40 + daily->transform().size().y * dailyScale / 2;
+    f.Place(daily.get(), {0, dailyY}, dailyScale);
+    const float from = under - 320, to = dailyY + daily->transform().size().y * dailyScale / 2 + 20;
+    const float tiles = std::min({1.0f, (from - to) / 1040, (width - 40) / 800});
+    f.Place(themes.get(), {0, (from + to) / 2}, tiles / themes->transform().localScale().x);
+    for (size_t i = 0; i < themes->childCount() && i < 4; ++i)
+      f.Place(themes->child(i), {i % 2 == 0 ? -200.0f : 200.0f, i < 2 ? 260.0f : -260.0f});
+  };
 }
 
 }  // namespace

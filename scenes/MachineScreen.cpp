@@ -37,6 +37,7 @@
 #include "panels/CSInfo.h"
 #include "panels/CSLevelUpAlert.h"
 #include "panels/CSTopPanel.h"
+#include "panels/CSWinCelebration.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Particles.h"
@@ -514,7 +515,46 @@ void BuildAlerts(MachineScreen& s) {
     AlertParts a = AlertLayout("RewardAlert", s.canvas, "common/title_total_win");
     s.rewardAlert = WireAlert<CSAlertRewardAnim>(a, s.coins);
     s.rewardAlert->payOnLeaving = true;  // a free game's total, won
+    // What the free game was: its spins and multiplier, above the total.
+    a.reward->transform().localPosition({0, 40, 0});
+    Label* summary = Text("Summary", a.panel, "", {0, 118}, {600, 70}, 28, kText);
+    summary->wrap = true;
+    s.reelsController->freeGameSummary = Ref<Label>(summary);
   }
+}
+
+// Over everything of the machine: the title of the tier, the amount counting up
+// and coins raining; a tap anywhere skips, then closes.
+void BuildCelebration(MachineScreen& s) {
+  GameObject* root = Make("Celebration", s.canvas, {0, 0}, {4000, 4000});
+  Modal(root);
+  AddImage(root, "", Color::Rgb(0, 0, 0, 150), true);
+  root->AddComponent<CanvasGroup>();
+  Image* title = AddImage(Make("Title", root, {0, 200}, {1000, 325}), "common/big_win_title",
+                          Color::White(), false);
+  title->preserveAspect = true;
+  auto* amount = Text<RichLabel>("Amount", root, "", {0, -60}, {1400, 150}, 120, kGold);
+  GameObject* shower = Make("Coins", root, {0, 640}, {10, 10});
+  auto* coins = shower->AddComponent<ParticleSystem>();
+  coins->main.duration = 1;
+  coins->main.loop = true;
+  coins->main.playOnAwake = false;
+  coins->main.startLifetime = MinMaxCurve::Between(2.2f, 3.0f);
+  coins->main.startSpeed = MinMaxCurve::Between(40, 260);
+  coins->main.startSize = MinMaxCurve::Between(40, 80);
+  coins->main.gravity = 420;
+  coins->main.maxParticles = 160;
+  coins->main.endColor = Color::White();
+  coins->rateOverTime = 45;
+  coins->shapeRadius = 900;
+  coins->spreadDegrees = 120;
+  coins->sprite = Assets::LoadSprite("common/coin_particle");
+  auto* celebration = root->AddComponent<CSWinCelebration>();
+  celebration->title = Ref<Image>(title);
+  celebration->amount = Ref<RichLabel>(amount);
+  celebration->coins = Ref<ParticleSystem>(coins);
+  root->AddComponent<Button>()->onClick.Add(celebration, &CSWinCelebration::OnTap);
+  s.reelsController->celebration = Ref<CSWinCelebration>(celebration);
 }
 
 }  // namespace
@@ -552,6 +592,7 @@ void BuildMachineScreen(const MachineScreenDesign& d) {
   s.canvas->AddComponent<CSSceneMusic>()->track = row->music;
   BuildAlerts(s);
   if (d.own) d.own(s);
+  BuildCelebration(s);
   s.effects->SetParent(s.canvas);
 
   auto* fit = s.canvas->GetComponent<ScreenFit>();

@@ -44,6 +44,7 @@ void BuildNotices() {
   auto* scaler = root->AddComponent<CanvasScaler>();
   scaler->referenceResolution = {1920, 1080};
   scaler->matchWidthOrHeight(0.5f);
+  scaler->keepInside = {1200, 660};  // the box whole on a portrait phone
   root->transform().size({1920, 1080});
   const Vec2 size{1100, 560};
   GameObject* overlay = Overlay("MessageBox", root, size, "common/panel");

@@ -3,41 +3,197 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/ui/CanvasScaler.h"
 
 namespace slots {
+namespace {
+
+// The landscape reference, and in portrait the play's width by the height of the bars
+// (two rows each) and the play between them.
+constexpr Vec2 kLandscape{1920, 1080};
+constexpr float kPortraitHeight = 1700;
+constexpr float kMargin = 20;  // canvas units kept free at the window's sides
+constexpr float kGap = 20;     // at least, between two controls of a row
+
+// What a dialog or a bonus game must keep inside the window: its board (maybe one level
+// down, a bonus game under its anchor), or, for a screen-sized layer with no board, all
+// of it. Zero for the rest of the play.
+Vec2 DialogExtent(GameObject* go) {
+  const Vec2 size = go->transform().size();
+  const bool layer = size.x >= 1920 && size.y >= 1080;
+  if (!layer && go->childCount() != 1) return {};
+  if (GameObject* b = go->Find("Board")) return b->transform().size();
+  for (size_t i = 0; i < go->childCount(); ++i)
+    if (GameObject* b = go->child(i)->Find("Board")) return b->transform().size();
+  return layer && size.x < 4000 ? size : Vec2{};
+}
+
+}  // namespace
 
 void ScreenFit::Awake() {
   _scaler = gameObject()->GetComponent<CanvasScaler>();
 }
 
+ScreenFit::Home ScreenFit::Remember(GameObject* go) {
+  for (const Home& h : _homes)
+    if (h.object.get() == go) return h;
+  const Transform& t = go->transform();
+  _homes.push_back({Ref<GameObject>(go), t.localPosition(), t.localScale(), t.size()});
+  return _homes.back();
+}
+
+void ScreenFit::Place(GameObject* go, Vec2 position, float scale) {
+  if (!go) return;
+  const Home home = Remember(go);
+  go->transform().localPosition({position.x, position.y, home.position.z});
+  go->transform().localScale({home.scale.x * scale, home.scale.y * scale, home.scale.z});
+}
+
+void ScreenFit::Restore() {
+  for (const Home& h : _homes)
+    if (GameObject* go = h.object.get()) {
+      go->transform().localPosition(h.position);
+      go->transform().localScale(h.scale);
+      go->transform().size(h.size);
+    }
+}
+
 void ScreenFit::LateUpdate() {
+  const PointerInput& input = PointerInput::Current();
+  const auto w = static_cast<float>(input.screenWidth()),
+             h = static_cast<float>(input.screenHeight());
+  const PointerInput::Insets safe = input.safeArea();
+  const bool portrait = h > w;
+  if (_scaler) {
+    _scaler->keepSafeArea = true;
+    const Vec2 ref = portrait ? Vec2{playWidth, kPortraitHeight} : kLandscape;
+    const float sw = std::max(w - 2 * std::max(safe.left, safe.right), w / 2);
+    const float sh = std::max(h - 2 * std::max(safe.top, safe.bottom), h / 2);
+    // The whole reference inside: match the height on a window wider than it.
+    const float match = sw / sh > ref.x / ref.y ? 1.0f : 0.0f;
+    if (!(_scaler->referenceResolution == ref) || _scaler->matchWidthOrHeight() != match) {
+      _scaler->referenceResolution = ref;
+      _scaler->matchWidthOrHeight(match);
+      _scaler->Apply(w, h);
+    }
+  }
   const Vec2 size = transform().size();
   if (size.x <= 0 || size.y <= 0) return;
-  if (_scaler) {
-    const Vec2 ref = _scaler->referenceResolution;
-    const float match = size.x / size.y > ref.x / ref.y ? 1.0f : 0.0f;
-    if (_scaler->matchWidthOrHeight() != match) _scaler->matchWidthOrHeight(match);
-  }
-  if (size == _fitted) return;
+  const float f = _scaler && _scaler->scaleFactor() > 0 ? _scaler->scaleFactor() : 1.0f;
+  const Vec2 safeMin{-size.x / 2 + safe.left / f, -size.y / 2 + safe.bottom / f};
+  const Vec2 safeMax{size.x / 2 - safe.right / f, size.y / 2 - safe.top / f};
+  if (_laidOut && size == _fitted && portrait == _portrait && safeMin == _safeMin &&
+      safeMax == _safeMax)
+    return;
+  _laidOut = true;
   _fitted = size;
+  _portrait = portrait;
+  _safeMin = safeMin;
+  _safeMax = safeMax;
+
+  Restore();
+  for (const Ref<GameObject>& go : fullWidth)
+    if (go)
+      go->transform().size({std::max(size.x, portrait ? 0.0f : 1920.0f), go->transform().size().y});
+  if (portrait) LayOutPortrait(size);
   for (const Pin& p : top)
     if (p.object) {
       const Vec3 at = p.object->transform().localPosition();
-      p.object->transform().localPosition({at.x, size.y / 2 - p.offset, at.z});
+      const float offset = portrait ? p.object->transform().size().y / 2 : p.offset;
+      p.object->transform().localPosition({at.x, _safeMax.y - offset, at.z});
     }
   for (const Pin& p : bottom)
     if (p.object) {
       const Vec3 at = p.object->transform().localPosition();
-      p.object->transform().localPosition({at.x, -size.y / 2 + p.offset, at.z});
+      const float offset = portrait ? p.object->transform().size().y / 2 : p.offset;
+      p.object->transform().localPosition({at.x, _safeMin.y + offset, at.z});
     }
-  for (const Ref<GameObject>& go : fullWidth)
-    if (go) go->transform().size({std::max(size.x, 1920.0f), go->transform().size().y});
   for (const Ref<GameObject>& go : cover)
     if (go) {
-      const float w = std::max(size.x, size.y * 16 / 9), h = std::max(size.y, size.x * 9 / 16);
-      go->transform().size({w, h});
+      const float cw = std::max(size.x, size.y * 16 / 9), ch = std::max(size.y, size.x * 9 / 16);
+      go->transform().size({cw, ch});
     }
+  if (arrange) arrange(*this, portrait);
+}
+
+void ScreenFit::LayOutPortrait(Vec2 size) {
+  const float width = _safeMax.x - _safeMin.x - 2 * kMargin;
+  auto isBar = [&](GameObject* go) {
+    for (const Pin& p : top)
+      if (p.object.get() == go) return true;
+    for (const Pin& p : bottom)
+      if (p.object.get() == go) return true;
+    for (const Ref<GameObject>& c : cover)
+      if (c.get() == go) return true;
+    return false;
+  };
+  for (const Pin& p : top)
+    if (p.object) WrapIntoRows(p.object.get(), width);
+  for (const Pin& p : bottom)
+    if (p.object) WrapIntoRows(p.object.get(), width);
+  // Dialogs shrink to the window; their boards keep their own animations.
+  for (size_t i = 0; i < gameObject()->childCount(); ++i) {
+    GameObject* go = gameObject()->child(i);
+    const Vec2 board = isBar(go) ? Vec2{} : DialogExtent(go);
+    if (board.x <= 0 || board.y <= 0) continue;
+    const Home home = Remember(go);
+    const float s = std::min(
+        {1.0f, width / std::max(board.x, 1.0f), (size.y - 2 * kMargin) / std::max(board.y, 1.0f)});
+    go->transform().localScale({home.scale.x * s, home.scale.y * s, home.scale.z});
+  }
+}
+
+void ScreenFit::WrapIntoRows(GameObject* bar, float width) {
+  struct Item {
+    GameObject* go;
+    float x, w, h;
+  };
+  std::vector<Item> items;
+  for (size_t i = 0; i < bar->childCount(); ++i) {
+    GameObject* go = bar->child(i);
+    const Home home = Remember(go);
+    items.push_back({go, home.position.x, home.size.x * std::abs(home.scale.x),
+                     home.size.y * std::abs(home.scale.y)});
+  }
+  Remember(bar);
+  if (items.empty()) return;
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.x < b.x; });
+  // Left to right, as many as fit in each row.
+  std::vector<std::vector<Item>> rows(1);
+  float used = 0;
+  for (const Item& it : items) {
+    if (!rows.back().empty() && used + kGap + it.w > width) {
+      rows.emplace_back();
+      used = 0;
+    }
+    used += (rows.back().empty() ? 0 : kGap) + it.w;
+    rows.back().push_back(it);
+  }
+  std::vector<float> heights;
+  float total = 0;
+  for (const auto& row : rows) {
+    float rh = 0;
+    for (const Item& it : row) rh = std::max(rh, it.h);
+    heights.push_back(rh + 40);  // room for the captions above the plates
+    total += heights.back();
+  }
+  bar->transform().size({bar->transform().size().x, total});
+  float top = total / 2;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    float sum = 0;
+    for (const Item& it : rows[r]) sum += it.w;
+    const float gap = (width - sum) / static_cast<float>(rows[r].size() + 1);
+    float x = -width / 2 + gap;
+    const float y = top - heights[r] / 2 - 10;
+    for (const Item& it : rows[r]) {
+      const Vec3 at = it.go->transform().localPosition();
+      it.go->transform().localPosition({x + it.w / 2, y, at.z});
+      x += it.w + gap;
+    }
+    top -= heights[r];
+  }
 }
 
 }  // namespace slots

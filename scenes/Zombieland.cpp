@@ -16,6 +16,7 @@
 // The top bar stays over the graves, moved down by half its height while they are in.
 #include "scenes/Scenes.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,24 @@ CSZLBonusGame* BuildGraves(MachineScreen& s, const CSZLBonusDesign& design) {
   // comes in to minus its height.
   GameObject* anchor = Make("GravesAnchor", s.canvas, {0, kScreen.y}, {10, 10});
   GameObject* graves = Make("Graves", anchor, {0, 0}, kScreen);
+  // In portrait ScreenFit scales the board to the window's width; the anchor's travel
+  // then grows with the taller canvas, so the parked board stays out of view above it
+  // and still comes in to the middle.
+  s.canvas->GetComponent<ScreenFit>()->arrange = [anchor = Ref<GameObject>(anchor),
+                                                  graves = Ref<GameObject>(graves)](ScreenFit& fit,
+                                                                                    bool portrait) {
+    if (!anchor || !graves) return;
+    if (!portrait) {
+      graves->transform().localScale({1, 1, 1});
+      return;
+    }
+    const float scale = anchor->transform().localScale().x;
+    const float travel =
+        std::max(kScreen.y, fit.gameObject()->transform().size().y / 2 + scale * kScreen.y / 2);
+    const float a = travel / kScreen.y;
+    fit.Place(anchor.get(), {0, travel}, a);
+    graves->transform().localScale({scale / a, scale / a, 1});
+  };
   // Takes every tap while in view, so nothing beneath moves during the bonus.
   Picture("Backdrop", graves, "zombieland/bonus_background", {0, 0}, {kScreen.x + 600, kScreen.y})
       ->GetComponent<Image>()

@@ -1,6 +1,7 @@
 #include "store/CSIAPManager.h"
 
 #include "core/CSGameSettings.h"
+#include "core/CSLedger.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -14,9 +15,6 @@ std::string CSIAPManager::FreePackId() {
 
 void CSIAPManager::Awake() {
   if (!ClaimInstance()) return;
-  // Settled before anything can change the balance (the save is read by now).
-  _ledger = std::make_unique<CSPurchaseLedger>(CSPurchaseLedger::DefaultPath());
-  _ledger->Load(CSGameSettings::instance ? CSGameSettings::instance->coins() : 0.0f);
   if (!service)
     service =
         std::make_unique<LocalPurchaseService>(LocalStoreSettings::Read(), CSIAPCatalog::Load());
@@ -108,25 +106,28 @@ const CSIAPProduct* CSIAPManager::ProductDataForId(const std::string& productId)
 }
 
 PurchaseProcessingResult CSIAPManager::ProcessPurchase(const Product& product) {
-  const std::string& tx = product.transactionID;
-  if (!tx.empty() && _ledger && _ledger->IsCredited(tx)) {
-    Debug::Log("purchase " + tx + " was credited already");
+  CSLedger* ledger = CSLedger::instance();
+  const CSIAPProduct* record = ProductDataForId(product.definition.id);
+  // A charge without a transaction id still pays once in this run.
+  const std::string key = product.transactionID.empty()
+                              ? "untracked " + std::to_string(ledger ? ledger->NextId() : 0)
+                              : product.transactionID;
+  if (!ledger) {
+    // Nothing can be credited: the store keeps it and delivers it again.
+    Debug::LogError("purchase " + key + " has no ledger to credit it");
+    return PurchaseProcessingResult::Pending;
+  }
+  if (ledger->Applied(CSCoinReason::Purchase, key)) {
+    Debug::Log("purchase " + key + " was credited already");
     return PurchaseProcessingResult::Complete;
   }
-  const CSIAPProduct* record = ProductDataForId(product.definition.id);
-  CSGameSettings* settings = CSGameSettings::instance;
-  const float before = settings ? settings->coins() : 0.0f;
-  const float after = record ? before + record->coins : before;
-  if (!tx.empty() && _ledger) _ledger->BeginCredit(tx, before, after);
-  if (!handleSuccessPurchase.empty()) {
-    handleSuccessPurchase.Invoke(product, record);
-  } else if (record && settings) {
-    // No coin bank on this screen: the coins go straight into the save, or
-    // the charge would be answered complete without paying anything.
-    settings->coins(after);
-  }
-  if (!tx.empty() && _ledger) _ledger->EndCredit(tx);
-  return PurchaseProcessingResult::Complete;
+  if (!ledger->Apply({CSCoinReason::Purchase, key, record ? record->coins : 0.0f, nullptr}))
+    return PurchaseProcessingResult::Pending;  // refused: delivered again at the next start
+  handleSuccessPurchase.Invoke(product, record);
+  // Complete only once the save holds it: a credit the disk refused is delivered
+  // again, and pays then unless a later save took it after all.
+  const bool saved = CSGameSettings::instance && CSGameSettings::instance->saveProblem().empty();
+  return saved ? PurchaseProcessingResult::Complete : PurchaseProcessingResult::Pending;
 }
 
 void CSIAPManager::OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) {

@@ -1,11 +1,9 @@
 #pragma once
 // The game's side of the purchase service, a service singleton: registers the
-// products, starts purchases and hears how they end. The coin bank credits a
-// bought pack through handleSuccessPurchase.
-//
-// Each delivered transaction is credited once: its identifier is journalled
-// beside the save (store/CSPurchaseLedger.h) around the credit, and a
-// transaction that comes again is answered Complete without paying.
+// products, starts purchases and hears how they end. A bought pack is credited
+// through the ledger (core/CSLedger.h) under its transaction id, in the save
+// that marks it credited; a transaction that comes again is answered Complete
+// without paying. Then handleSuccessPurchase tells the screens.
 //
 // The scene sets: products (assets/store/products.json). The service is the
 // game's own stand-in (store/LocalStore.h, with its settings) unless a test
@@ -18,7 +16,6 @@
 #include "platform/Event.h"
 #include "platform/Singleton.h"
 #include "store/CSIAPProduct.h"
-#include "store/CSPurchaseLedger.h"
 #include "store/PurchaseService.h"
 
 namespace slots {
@@ -56,15 +53,12 @@ class CSIAPManager : public Singleton<CSIAPManager>, public IStoreListener {
   PurchaseProcessingResult ProcessPurchase(const Product& product) override;
   void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) override;
 
-  const CSPurchaseLedger* ledger() const { return _ledger.get(); }
-
  protected:
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
-  std::unique_ptr<CSPurchaseLedger> _ledger;
 };
 
 }  // namespace slots

@@ -171,6 +171,7 @@ PurchaseSheet* PurchaseSheet::Open(const std::string& product, const std::string
     auto* scaler = root->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1920, 1080};
     scaler->matchWidthOrHeight(0.5f);
+    scaler->keepInside = {1200, 1080};  // the sheet whole on a portrait phone
     GameObject::DontDestroyOnLoad(root);
     // Takes every tap: the game beneath waits for the answer.
     Picture(Node("Backdrop", root, {0, 0}, {4000, 4000}), nullptr, Color::Rgb(6, 6, 12, 0.6f))

@@ -13,9 +13,14 @@ void CSSaveNotice::Start() {
   _problem = settings->SaveProblemChangedEvent.Add(self, &CSSaveNotice::Problem);
   // What the start already found: a file it may not read, a save that failed, or
   // an interrupted game settled.
-  const std::string settled = TakeSettlementMessage();
+  std::string settled = TakeSettlementMessage();
+  if (const std::string& owed = settings->owedNotice(); !owed.empty())
+    settled += (settled.empty() ? "" : " ") + owed;
   if (!settings->saveProblem().empty())
     Problem(settings->saveProblem());
+  else if (!settings->recoveryNotice().empty() && box)
+    box->MesssageBox("SAVED GAME DAMAGED",
+                     settings->recoveryNotice() + (settled.empty() ? "" : " " + settled));
   else if (!settled.empty() && box)
     box->MesssageBox("WELCOME BACK", settled);
 }

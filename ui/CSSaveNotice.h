@@ -1,6 +1,7 @@
 #pragma once
 // Tells the player what the game could not keep: a save the disk refused (the game
-// keeps trying), a saved game that cannot be read (left as it is), and what an
+// keeps trying), a saved game that cannot be read (left as it is), a damaged one
+// replaced (what was kept, what was lost, where the damaged files are), and what an
 // interrupted game paid at this start. One message box, kept across scenes.
 //
 // The scene sets: box (its title and body labels, and an OK button that closes it).

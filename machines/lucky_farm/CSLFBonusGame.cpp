@@ -46,7 +46,7 @@ void CSLFBonusGame::OnDestroy() {
   if (!_active || _handedOver || _counters.coins <= 0) return;
   const auto won = static_cast<float>(_counters.coins);
   _counters.coins = 0;
-  CSBankCoinPanel::CreditOnLeaving(coinPanel.get(), won, "mill coins");
+  CSLedger::Credit(CSCoinReason::Win, won, "mill coins");
 }
 
 void CSLFBonusGame::Appear(const CSLFBonusGameSettings& settings) {

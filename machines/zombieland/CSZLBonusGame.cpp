@@ -41,11 +41,7 @@ void CSZLBonusGame::OnDestroy() {
   // were won. (The free spins cannot be played any more.)
   if (!_unpaid || coins <= 0) return;
   _unpaid = false;
-  if (auto* settings = CSGameSettings::instance) {
-    settings->coins(settings->coins() + static_cast<float>(coins));
-    Debug::Log("graves bonus coins credited on leaving: " +
-               GeneralNumber(static_cast<float>(coins)));
-  }
+  CSLedger::Credit(CSCoinReason::Win, static_cast<float>(coins), "graves bonus coins");
 }
 
 void CSZLBonusGame::result(const CSZLBonusResult& r) {

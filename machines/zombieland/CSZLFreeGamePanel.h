@@ -25,6 +25,7 @@ class CSZLFreeGamePanel : public CSFreeGamePanel {
   void muliplierEnable(bool value);
 
   void SetWin(float value) override;
+  int32_t winMultiplier() const override { return _multiplier > 1 ? _multiplier : 1; }
 
   // "X3": how a multiplier reads on panels and boards.
   static std::string MultiplierText(int32_t value);

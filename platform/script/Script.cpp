@@ -1,5 +1,6 @@
 #include "platform/script/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -142,10 +143,24 @@ std::optional<std::string> Builtin(std::string_view name, World& world) {
   if (name == "timeScale") return Num(world.time().timeScale);
   if (name == "frame") return std::to_string(world.time().frameCount);
   if (name == "clock") return DeviceClock::Now().ToString();
+  if (name == "window") {
+    const auto& input = world.system<PointerInput>();
+    return std::to_string(input.screenWidth()) + "x" + std::to_string(input.screenHeight());
+  }
   return std::nullopt;
 }
 
 }  // namespace
+
+bool ScriptHost::Resize(int w, int h, std::string&) {
+  world().system<PointerInput>().SetScreenSize(w, h);
+  return true;
+}
+
+bool ScriptHost::ChangedWithout(GameObject&, Changed&, std::string& note) {
+  note = "no frame to read without a window: only the rectangle was checked";
+  return false;
+}
 
 // --- values
 
@@ -293,6 +308,63 @@ bool ScriptRunner::Check(std::string_view condition, const char* command, std::s
     error = std::string(command) + " " + std::string(target) + (equal ? " == " : " != ") + "\"" +
             want + "\" failed: it is \"" + got + "\"";
     return false;
+  }
+  return true;
+}
+
+bool ScriptRunner::OnScreen(std::string_view path, std::string& error) {
+  World& world = _host.world();
+  GameObject* go = world.FindPath(path);
+  if (!go) {
+    error = "no object at " + Quoted(path);
+    return false;
+  }
+  const std::string name = "onscreen " + std::string(path);
+  if (!go->activeInHierarchy()) {
+    error = name + ": it is not shown";
+    return false;
+  }
+  // Its rectangle as drawn, in window pixels.
+  const auto& input = world.system<PointerInput>();
+  const Transform& t = go->transform();
+  const Affine2 m = t.LocalToWorld();
+  const Vec2 a = t.rectMin(), b = t.rectMax();
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const Vec2 corner : {a, Vec2{b.x, a.y}, b, Vec2{a.x, b.y}}) {
+    const Vec2 p = input.CanvasToScreen(m.Apply(corner));
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  const int w = input.screenWidth(), h = input.screenHeight();
+  auto box = [](float l, float t, float r, float b) {
+    return std::to_string(std::lround(l)) + "," + std::to_string(std::lround(t)) + " to " +
+           std::to_string(std::lround(r)) + "," + std::to_string(std::lround(b));
+  };
+  const std::string window = std::to_string(w) + "x" + std::to_string(h);
+  if (x0 < -0.5f || y0 < -0.5f || x1 > w + 0.5f || y1 > h + 0.5f) {
+    error = name + ": drawn at " + box(x0, y0, x1, y1) + ", not inside the " + window + " window";
+    return false;
+  }
+  ScriptHost::Changed changed;
+  std::string note;
+  if (!_host.ChangedWithout(*go, changed, note)) {
+    if (!note.empty()) _err << "note: " << note << "\n";
+    return true;
+  }
+  if (changed.count == 0) {
+    error = name + ": nothing of it shows in the frame (covered, or drawn clear)";
+    return false;
+  }
+  // A picture shows across most of its rectangle; something over half of it hides it.
+  if (go->GetComponent<Image>()) {
+    const float cw = static_cast<float>(changed.x1 - changed.x0),
+                ch = static_cast<float>(changed.y1 - changed.y0);
+    if (cw < 0.5f * (x1 - x0) || ch < 0.5f * (y1 - y0)) {
+      error = name + ": only " +
+              box(static_cast<float>(changed.x0), static_cast<float>(changed.y0),
+                  static_cast<float>(changed.x1), static_cast<float>(changed.y1)) +
+              " of " + box(x0, y0, x1, y1) + " shows (covered or cut)";
+      return false;
+    }
   }
   return true;
 }
@@ -552,8 +624,23 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
     _host.Frame();
     return true;
   }
+  if (command == "window") {
+    int w = 0, h = 0;
+    char tail;
+    const std::string text(rest);
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 100 || h < 100 ||
+        w > 8192 || h > 8192) {
+      error = "window WIDTHxHEIGHT, each 100 to 8192, e.g. window 844x390";
+      return false;
+    }
+    if (!_host.Resize(w, h, error)) return false;
+    _host.Frame();
+    return true;
+  }
+  if (command == "onscreen") return OnScreen(rest, error);
   error = "unknown command \"" + std::string(command) +
-          "\" (tap, press, drag, type, key, wait, clock, print, assert, screenshot, scene)";
+          "\" (tap, press, drag, type, key, wait, clock, print, assert, screenshot, scene, window, "
+          "onscreen)";
   return false;
 }
 

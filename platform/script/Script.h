@@ -16,6 +16,9 @@
 //   assert PATH[.property] == VALUE   (or !=); stops the run when it does not hold
 //   screenshot FILE.png        the frame as drawn (window only; skipped headless)
 //   scene NAME                 load a scene
+//   window WxH                 the window takes that size, as a turned phone or a dragged edge
+//   onscreen PATH              the object is drawn whole inside the window: its rectangle in
+//                              window pixels, and (with a window) where hiding it changes the frame
 //   # comment
 #include <functional>
 #include <iosfwd>
@@ -39,6 +42,16 @@ class ScriptHost {
   // False with a reason when it could not be saved; a host without a screen
   // returns true and says so in `note`.
   virtual bool Screenshot(const std::string& path, std::string& error, std::string& note) = 0;
+  // The window takes w x h pixels; false with a reason when it cannot. Without a
+  // window, the layout follows a screen of that size.
+  virtual bool Resize(int w, int h, std::string& error);
+  // The box of window pixels that change when `go` and what lies under it are left out
+  // of the frame, and how many change; false with `note` when there is no frame to read.
+  struct Changed {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 past the last
+    long count = 0;
+  };
+  virtual bool ChangedWithout(GameObject& go, Changed& changed, std::string& note);
 };
 
 // Values a script can read beyond the built-in ones, registered by game code.
@@ -81,6 +94,7 @@ class ScriptRunner {
   // "TARGET == VALUE" (or !=): false with an error when it is not one or does not hold.
   bool Check(std::string_view condition, const char* command, std::string& error);
   bool Resolve(std::string_view target, std::string& value, std::string& error);
+  bool OnScreen(std::string_view path, std::string& error);
 
   ScriptHost& _host;
   std::ostream& _out;

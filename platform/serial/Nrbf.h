@@ -204,9 +204,10 @@ struct Limits {
   int maxDepth = 64;           // records nested inside records
 };
 
-// Parses one stream up to its end-of-message record; bytes after it are ignored.
-// Throws FormatError with the offset and the reason.
-Document Read(std::span<const uint8_t> bytes, const Limits& limits = {});
+// Parses one stream up to its end-of-message record; bytes after it are ignored
+// (`end`, when given, receives where they start). Throws FormatError with the
+// offset and the reason.
+Document Read(std::span<const uint8_t> bytes, const Limits& limits = {}, size_t* end = nullptr);
 
 // Throws FormatError for a document with a missing root or a dangling reference.
 std::vector<uint8_t> Write(const Document& doc);

@@ -177,6 +177,7 @@ std::string SanitizeUtf8(std::string_view in) {
 class Reader {
  public:
   Reader(std::span<const uint8_t> in, const Limits& limits) : in_(in), limits_(limits) {}
+  size_t end() const { return end_; }
 
   Document Run() {
     if (in_.empty()) Fail("empty stream");
@@ -195,6 +196,7 @@ class Reader {
       switch (static_cast<RecordType>(type)) {
         case RecordType::MessageEnd:
           Finish();
+          end_ = pos_;
           return std::move(doc_);
         case RecordType::BinaryLibrary:
           ReadLibrary();
@@ -647,6 +649,7 @@ class Reader {
   std::span<const uint8_t> in_;
   Limits limits_;
   size_t pos_ = 0;
+  size_t end_ = 0;
   size_t values_ = 0;
   Document doc_;
   std::map<int32_t, Metadata> metadata_;
@@ -656,8 +659,11 @@ class Reader {
 
 }  // namespace
 
-Document Read(std::span<const uint8_t> bytes, const Limits& limits) {
-  return Reader(bytes, limits).Run();
+Document Read(std::span<const uint8_t> bytes, const Limits& limits, size_t* end) {
+  Reader reader(bytes, limits);
+  Document doc = reader.Run();
+  if (end) *end = reader.end();
+  return doc;
 }
 
 }  // namespace slots::nrbf

@@ -30,7 +30,19 @@ float CanvasScaler::WorldFactor(float w, float h) {
 }
 
 void CanvasScaler::Apply(float w, float h) {
-  _applied = ScaleFactor(w, h);
+  float fw = w, fh = h;
+  if (keepSafeArea) {
+    const World* world = World::TryCurrent();
+    const PointerInput* input = world ? world->findSystem<PointerInput>() : nullptr;
+    if (input) {
+      const PointerInput::Insets safe = input->safeArea();
+      fw = std::max(w - 2 * std::max(safe.left, safe.right), w / 2);
+      fh = std::max(h - 2 * std::max(safe.top, safe.bottom), h / 2);
+    }
+  }
+  _applied = ScaleFactor(fw, fh);
+  if (keepInside.x > 0 && keepInside.y > 0)
+    _applied = std::min(_applied, std::min(w / keepInside.x, h / keepInside.y));
   transform().size({w / _applied, h / _applied});
   // A nested scaler's parent is already scaled: only the rest is its own.
   const GameObject* parent = gameObject()->parent();

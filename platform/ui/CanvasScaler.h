@@ -15,6 +15,12 @@ namespace slots {
 class CanvasScaler : public Component {
  public:
   Vec2 referenceResolution{1920, 1080};
+  // The factor never exceeds what keeps this many canvas units inside the window
+  // (a dialog's board on a narrow phone); zero: no limit.
+  Vec2 keepInside{0, 0};
+  // The factor is taken from the window less the covered edges (both sides alike),
+  // so a layout of the reference size stays clear of a notch.
+  bool keepSafeArea = false;
   float matchWidthOrHeight() const { return _match; }
   // 0 matches the width, 1 the height; clamped.
   void matchWidthOrHeight(float v);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include "Coins.h"
 #include "HeadlessGame.h"
 #include "core/CSGameSettings.h"
 #include "core/CSTimer.h"
@@ -59,7 +60,7 @@ TEST_F(GameSettings, FirstLaunchWritesANewRecordAtOnce) {
 
 TEST_F(GameSettings, LaterRunsUseTheStoredRecordAndApplyItsVolume) {
   CSGameSettings* s = Start();
-  s->coins(1500);
+  Balance(1500);
   s->volume(0.4f);
   s = Restart();
   EXPECT_EQ(s->coins(), 1500);
@@ -67,7 +68,7 @@ TEST_F(GameSettings, LaterRunsUseTheStoredRecordAndApplyItsVolume) {
   EXPECT_FLOAT_EQ(AudioListener::volume(), 0.4f);
   s = Restart();
   EXPECT_EQ(s->playcount(), 2u) << "the second run saved nothing";
-  s->coins(1);
+  Balance(1);
   s = Restart();
   EXPECT_EQ(s->playcount(), 3u);
 }
@@ -136,7 +137,8 @@ TEST_F(GameSettings, SettersSaveAsTheirRuleSays) {
       {"playcount unchanged", [](auto* s) { s->playcount(s->playcount()); }, false},
       {"theme unchanged", [](auto* s) { s->selectedTheme(""); }, false},
       {"theme changed", [](auto* s) { s->selectedTheme("LuckyFarm"); }, true},
-      {"coins unchanged", [](auto* s) { s->coins(s->coins()); }, true},
+      {"no coins paid", [](auto* s) { s->ledger.Apply(s->ledger.Fresh(CSCoinReason::Reward, 0)); },
+       true},
       {"xp unchanged", [](auto* s) { s->xp(s->xp()); }, true},
       {"level unchanged", [](auto* s) { s->level(s->level()); }, true},
       {"bet step", [](auto* s) { s->luckyFarmBetStep(3); }, true},
@@ -158,8 +160,8 @@ TEST_F(GameSettings, SettersSaveAsTheirRuleSays) {
 
 TEST_F(GameSettings, ADamagedFileFallsBackToTheBackupThenToANewRecord) {
   CSGameSettings* s = Start();
-  s->coins(100);
-  s->coins(200);
+  Balance(100);
+  Balance(200);
   std::ofstream(Path(), std::ios::trunc) << "garbage";
   s = Restart();
   EXPECT_EQ(s->coins(), 100) << "the backup holds the save before the last";

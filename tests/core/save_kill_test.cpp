@@ -2,15 +2,13 @@
 // holding a record no older than the last save that returned. The moments come
 // from a printed seed: SLOTS_KILL_SEED=<seed> replays a run, round for round.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
 
+#include "KillHarness.h"
 #include "core/CSSaveFile.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -20,19 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSteps = 4;  // CSSaveFile::Step values
+constexpr int kSteps = 4;  // CSSaveFile::Step values, each save takes them all
 
 // Where the child dies: during its `save`-th save, at `step`.
 struct Moment {
   uint32_t save;
   int step;
 };
-Moment g_moment;
-uint32_t g_save = 0;
-
-void KillAtTheMoment(CSSaveFile::Step step) {
-  if (g_save == g_moment.save && static_cast<int>(step) == g_moment.step) ::raise(SIGKILL);
-}
 
 // The child: continues from what is on disk and saves in a loop, a record of
 // changing size each time, reporting every save that returned.
@@ -40,18 +32,17 @@ void KillAtTheMoment(CSSaveFile::Step step) {
   CSSaveFile file(path);
   auto loaded = file.Load();
   CSGameData d = loaded.data ? *loaded.data : CSGameData();
-  g_moment = moment;
-  CSSaveFile::stepHook = KillAtTheMoment;
-  for (g_save = 0;; ++g_save) {
+  kill::Moments::Install(kill::Moments::Kind::Write, int64_t{moment.save} * kSteps + moment.step,
+                         nullptr, nullptr);
+  for (uint32_t save = 0;; ++save) {
     ++d.playcount;
     d.coins = static_cast<float>(d.playcount % 100000);
     d.timers.clear();
     for (uint32_t i = 0; i < d.playcount % 7; ++i)
       d.timers[std::to_string(i) + "t"] = {d.installDate, TimeSpan::FromMinutes(i), "t"};
     if (!file.Save(d)) _exit(3);
-    const uint32_t n = d.playcount;
-    if (::write(report, &n, sizeof n) != sizeof n) _exit(4);
-    if (g_save > moment.save) _exit(5);  // the moment never came
+    kill::Tell(report, d.playcount);
+    if (save > moment.save) _exit(5);  // the moment never came
   }
 }
 
@@ -75,24 +66,10 @@ TEST(SaveKill, TwoHundredKillsNeverLoseOrDamageTheFile) {
 
   for (int round = 0; round < 200; ++round) {
     const Moment moment{static_cast<uint32_t>(rng() % 3), static_cast<int>(rng() % kSteps)};
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      SaveUntilKilled(path, fds[1], moment);
-    }
-    ::close(fds[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "round " << round << " of seed " << seed << ": the child stopped by itself, status "
-        << status;
-    uint32_t n = 0;
-    while (::read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
-      lastReturned = std::max(lastReturned, n);
-    ::close(fds[0]);
+    const kill::Ended ended = kill::Run([&](int tell) { SaveUntilKilled(path, tell, moment); });
+    ASSERT_TRUE(ended.killed()) << "round " << round << " of seed " << seed << ": the child "
+                                << ended.how();
+    for (const uint32_t n : ended.Records<uint32_t>()) lastReturned = std::max(lastReturned, n);
     ++stepsSeen[moment.step];
 
     CSSaveFile file(path);

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <limits>
 
+#include "Coins.h"
 #include "HeadlessGame.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
@@ -57,9 +58,9 @@ class SaveRecovery : public ::testing::Test {
   }
   // Two saves: the file holds 200 coins, its backup 100.
   void TwoSaves() {
-    CSGameSettings* s = Start();
-    s->coins(100);
-    s->coins(200);
+    Start();
+    Balance(100);
+    Balance(200);
   }
 
   std::unique_ptr<HeadlessGame> game;
@@ -129,7 +130,7 @@ TEST_F(SaveRecovery, AFileThatMayNotBeReadIsLeftAsItIsAndThePlayerIsTold) {
     CSGameSettings* s = Start();  // a pipe would block here for ever
     EXPECT_TRUE(s->savesHeld());
     EXPECT_NE(s->saveProblem().find("cannot be read"), std::string::npos) << s->saveProblem();
-    s->coins(5000);
+    Balance(5000);
     s->Save();
     EXPECT_EQ(fs::symlink_status(Path()).type(), type) << "never replaced";
     EXPECT_EQ(Slurp(Backup()), backupBefore);
@@ -187,9 +188,9 @@ TEST_F(SaveRecovery, AFailedSaveTellsThePlayerAndIsTriedAgainUntilItWorks) {
     ++changes;
   });
   fs::create_directories(Path() + ".tmp");
-  s->coins(300);
+  Balance(300);
   EXPECT_NE(told.find("cannot be saved"), std::string::npos) << told;
-  s->coins(310);
+  Balance(310);
   EXPECT_EQ(changes, 1) << "told once, not at every failed save";
   fs::remove_all(Path() + ".tmp");
   game->RunFor(CSGameSettings::kRetrySeconds - 0.5);

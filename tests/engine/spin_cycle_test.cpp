@@ -320,7 +320,9 @@ TEST(FreeSpins, ALosingFreeSpinTakesTheNextAtOnce) {
   EXPECT_EQ(m.count("spin_start"), 2);
   m.Land(kLose);
   EXPECT_FALSE(m.reels->freeGame());
-  EXPECT_FALSE(m.rewardAlert->active()) << "nothing won, no alert";
+  // The summary comes also when nothing was won; it pays nothing.
+  EXPECT_TRUE(m.rewardAlert->active()) << "a free game that won nothing still ends with a word";
+  EXPECT_EQ(m.rewardAlert->reward(), 0);
 }
 
 TEST(SpinCycle, AModalPanelFreezesTheReelsAndLetsThemRunOn) {

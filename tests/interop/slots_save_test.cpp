@@ -40,24 +40,35 @@ TEST(SlotsSave, ShowsAFileDotNetWroteAndWritesItBackUnchanged) {
   EXPECT_EQ(json["timers"].size(), 602u);
   EXPECT_EQ(json["timers"]["min"]["time"], "-10675199.02:48:05.4775808");
 
-  EXPECT_NE(shown.err.find("the game takes this record as damaged: level is -2147483648"),
+  EXPECT_NE(shown.err.find("the game takes this record as damaged: coins is negative"),
             std::string::npos)
       << shown.err;
 
-  // The tool writes only what the game would read: the level must be mended first.
+  // The tool writes only what the game would read: the coins and the level must be
+  // mended first.
   const std::string ours = (Folder() / "from-json.dat").string();
   const Result refused = Tool("write " + Quote(ours), shown.out);
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("the game would refuse this record: level is -2147483648, below 1"),
+  EXPECT_NE(refused.err.find("the game would refuse this record: coins is negative"),
             std::string::npos)
       << refused.err;
   auto mended = json;
+  mended["coins"] = 0;
+  const Result stillRefused = Tool("write " + Quote(ours), mended.dump());
+  EXPECT_EQ(stillRefused.status, 1);
+  EXPECT_NE(
+      stillRefused.err.find("the game would refuse this record: level is -2147483648, below 1"),
+      std::string::npos)
+      << stillRefused.err;
   mended["level"] = 1;
   const Result written = Tool("write " + Quote(ours), mended.dump());
   ASSERT_EQ(written.status, 0) << written.err;
   const std::string level = "level=-2147483648\n";
   ASSERT_NE(expected.find(level), std::string::npos);
   expected.replace(expected.find(level), level.size(), "level=1\n");
+  const std::string coins = "coins=" + Bits(-987654.25f) + "\n";
+  ASSERT_NE(expected.find(coins), std::string::npos);
+  expected.replace(expected.find(coins), coins.size(), "coins=" + Bits(0.0f) + "\n");
   EXPECT_EQ(Dump(CSSaveFile::Read(ours)), expected);
 }
 

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Coins.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSGlowAnimation.h"
 #include "online/CSAdMobManager.h"
@@ -19,7 +20,7 @@ class RewardAlert : public PanelTest {
   void SetUp() override {
     PanelTest::SetUp();
     settings->doubleFrequency = 1;  // every opening may offer the double
-    settings->coins(1000);
+    Balance(1000);
     Build([&] {
       bank = Make<CSBankCoinPanel>("Coins");
       bank->formatText = false;
@@ -237,12 +238,13 @@ TEST_F(RewardAlert, AnAlertWithoutItsOptionalPartsOpensAndCloses) {
   game.RunFor(0.55);
   EXPECT_EQ(started, 1);
   bare->OnDouble();
-  bare->OnCollect();  // no bank: nothing paid
+  bare->OnCollect();  // no bank of its own: the ledger pays it all the same
   bare->Disappear([&] { ++closed; });
   game.RunFor(0.45);
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(bare->active());
-  EXPECT_EQ(bank->bank(), 1000);
+  EXPECT_EQ(bank->bank(), 1050) << "the screen's bank shows it";
+  EXPECT_EQ(Saved().coins, 1050);
 }
 
 // --- the shine

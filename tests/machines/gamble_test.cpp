@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "Coins.h"
 #include "GambleScene.h"
 #include "online/CSAdMobManager.h"
 #include "platform/Tween.h"
@@ -204,8 +205,8 @@ TEST_F(GambleTest, DealIsFiveCardsSlidingIn) {
 
 TEST_F(GambleTest, StakeWonThreeTimesAndCollectedPaysEightfold) {
   Script({kThreeAgainstAces, kThreeAgainstAces, kThreeAgainstAces, kThreeAgainstAces});
-  settings->coins(1000);
-  bank->bank(1000);
+  Balance(1000);
+  Balance(1000);
   Open(150);
 
   // Collect does nothing before the first win.
@@ -244,8 +245,8 @@ TEST_F(GambleTest, StakeWonThreeTimesAndCollectedPaysEightfold) {
 
 TEST_F(GambleTest, LostDealTakesTheStakeAndCloses) {
   Script({kThreeAgainstAces});
-  settings->coins(1000);
-  bank->bank(1000);
+  Balance(1000);
+  Balance(1000);
   Open(150);
   ASSERT_TRUE(TapCard(4));  // three against three: lost
   EXPECT_FALSE(panel.gamble->interactable());
@@ -263,7 +264,7 @@ TEST_F(GambleTest, LostDealTakesTheStakeAndCloses) {
 
 TEST_F(GambleTest, CollectBeforeTheNextDealPaysTheStakeUndoubled) {
   Script({kThreeAgainstAces, kThreeAgainstAces});
-  settings->coins(0);
+  Balance(0);
   Open(150);
   ASSERT_TRUE(TapCard(2));  // an ace
   game.RunFor(0.5);
@@ -359,7 +360,7 @@ TEST_F(GambleTest, TheCollectedStakeCanBeDoubledByAVideo) {
   Build([&] { ads = Make<CSAdMobManager>("Ads"); });
   game.RunFor(LocalAdSettings().loadSeconds + 0.05);
   ASSERT_TRUE(ads->rewardBasedVideo()->IsLoaded());
-  settings->coins(0);
+  Balance(0);
 
   Open(150);
   ASSERT_TRUE(TapCard(1));
@@ -412,8 +413,8 @@ class GambleQuit : public GambleTest, public ::testing::WithParamInterface<QuitM
 
 TEST_P(GambleQuit, PaysOnlyWhatWasWon) {
   Script({kThreeAgainstAces, kThreeAgainstAces});
-  settings->coins(1000);
-  bank->bank(1000);
+  Balance(1000);
+  Balance(1000);
   Open(150);
   if (GetParam().moment == Moment::AfterALosingPick) {
     ASSERT_TRUE(TapCard(4));  // three against three: lost

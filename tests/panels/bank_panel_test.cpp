@@ -1,11 +1,11 @@
 #include <string>
 
+#include "Coins.h"
 #include "PanelTestScene.h"
 #include "panels/CSBankCoinPanel.h"
 #include "platform/Particles.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "store/CSIAPManager.h"
 
 namespace slots::testing {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 class BankPanel : public PanelTest {
  protected:
   void Open(float coins, bool formatText = false) {
-    settings->coins(coins);
+    Balance(coins);
     Build([&] {
       GameObject* top = Make("TopPanel");
       bank = top->AddComponent<CSBankCoinPanel>();
@@ -46,21 +46,23 @@ TEST_F(BankPanel, ReadsTheSavedBalanceWithoutSavingOrNotifying) {
 
 TEST_F(BankPanel, TakingCoinsShowsSavesAndNotifiesOnce) {
   Open(1000);
-  bank->Add(-100, false);
+  bank->Add(Coins(-100), false);
   EXPECT_EQ(shown(), "900.00");
   EXPECT_EQ(bank->bank(), 900);
   EXPECT_EQ(Saved().coins, 900);
   EXPECT_EQ(notified, 1);
   EXPECT_EQ(notifiedWith, 900);
   EXPECT_EQ(rec->count("slot_coins"), 0);
-  // Nothing guards the balance: callers check first.
-  bank->Add(-1000, false);
-  EXPECT_EQ(Saved().coins, -100);
+  // The ledger refuses a balance below nothing; the bank shows what it holds.
+  EXPECT_FALSE(bank->Add(Coins(-1000), false));
+  EXPECT_EQ(Saved().coins, 900);
+  EXPECT_EQ(shown(), "900.00");
+  EXPECT_EQ(notified, 1);
 }
 
 TEST_F(BankPanel, CountUpIsFinalAtOnceAndOnlyTheLabelLags) {
   Open(1000);
-  bank->AddWithAnimation(500, 1);
+  bank->AddWithAnimation(Coins(500), 1);
   EXPECT_EQ(bank->bank(), 1500);
   EXPECT_EQ(Saved().coins, 1500);
   EXPECT_EQ(notified, 1);
@@ -73,7 +75,7 @@ TEST_F(BankPanel, CountUpIsFinalAtOnceAndOnlyTheLabelLags) {
   EXPECT_EQ(shown(), "1500.00");
   EXPECT_EQ(rec->count("slot_coins"), 1);
   // Add(x, true) is the same count-up over one second.
-  bank->Add(20, true);
+  bank->Add(Coins(20), true);
   EXPECT_EQ(bank->bank(), 1520);
   EXPECT_EQ(rec->count("slot_coins"), 2);
 }
@@ -81,7 +83,7 @@ TEST_F(BankPanel, CountUpIsFinalAtOnceAndOnlyTheLabelLags) {
 TEST_F(BankPanel, CountUpRunsWhileTheGameIsFrozen) {
   Open(0);
   Time::timeScale(0);
-  bank->AddWithAnimation(100, 1);
+  bank->AddWithAnimation(Coins(100), 1);
   game.RunFor(1.05);
   EXPECT_EQ(shown(), "100.00");
 }
@@ -96,34 +98,35 @@ TEST_F(BankPanel, FormatsShortOrWithTwoDecimals) {
        {Case{12.5f, false, "12.50"}, Case{0, false, "0.00"}, Case{1234567.f, false, "1234567.00"},
         Case{1500, true, "1.50K"}, Case{500, true, "500"}, Case{2500000, true, "2.50M"}}) {
     Open(0, c.formatText);
-    bank->bank(c.value);
+    Balance(c.value);
     EXPECT_EQ(shown(), c.shown) << c.value;
     EXPECT_EQ(bank->Format(c.value), c.shown);
   }
 }
 
+// The bank is a view: what the ledger pays elsewhere (a purchase) shows at once.
 TEST_F(BankPanel, APurchaseWhileEnabledAddsThePackAtOnceWithoutSound) {
   Open(1000);
-  Product product;
-  product.definition.id = "com.slotsgame.slots.pack1";
-  const CSIAPProduct pack{"com.slotsgame.slots.pack1", CSIAPProduct::Type::Consumable, 10000};
-  CSIAPManager::handleSuccessPurchase.Invoke(product, &pack);
+  CSLedger& ledger = settings->ledger;
+  const CSCoinChange pack{CSCoinReason::Purchase, "tx-1", 10000, nullptr};
+  ASSERT_TRUE(ledger.Apply(pack));
   EXPECT_EQ(bank->bank(), 11000);
   EXPECT_EQ(shown(), "11000.00");
   EXPECT_EQ(Saved().coins, 11000);
+  EXPECT_EQ(notified, 1);
   EXPECT_EQ(rec->count("slot_coins"), 0);
-  // An unknown product pays nothing.
-  CSIAPManager::handleSuccessPurchase.Invoke(product, nullptr);
+  // The same transaction again pays nothing.
+  EXPECT_FALSE(ledger.Apply(pack));
   EXPECT_EQ(bank->bank(), 11000);
-  // A disabled panel does not listen.
+  // A disabled panel does not listen, and catches up when enabled again.
   bank->enabled(false);
-  CSIAPManager::handleSuccessPurchase.Invoke(product, &pack);
+  ASSERT_TRUE(ledger.Apply({CSCoinReason::Purchase, "tx-2", 10000, nullptr}));
   EXPECT_EQ(bank->bank(), 11000);
   bank->enabled(true);
-  CSIAPManager::handleSuccessPurchase.Invoke(product, &pack);
   EXPECT_EQ(bank->bank(), 21000);
+  EXPECT_EQ(shown(), "21000.00");
   GameObject::DestroyImmediate(bank->gameObject());
-  EXPECT_TRUE(CSIAPManager::handleSuccessPurchase.empty());
+  EXPECT_TRUE(ledger.ChangedEvent.empty());
 }
 
 TEST_F(BankPanel, CoinsFlyToTheIconWhileTheLabelCountsForTheEffectsDuration) {
@@ -137,7 +140,7 @@ TEST_F(BankPanel, CoinsFlyToTheIconWhileTheLabelCountsForTheEffectsDuration) {
     from = Make("DailyReward");
     from->transform().localPosition({-300, -200});
   });
-  bank->Add(200, from);
+  bank->Add(Coins(200), from);
   EXPECT_EQ(bank->bank(), 200);
   GameObject* copy = nullptr;
   for (size_t i = 0; i < bank->gameObject()->childCount(); ++i) {
@@ -162,7 +165,7 @@ TEST_F(BankPanel, CoinsFlyToTheIconWhileTheLabelCountsForTheEffectsDuration) {
 
 TEST_F(BankPanel, DestroyingThePanelStopsItsCount) {
   Open(0);
-  bank->AddWithAnimation(100, 1);
+  bank->AddWithAnimation(Coins(100), 1);
   Ref<Label> label = bank->text;
   label->gameObject()->SetParent(nullptr);  // the label outlives the panel
   GameObject::DestroyImmediate(bank->gameObject());

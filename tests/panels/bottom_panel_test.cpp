@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "Coins.h"
 #include "PanelTestScene.h"
 #include "core/CSLoadingState.h"
 #include "panels/CSBankCoinPanel.h"
@@ -27,7 +28,7 @@ class RecordingBottomPanel : public CSBottomPanel {
 class BetPanel : public PanelTest {
  protected:
   void Open(float coins, int32_t minBet = 100, int32_t maxStep = 10) {
-    settings->coins(coins);
+    Balance(coins);
     Build([&] {
       GameObject* canvas = Make("Canvas");
       GameObject* top = Make("TopPanel", canvas);
@@ -102,7 +103,7 @@ TEST_F(BetPanel, CanSpinWhenTheBalanceCoversTheBet) {
   Open(399.5f);
   panel->totalBet(400);
   EXPECT_FALSE(panel->CanSpin());
-  bank->bank(400);
+  Balance(400);
   EXPECT_TRUE(panel->CanSpin());
 }
 
@@ -156,7 +157,7 @@ TEST_F(BetPanel, EachPaidSpinGivesTheBetAsExperience) {
 
 TEST_F(BetPanel, TopBarAddsCoinsWithTheCountAndExperienceWithoutParticle) {
   Open(100);
-  topPanel->AddCoins(50);
+  topPanel->AddCoins(Coins(50));
   EXPECT_EQ(bank->bank(), 150);
   EXPECT_EQ(rec->count("slot_coins"), 1);
   topPanel->AddXPValue(40);
@@ -236,7 +237,7 @@ TEST_F(LeavingTheMachine, AnyWayOutCreditsItExactlyOnce) {
     game.Step();
     EXPECT_EQ(settings->coins(), 1250);
     EXPECT_EQ(Saved().coins, 1250);
-    settings->coins(0);
+    Balance(0);
   }
 }
 
@@ -249,7 +250,7 @@ TEST(LeavingTheMachineBy, QuittingTheGameCreditsIt) {
     CSBottomPanel* bar = nullptr;
     session.world().Build(
         [&] { service = GameObject::Create("Settings")->AddComponent<CSGameSettings>(); });
-    service->coins(10);
+    Balance(10);
     session.world().Build([&] {
       auto* b = GameObject::Create("Coins")->AddComponent<CSBankCoinPanel>();
       bar = GameObject::Create("BottomPanel")->AddComponent<CSBottomPanel>();
@@ -280,9 +281,9 @@ TEST_F(LeavingTheMachine, ACollectedOrEmptyWinIsNotPaidAgain) {
   Open(1000);
   panel->win(250);
   // The next spin collects it, as the reels do, and takes the bet.
-  bank->Add(panel->win(), false);
+  bank->Add(Coins(panel->win()), false);
   panel->win(0);
-  bank->Add(-100, false);
+  bank->Add(Coins(-100), false);
   EXPECT_EQ(bank->bank(), 1150);
   SceneManager::LoadScene("GameLobby");
   game.Step();

@@ -217,3 +217,31 @@ TEST_F(Script, ScreenshotGoesToTheHostAndATapOnNothingIsNoted) {
 
 }  // namespace
 }  // namespace slots
+
+namespace slots {
+namespace {
+
+// `onscreen` without a window: the drawn rectangle against the window's, at the size
+// `window` gives the layout.
+TEST_F(Script, OnscreenChecksTheDrawnRectangleAgainstTheWindow) {
+  EXPECT_EQ(Run("window 1920x1080\nassert window == 1920x1080\nonscreen Canvas/Spin\n"), 0)
+      << _err.str();
+  EXPECT_NE(_err.str().find("only the rectangle was checked"), std::string::npos) << _err.str();
+  // 200 units wide at (100, -50): at 400x400 the world factor is 400/1920, and the
+  // spin's right edge (200 units) lies inside; moved to 900 it does not.
+  EXPECT_EQ(Run("window 400x400\nonscreen Canvas/Spin\n"), 0) << _err.str();
+  _game.world().FindPath("Canvas/Spin")->transform().localPosition({900, 0});
+  EXPECT_EQ(Run("onscreen Canvas/Spin\n"), 1);
+  EXPECT_EQ(_err.str().rfind("t.script:1: onscreen Canvas/Spin: drawn at ", 0), 0u) << _err.str();
+  EXPECT_NE(_err.str().find("not inside the 400x400 window"), std::string::npos) << _err.str();
+  EXPECT_EQ(Run("onscreen Canvas/Hidden\n"), 1);
+  EXPECT_EQ(_err.str(), "t.script:1: onscreen Canvas/Hidden: it is not shown\n");
+  for (const char* bad :
+       {"window 10x10", "window wide", "window 800x600x2", "onscreen Canvas/Nope"}) {
+    EXPECT_EQ(Run(bad), 1) << bad;
+    EXPECT_EQ(_err.str().rfind("t.script:1: ", 0), 0u) << bad << ": " << _err.str();
+  }
+}
+
+}  // namespace
+}  // namespace slots

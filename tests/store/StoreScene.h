@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Coins.h"
 #include "HeadlessGame.h"
 #include "SavedGame.h"
 #include "core/CSGameSettings.h"
@@ -34,7 +35,7 @@ inline void ForgetEverything() {
   AuthService::SetDefaultInstance(nullptr);
   CSSaveFile(SavePath()).Delete();
   for (const char* f :
-       {LocalPurchaseService::kFileName, CSPurchaseLedger::kFileName, LocalAdSettings::kFileName,
+       {LocalPurchaseService::kFileName, CSLedger::kOldPurchasesFile, LocalAdSettings::kFileName,
         LocalStoreSettings::kFileName, "account_session.json", "accounts.db", "outbox.txt"})
     std::filesystem::remove(DataFile(f));
 }
@@ -78,7 +79,7 @@ struct StoreScene {
       }
       this->store = BuildStorePanel(canvas, bank);
     });
-    if (coins >= 0 && bank) bank->bank(coins);
+    if (coins >= 0 && bank) Balance(coins);
   }
   // A player registers by e-mail on this device's own account service.
   void SignIn() {

@@ -168,8 +168,8 @@ TEST_F(Purchases, APendingPurchaseIsDeliveredAgainAtTheNextStart) {
   EXPECT_TRUE(scene.service->Pending().empty());
 }
 
-// The game stopped after the credit began: the saved balance tells whether it landed.
-TEST_F(Purchases, AnUnfinishedCreditIsSettledByTheSavedBalance) {
+// An older game stopped after its credit began: the saved balance tells whether it landed.
+TEST_F(Purchases, AnOlderGamesUnfinishedCreditIsSettledByTheSavedBalance) {
   for (const bool landed : {true, false}) {
     SCOPED_TRACE(landed ? "the credit reached the save" : "it did not");
     ForgetEverything();
@@ -183,17 +183,18 @@ TEST_F(Purchases, AnUnfinishedCreditIsSettledByTheSavedBalance) {
     const nlohmann::json ledger = {
         {"credited", nlohmann::json::array()},
         {"crediting", {{"transactionId", "local-7"}, {"before", 10.0}, {"after", 50010.0}}}};
-    std::ofstream(DataFile(CSPurchaseLedger::kFileName)) << ledger.dump();
+    std::ofstream(DataFile(CSLedger::kOldPurchasesFile)) << ledger.dump();
     scene.Launch();
     scene.Started();
     EXPECT_EQ(scene.bank->bank(), 50010);
-    EXPECT_FALSE(scene.iap->ledger()->crediting());
+    EXPECT_FALSE(std::filesystem::exists(DataFile(CSLedger::kOldPurchasesFile)))
+        << "the save holds it now";
   }
 }
 
 TEST_F(Purchases, DamagedRecordsAreMovedAsideAndTheGameGoesOn) {
   std::ofstream(DataFile(LocalPurchaseService::kFileName)) << "{not json";
-  std::ofstream(DataFile(CSPurchaseLedger::kFileName)) << "[1,";
+  std::ofstream(DataFile(CSLedger::kOldPurchasesFile)) << "[1,";
   scene.Launch();
   scene.Started();
   EXPECT_TRUE(std::filesystem::exists(DataFile("credited_purchases.json.damaged")));
@@ -226,7 +227,7 @@ TEST_F(Purchases, RestoringOnAnAppleStoreBringsBackWhatWasNotUsedUpOnce) {
 
   // A new device with the same store account: the pass comes back, the coins do not.
   CSSaveFile(SavePath()).Delete();
-  std::filesystem::remove(DataFile(CSPurchaseLedger::kFileName));
+  std::filesystem::remove(DataFile(CSLedger::kOldPurchasesFile));
   scene.Launch(With(Outcome::Bought, true), WithVipPass());
   scene.Started();
   scene.iap->RestorePurchases();

@@ -30,6 +30,7 @@ std::unique_ptr<HeadlessGame> HeadlessGame::Open(const std::string& scene, uint6
 void HeadlessGame::Step(double seconds) {
   DeviceClock::Advance(TimeSpan::FromSeconds(seconds));
   _world->Step(seconds);
+  if (frameHook) frameHook();
 }
 
 void HeadlessGame::RunFor(double seconds, double frame) {

@@ -33,6 +33,8 @@ class HeadlessGame {
 
   // One frame of `seconds` real time; the device clock moves with it.
   void Step(double seconds = kFrame);
+  // Run after every frame (tests that stop the game between two frames).
+  static inline void (*frameHook)() = nullptr;
   // Whole frames of `frame` seconds until `seconds` have passed (the last one shorter).
   void RunFor(double seconds, double frame = kFrame);
   // Frames until `done` holds, at most `maxSeconds`; false when it never held.

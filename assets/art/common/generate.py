@@ -362,6 +362,13 @@ def celebration():
     for x, y, r in ((110, 60, 26), (700, 80, 30), (660, 220, 18), (150, 210, 20)):
         sparkle(s, x, y, r)
     save(s, G, "mega_win_title")
+    s = SVG(800, 260)
+    rays(s, 400, 130, 380, n=20, clip=(0, 0, 800, 260), opacity=0.5, color="#ffc8f4")
+    s.text("EPIC", 400, 60, 70, fill=s.lin([(0, "#ffffff"), (0.4, "#ff9cf0"), (1, "#9b1ee0")]), outline="#2e0645", weight=0.26)
+    s.text("WIN!", 400, 175, 110, fill=s.lin([(0, "#ffffff"), (0.4, "#ff9cf0"), (1, "#9b1ee0")]), outline="#2e0645", weight=0.26)
+    for x, y, r in ((110, 60, 26), (700, 80, 30), (660, 220, 18), (150, 210, 20), (400, 240, 14)):
+        sparkle(s, x, y, r)
+    save(s, G, "epic_win_title")
     s = SVG(300, 600)
     g = s.lin([(0, "#ffffff", 0), (0.35, "#ffffff", 0.15), (0.5, "#ffffff", 0.75), (0.65, "#ffffff", 0.15), (1, "#ffffff", 0)], 0, 0, 1, 0)
     s.poly([(110, 0), (230, 0), (190, 600), (70, 600)], fill=g)

@@ -12,14 +12,17 @@
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/DeviceClock.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/backend/sdl/SdlAudio.h"
 #include "platform/backend/sdl/SdlPainter.h"
 #include "platform/backend/sdl/SdlSceneRenderer.h"
+#include "platform/backend/sdl/WebPage.h"
 #include "platform/ui/DrawOrder.h"
 #include "platform/ui/FrameSignature.h"
+#include "platform/ui/Graphic.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -250,6 +253,33 @@ void SdlBackend::Render(World& world) {
   _scene->Draw(world, pixelWidth(), pixelHeight());
 }
 
+void SdlBackend::Resize(int w, int h) {
+  SDL_SetWindowSize(_window, w, h);
+  Redraw();
+}
+
+bool SdlBackend::ReadFrame(World& world, const GameObject* hidden, std::vector<uint32_t>& pixels,
+                           std::string& error) {
+  const int w = pixelWidth(), h = pixelHeight();
+  world.system<PointerInput>().SetScreenSize(w, h);
+  std::vector<UIDrawItem> items = CollectDrawOrder(world);
+  if (hidden)
+    std::erase_if(items, [&](const UIDrawItem& item) {
+      for (const GameObject* g = item.graphic->gameObject(); g; g = g->parent())
+        if (g == hidden) return true;
+      return false;
+    });
+  _scene->Draw(world, w, h, items);
+  pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) !=
+      0) {
+    error = SDL_GetError();
+    return false;
+  }
+  Redraw();  // what is on screen is not this
+  return true;
+}
+
 void SdlBackend::Present() {
   SDL_RenderPresent(_renderer);
 }
@@ -328,6 +358,7 @@ EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
   if (Module.slotsFrameStart !== undefined) {
     var work = Module.slotsFrameWork || (Module.slotsFrameWork = []);
     if (work.length < 20000) work.push([now, now - Module.slotsFrameStart]);
+    if (Module.slotsFrameDone) Module.slotsFrameDone(now - Module.slotsFrameStart);
   }
   Module.slotsFirstFrame = true;
   await new Promise(function(resolve) { requestAnimationFrame(resolve); });
@@ -370,6 +401,11 @@ void SdlBackend::WaitForNextFrame(int fps, bool presented) {
 
 bool SdlBackend::Frame(World& world) {
   if (!PumpEvents(world)) return false;
+#ifdef __EMSCRIPTEN__
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(_window, &ww, &wh);
+  SyncWebPage(world, static_cast<float>(ww) / static_cast<float>(std::max(pixelWidth(), 1)));
+#endif
   const Uint64 now = SDL_GetPerformanceCounter();
   const double dt =
       static_cast<double>(now - _lastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -17,6 +17,7 @@ struct SDL_Renderer;
 namespace slots {
 
 class World;
+class GameObject;
 class Painter;
 class SceneRenderer;
 class SdlAudio;
@@ -70,6 +71,13 @@ class SdlBackend : public ScreenCapture {
   // between them, and one drawn exactly is kept at once.
   static constexpr int kSettleDelay = 6;
   static constexpr int kSettleFrames = 8;
+
+  // The window takes w x h window points (a turned phone, a dragged edge).
+  void Resize(int w, int h);
+  // The frame as the world draws it now, leaving out `hidden` and what lies under it
+  // (null: nothing), as 0xAARRGGBB pixels row by row. Not shown.
+  bool ReadFrame(World& world, const GameObject* hidden, std::vector<uint32_t>& pixels,
+                 std::string& error);
 
   int pixelWidth() const;
   int pixelHeight() const;
