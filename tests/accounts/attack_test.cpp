@@ -243,7 +243,10 @@ TEST_F(Attack, HundredsOfSlowClientsDoNotDelayOthers) {
 TEST_F(Attack, OneAddressGetsNoMoreThanItsShareOfConnections) {
   std::vector<std::unique_ptr<Raw>> held;
   for (int i = 0; i < 8; ++i) held.push_back(std::make_unique<Raw>(server.port, "127.0.0.9"));
-  for (auto& h : held) h->Send("G");  // accepted and waiting
+  for (auto& h : held) {  // answered, so surely let in, and kept alive
+    h->Send(kHealth);
+    ASSERT_EQ(h->Status(2000), 200);
+  }
   Raw ninth(server.port, "127.0.0.9");
   ninth.Send(kHealth);
   EXPECT_EQ(ninth.Status(1000), 503);
