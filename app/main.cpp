@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CSDataLock.h"
 #include "core/SoundClips.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -25,6 +26,8 @@
 #include "scenes/Scenes.h"
 #include "ui/CSFPSDisplay.h"
 #ifdef SLOTS_HAVE_SDL
+#include <SDL.h>
+
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
 #ifdef __EMSCRIPTEN__
@@ -207,6 +210,21 @@ int Main(int argc, char** argv) {
   if (!Parse(argc, argv, o, error)) return Usage(error.c_str());
   Debug::Echo(true);
 
+  // A second copy on the same saved game would save over the first one's coins.
+  std::string holder;
+  if (!CSDataLock::AcquireDataFolder(&holder)) {
+    const std::string why = "The game is already running (" + holder + ") on the saved game in " +
+                            Application::persistentDataPath() +
+                            ". Close it before starting another copy.";
+    std::fprintf(stderr, "slots: %s\n", why.c_str());
+#ifdef SLOTS_HAVE_SDL
+    if (!o.headless)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Slots is already running", why.c_str(),
+                               nullptr);
+#endif
+    return 4;
+  }
+
   CSFPSDisplay::showAtStart = o.fps;
   World world;
   RegisterScenes(world);
@@ -238,9 +256,14 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 3;
   }
-  // Made after the first frame, each before it is first heard.
+  // Made after the first frame, each before it is first heard; the audio system hands
+  // the finished ones over every frame, whether or not the scene plays anything yet.
   SoundClips::LoadInBackground();
+  world.system<AudioSystem>();
   WindowHost host(world, *backend);
+  // How many frames the window drew and kept: what a screen at rest costs.
+  ScriptValues::Register("framesDrawn",
+                         [b = backend.get()] { return std::to_string(b->framesDrawn()); });
   world.LoadScene(o.scene);
 #ifdef __EMSCRIPTEN__
   if (!o.script.empty()) {

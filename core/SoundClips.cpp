@@ -10,6 +10,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include "platform/script/Script.h"
+
 namespace slots {
 namespace {
 
@@ -504,11 +506,17 @@ void SoundClips::LoadInBackground() {
     return;
   }
 #ifdef __EMSCRIPTEN__
-  constexpr bool kThreads = false;  // the page is built without threads
+  // The page has no threads: a clip made during play holds a frame for a third of a
+  // second, so they are all made here, before the first frame, as before.
+  LoadAll();
 #else
-  constexpr bool kThreads = true;
+  Audio::SetBackend(std::make_unique<SoundClipLoader>(Audio::ReleaseBackend(), true));
 #endif
-  Audio::SetBackend(std::make_unique<SoundClipLoader>(Audio::ReleaseBackend(), kThreads));
+  // For scripts and benchmarks that must not count the clips' making: wait until 0.
+  ScriptValues::Register("soundClipsPending", [] {
+    const auto* loader = dynamic_cast<const SoundClipLoader*>(&Audio::backend());
+    return std::to_string(loader ? Names().size() - loader->loaded() : 0);
+  });
 }
 
 // --- the loader

@@ -108,9 +108,14 @@ void CSReels::Spin() {
   // spin goes ahead.
   if (!_freeGame && basePanel->win() > 0) {
     const float pending = basePanel->win();
-    basePanel->win(0);  // first: the save that credits it writes the journal without it
+    // The save that credits it writes the journal without it.
+    Ref<CSBottomPanel> bar = basePanel;
     if (coins && CSLedger::instance())
-      coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Win, pending), false);
+      coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Win, pending,
+                                             [bar] {
+                                               if (bar) bar->win(0);
+                                             }),
+                 false);
   }
   CSJournal* journal = Journal(*this);
   if (basePanel->CanSpin()) {
@@ -161,10 +166,19 @@ void CSReels::Spin() {
   }
 }
 
+void CSReels::LandNext(const std::vector<CSSymbolType>& kinds) {
+  _landNext = kinds;
+}
+
 // What the player has seen of a spin stays what it is, should it be played out.
 void CSReels::ReelStopped(int32_t column) {
-  CSJournal* journal = Journal(*this);
   CSReel* r = ReelAt(column);
+  if (r && _landNext.size() == static_cast<size_t>(kReelCount) * 3) {
+    for (int32_t row = 0; row < 3; ++row)
+      if (CSSymbol* s = (*r)[row]) s->SetType(_landNext[static_cast<size_t>(column * 3 + row)]);
+    if (column == kReelCount - 1) _landNext.clear();
+  }
+  CSJournal* journal = Journal(*this);
   if (!journal || !journal->spin() || !r) return;
   std::vector<int32_t> kinds;
   for (int32_t row = 0; row < 3; ++row)
@@ -259,8 +273,9 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
   }
   _reelsAnimation->StartAnimatePlayLines(paylines);
   if (!celebrate) return;
-  // The endless cycle shows each line for 1.5 s with 0.5 s between: once round.
-  const float once = 2.0f * static_cast<float>(paylines.size()) - 0.5f;
+  // The endless cycle shows each line for 1.5 s with 0.5 s between: once round,
+  // or the first two lines of many.
+  const float once = 2.0f * static_cast<float>(std::min<size_t>(paylines.size(), 2)) - 0.5f;
   Ref<CSWinCelebration> show = celebration;
   const int32_t bet = _spinBet;
   _celebrate = Tween::DelayedCall(gameObject(), once, [show, win, bet] {
