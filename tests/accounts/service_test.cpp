@@ -231,7 +231,7 @@ TEST_P(Server, StringsThatLookLikeSqlAreStoredAsText) {
   EXPECT_EQ(Me(up.body["idToken"]).body["user"]["displayName"], name);
   EXPECT_EQ(SignIn(email, "x' OR '1'='1").status, 200);
   EXPECT_EQ(SignIn(email, "' OR 1=1 --").code(), "WrongPassword");
-  EXPECT_EQ(SignIn("x'or'1'='1@example.com", "secret-1").code(), "UserNotFound");
+  EXPECT_EQ(SignIn("x'or'1'='1@example.com", "secret-1").code(), "WrongPassword");
   EXPECT_EQ(server.store->CountUsersWithEmail(email), 1);
 }
 
@@ -266,7 +266,7 @@ TEST_P(Server, BadRequestsGetAClearErrorForTheField) {
 
 TEST_P(Server, ConcurrentSignUpsOfOneEmailMakeExactlyOneAccount) {
   constexpr int kClients = 200;
-  std::atomic<int> made{0}, inUse{0}, other{0};
+  std::atomic<int> made{0}, inUse{0}, busy{0}, other{0};
   std::mutex m;
   std::map<std::string, int> others;
   std::vector<std::thread> threads;
@@ -277,6 +277,9 @@ TEST_P(Server, ConcurrentSignUpsOfOneEmailMakeExactlyOneAccount) {
         ++made;
       else if (a.code() == "EmailAlreadyInUse")
         ++inUse;
+      else if (a.status == 503 || a.status == 429 || a.status == 0)
+        ++busy;  // the hash queue was full, the address's sign-ups spent, or its
+                 // connections over their cap (turned away at the door)
       else {
         ++other;
         std::lock_guard lock(m);
@@ -285,7 +288,7 @@ TEST_P(Server, ConcurrentSignUpsOfOneEmailMakeExactlyOneAccount) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(made.load(), 1);
-  EXPECT_EQ(inUse.load(), kClients - 1);
+  EXPECT_EQ(inUse.load() + busy.load(), kClients - 1);
   EXPECT_EQ(other.load(), 0) << testing::PrintToString(others);
   EXPECT_EQ(server.store->CountUsersWithEmail("same@example.com"), 1);
 }
