@@ -27,7 +27,6 @@ function(slots_test name dir)
     return()
   endif()
   add_executable(${name} ${sources})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${SLOTS_UNITY_TESTS})
   # What nearly every test file includes, parsed once per program.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector>
     <memory> <functional>)
