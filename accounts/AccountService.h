@@ -3,11 +3,11 @@
 // from how requests arrive (Router.h) and where records live (Store.h). It
 // keeps nothing between calls but in the store, so any number of servers on
 // one store answer alike. Thread-safe.
+#include <condition_variable>
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 #include <string>
 #include <variant>
 
@@ -83,6 +83,20 @@ struct PhoneAnswer {
   std::string verificationId;
   std::string resendToken;
   std::string code;
+};
+
+// At most so many passwords hashed at once, with a bounded wait for a turn: work
+// beyond that is refused rather than queued behind clients that may have gone.
+class HashSlots {
+ public:
+  explicit HashSlots(int slots) : _free(slots) {}
+  bool Take(int64_t waitMs);
+  void Give();
+
+ private:
+  std::mutex _mutex;
+  std::condition_variable _freed;
+  int _free;
 };
 
 class AccountService {
@@ -162,7 +176,7 @@ class AccountService {
   std::string _key;        // signs identity tokens and keys code digests
   std::string _dummyHash;  // checked for unknown accounts, so they take as long
   std::once_flag _dummyOnce;
-  std::counting_semaphore<64> _hashing;
+  HashSlots _hashing;
   SocialService _social{*this};
 };
 
