@@ -3,6 +3,7 @@
 // from how requests arrive (Router.h) and where records live (Store.h). It
 // keeps nothing between calls but in the store, so any number of servers on
 // one store answer alike. Thread-safe.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <initializer_list>
@@ -85,13 +86,25 @@ struct PhoneAnswer {
   std::string code;
 };
 
-// At most so many passwords hashed at once, with a bounded wait for a turn: work
-// beyond that is refused rather than queued behind clients that may have gone.
+// At most a number of password hashes at once; a caller waits a while at most for its
+// turn. A mutex and a condition rather than std::counting_semaphore, whose timed wait the
+// browser build's C library does not have.
 class HashSlots {
  public:
-  explicit HashSlots(int slots) : _free(slots) {}
-  bool Take(int64_t waitMs);
-  void Give();
+  explicit HashSlots(int count) : _free(count) {}
+  bool try_acquire_for(std::chrono::milliseconds wait) {
+    std::unique_lock lock(_mutex);
+    if (!_freed.wait_for(lock, wait, [this] { return _free > 0; })) return false;
+    --_free;
+    return true;
+  }
+  void release() {
+    {
+      std::lock_guard lock(_mutex);
+      ++_free;
+    }
+    _freed.notify_one();
+  }
 
  private:
   std::mutex _mutex;
