@@ -201,31 +201,10 @@ std::optional<Error> AccountService::Take(
 
 // --- passwords
 
-bool HashSlots::Take(int64_t waitMs) {
-  std::unique_lock lock(_mutex);
-#ifdef __EMSCRIPTEN__
-  // The page runs on one thread, with no timed waits: nobody else can hold a turn.
-  (void)waitMs;
-#else
-  _freed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return _free > 0; });
-#endif
-  if (_free == 0) return false;
-  --_free;
-  return true;
-}
-
-void HashSlots::Give() {
-  {
-    std::lock_guard lock(_mutex);
-    ++_free;
-  }
-  _freed.notify_one();
-}
-
 std::string AccountService::Hash(const std::string& password) {
-  if (!_hashing.Take(_settings.hashWaitMs)) return {};
+  if (!_hashing.try_acquire_for(std::chrono::milliseconds(_settings.hashWaitMs))) return {};
   std::string h = HashPassword(password, _settings.cost);
-  _hashing.Give();
+  _hashing.release();
   return h;
 }
 
@@ -234,9 +213,10 @@ std::optional<bool> AccountService::Check(const std::string& encoded, const std:
     std::call_once(_dummyOnce, [this] {
       _dummyHash = HashPassword("not a password of anyone", _settings.cost);
     });
-  if (!_hashing.Take(_settings.hashWaitMs)) return std::nullopt;
+  if (!_hashing.try_acquire_for(std::chrono::milliseconds(_settings.hashWaitMs)))
+    return std::nullopt;
   const bool ok = VerifyPassword(encoded.empty() ? _dummyHash : encoded, password);
-  _hashing.Give();
+  _hashing.release();
   return ok && !encoded.empty();
 }
 
