@@ -27,9 +27,6 @@ function(slots_test name dir)
     return()
   endif()
   add_executable(${name} ${sources})
-  # What nearly every test file includes, parsed once per program.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector>
-    <memory> <functional>)
   target_link_libraries(${name} PRIVATE ${ARGN} slots_testing GTest::gtest GTest::gmock Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SLOTS_ASSETS_DIR=${SLOTS_ASSETS_DIR}")
