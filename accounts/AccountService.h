@@ -3,11 +3,12 @@
 // from how requests arrive (Router.h) and where records live (Store.h). It
 // keeps nothing between calls but in the store, so any number of servers on
 // one store answer alike. Thread-safe.
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 #include <string>
 #include <variant>
 
@@ -85,6 +86,32 @@ struct PhoneAnswer {
   std::string code;
 };
 
+// At most a number of password hashes at once; a caller waits a while at most for its
+// turn. A mutex and a condition rather than std::counting_semaphore, whose timed wait the
+// browser build's C library does not have.
+class HashSlots {
+ public:
+  explicit HashSlots(int count) : _free(count) {}
+  bool try_acquire_for(std::chrono::milliseconds wait) {
+    std::unique_lock lock(_mutex);
+    if (!_freed.wait_for(lock, wait, [this] { return _free > 0; })) return false;
+    --_free;
+    return true;
+  }
+  void release() {
+    {
+      std::lock_guard lock(_mutex);
+      ++_free;
+    }
+    _freed.notify_one();
+  }
+
+ private:
+  std::mutex _mutex;
+  std::condition_variable _freed;
+  int _free;
+};
+
 class AccountService {
  public:
   AccountService(AccountStore& store, TextSender& sender, const Clock& clock,
@@ -128,6 +155,10 @@ class AccountService {
 
   static bool ValidEmail(const std::string& email);
   static bool ValidPhone(const std::string& phone);
+  // A number as typed ("+44 (0)7700-900 123", "0044 07700 900123") in E.164
+  // ("+447700900123"): spacing gone, 00 read as +, a trunk 0 after the
+  // country code dropped. Not checked: ValidPhone does that.
+  static std::string E164(const std::string& number);
   // `name` without control characters (C0, DEL, C1), text-direction controls
   // or malformed UTF-8, trimmed: what is shown to other players.
   static std::string CleanName(const std::string& name);
@@ -162,7 +193,7 @@ class AccountService {
   std::string _key;        // signs identity tokens and keys code digests
   std::string _dummyHash;  // checked for unknown accounts, so they take as long
   std::once_flag _dummyOnce;
-  std::counting_semaphore<64> _hashing;
+  HashSlots _hashing;
   SocialService _social{*this};
 };
 
