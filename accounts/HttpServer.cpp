@@ -591,6 +591,7 @@ void HttpServer::Impl::Accept() {
 HttpServer::HttpServer(AccountService& service, ServerOptions options)
     : _impl(std::make_unique<Impl>(service, std::move(options))) {
   const ServerOptions& o = _impl->options;
+  if (o.log) _impl->router.SetLog(o.log);
   if (!o.certFile.empty()) {
     auto& ctx = _impl->tls.emplace(ssl::context::tls_server);
     ctx.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
