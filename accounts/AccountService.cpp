@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace accounts {
@@ -13,6 +14,16 @@ Error Err(std::string code, std::string message, std::string field = "", int sta
 
 Error TooMany() {
   return Err("TooManyRequests", "Too many attempts. Try again later.", "", 429);
+}
+
+Error Busy() {
+  return Err("Unavailable", "The server is busy. Try again shortly.", "", 503);
+}
+
+// One answer whichever of the two was wrong, so that sign-in tells nobody
+// which addresses have accounts.
+Error WrongCredentials() {
+  return Err("WrongPassword", "The email address or password is wrong.", "", 401);
 }
 
 std::string Lower(std::string s) {
@@ -95,37 +106,37 @@ AccountService::AccountService(AccountStore& store, TextSender& sender, const Cl
 
 // --- limits
 
-std::optional<Error> AccountService::Limited(const std::string& key, const Limit& limit) const {
-  const Counter c = _store.Read(key);
+std::optional<Error> AccountService::Take(
+    std::initializer_list<std::pair<std::string, const Limit*>> keys) {
   const int64_t now = _clock.NowMs();
-  if (c.count == 0 || now - c.windowStart >= limit.windowMs) return std::nullopt;
-  if (c.count >= limit.max) return TooMany();
-  if (c.count >= limit.free) {
-    const int64_t wait = int64_t{1000} << std::min(c.count - limit.free, 20);
-    if (now - c.lastAt < wait) return TooMany();
+  std::vector<std::string> taken;
+  for (const auto& [key, limit] : keys) {
+    if (_store.Take(key, now, *limit)) {
+      taken.push_back(key);
+      continue;
+    }
+    for (const auto& k : taken) _store.Refund(k);
+    return TooMany();
   }
   return std::nullopt;
-}
-
-void AccountService::Failed(const std::string& key, const Limit& limit) {
-  _store.Hit(key, _clock.NowMs(), limit.windowMs);
 }
 
 // --- passwords
 
 std::string AccountService::Hash(const std::string& password) {
-  _hashing.acquire();
+  if (!_hashing.try_acquire_for(std::chrono::milliseconds(_settings.hashWaitMs))) return {};
   std::string h = HashPassword(password, _settings.cost);
   _hashing.release();
   return h;
 }
 
-bool AccountService::Check(const std::string& encoded, const std::string& password) {
+std::optional<bool> AccountService::Check(const std::string& encoded, const std::string& password) {
   if (encoded.empty())
     std::call_once(_dummyOnce, [this] {
       _dummyHash = HashPassword("not a password of anyone", _settings.cost);
     });
-  _hashing.acquire();
+  if (!_hashing.try_acquire_for(std::chrono::milliseconds(_settings.hashWaitMs)))
+    return std::nullopt;
   const bool ok = VerifyPassword(encoded.empty() ? _dummyHash : encoded, password);
   _hashing.release();
   return ok && !encoded.empty();
@@ -209,10 +220,11 @@ Result<bool> AccountService::SignOut(const std::string& refreshToken) {
 // --- e-mail and password
 
 Result<Session> AccountService::SignUp(const std::string& rawEmail, const std::string& password,
-                                       const std::string&) {
+                                       const std::string& address) {
   const std::string email = Lower(Trim(rawEmail));
   if (auto e = EmailError(email)) return *e;
   if (auto e = CheckPassword(password, true)) return *e;
+  if (auto e = Take({{"signup:address:" + address, &_settings.signUpPerAddress}})) return *e;
   const Error inUse = Err("EmailAlreadyInUse",
                           "The email address is already in use by another account.", "email", 409);
   if (_store.UserByEmail(email)) return inUse;
@@ -220,7 +232,7 @@ Result<Session> AccountService::SignUp(const std::string& rawEmail, const std::s
   u.uid = RandomToken("", 21);
   u.email = email;
   u.passwordHash = Hash(password);
-  if (u.passwordHash.empty()) return Err("InternalError", "The server is busy.", "", 503);
+  if (u.passwordHash.empty()) return Busy();
   u.provider = "password";
   u.createdAt = _clock.NowMs();
   // The unique e-mail decides between sign-ups that raced past the check above.
@@ -233,22 +245,23 @@ Result<Session> AccountService::SignIn(const std::string& rawEmail, const std::s
   const std::string email = Lower(Trim(rawEmail));
   if (auto e = EmailError(email)) return *e;
   if (auto e = CheckPassword(password, false)) return *e;
-  const std::string accountKey = "signin:account:" + email;
+  // Every attempt is counted before its hash, so guesses sent all at once
+  // are counted too; a success takes its count back.
+  const std::string accountKey = "signin:account:" + email + ":" + address;
   const std::string addressKey = "signin:address:" + address;
-  if (auto e = Limited(accountKey, _settings.signInPerAccount)) return *e;
-  if (auto e = Limited(addressKey, _settings.signInPerAddress)) return *e;
-  // Counted before the check, so guesses sent all at once are counted too.
-  if (_store.Hit(accountKey, _clock.NowMs(), _settings.signInPerAccount.windowMs).count >
-      _settings.signInPerAccount.max)
-    return TooMany();
+  if (auto e = Take(
+          {{accountKey, &_settings.signInPerAccount}, {addressKey, &_settings.signInPerAddress}}))
+    return *e;
   const auto u = _store.UserByEmail(email);
-  const bool ok = Check(u ? u->passwordHash : std::string(), password);
+  const auto ok = Check(u ? u->passwordHash : std::string(), password);
   if (!ok) {
-    Failed(addressKey, _settings.signInPerAddress);
-    if (!u) return Err("UserNotFound", "There is no user record for this email.", "email", 404);
-    return Err("WrongPassword", "The password is invalid.", "password", 401);
+    _store.Refund(accountKey);
+    _store.Refund(addressKey);
+    return Busy();
   }
+  if (!*ok) return WrongCredentials();
   _store.Clear(accountKey);
+  _store.Refund(addressKey);
   return OpenSession(*u);
 }
 
@@ -261,17 +274,15 @@ Result<PhoneAnswer> AccountService::SendCode(const std::string& phone,
     return Err("InvalidPhoneNumber",
                "The phone number must be a + and the country code followed by the number.",
                "phoneNumber");
-  const std::string phoneKey = "code:phone:" + phone;
-  const std::string addressKey = "code:address:" + address;
-  if (auto e = Limited(phoneKey, _settings.codePerPhone)) return *e;
-  if (auto e = Limited(addressKey, _settings.codePerAddress)) return *e;
+  // Every code sent counts.
+  if (auto e = Take({{"code:phone:" + phone, &_settings.codePerPhone},
+                     {"code:address:" + address, &_settings.codePerAddress}}))
+    return *e;
   if (!resendToken.empty()) {
     // A re-send retires the earlier code; a token of another number is a new request.
     const auto old = _store.VerificationByResend(Sha256Hex(resendToken));
     if (old && old->phone == phone) _store.UseVerification(old->idHash);
   }
-  Failed(phoneKey, _settings.codePerPhone);  // every code sent counts
-  Failed(addressKey, _settings.codePerAddress);
 
   PhoneAnswer answer;
   answer.verificationId = RandomToken("vf.", 24);
@@ -304,7 +315,7 @@ Result<Session> AccountService::SignInWithPhone(const std::string& verificationI
       !std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); }))
     return Err("InvalidVerificationCode", "The verification code is not valid.", "code");
   const std::string addressKey = "signin:address:" + address;
-  if (auto e = Limited(addressKey, _settings.signInPerAddress)) return *e;
+  if (auto e = Take({{addressKey, &_settings.signInPerAddress}})) return *e;
   const std::string idHash = Sha256Hex(verificationId);
   const auto v = _store.VerificationById(idHash);
   if (!v)
@@ -317,11 +328,10 @@ Result<Session> AccountService::SignInWithPhone(const std::string& verificationI
     _store.UseVerification(idHash);
     return TooMany();
   }
-  if (!ConstantTimeEqual(v->codeHash, HmacSha256Hex(_key, verificationId + ":" + code))) {
-    Failed(addressKey, _settings.signInPerAddress);
+  if (!ConstantTimeEqual(v->codeHash, HmacSha256Hex(_key, verificationId + ":" + code)))
     return Err("InvalidVerificationCode", "The verification code is not valid.", "code");
-  }
   if (!_store.UseVerification(idHash)) return expired;  // another request used it first
+  _store.Refund(addressKey);
   for (int tries = 0; tries < 2; ++tries) {
     if (auto u = _store.UserByPhone(v->phone)) return OpenSession(*u);
     UserRecord u;
@@ -354,13 +364,13 @@ Result<UserRecord> AccountService::UserForSocial(const SocialUser& social) {
 Result<Session> AccountService::SignInWithSocial(const std::string& accessToken,
                                                  const std::string& address) {
   const std::string addressKey = "signin:address:" + address;
-  if (auto e = Limited(addressKey, _settings.signInPerAddress)) return *e;
+  if (auto e = Take({{addressKey, &_settings.signInPerAddress}})) return *e;
   auto social = _social.Owner(accessToken);
   if (!social.ok()) {
-    Failed(addressKey, _settings.signInPerAddress);
     return Error{"InvalidCredential", "The social network's access token is not valid.",
                  "accessToken", 401};
   }
+  _store.Refund(addressKey);
   auto user = UserForSocial(social.value());
   if (!user.ok()) return user.error();
   return OpenSession(user.value());

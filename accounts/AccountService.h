@@ -4,6 +4,7 @@
 // keeps nothing between calls but in the store, so any number of servers on
 // one store answer alike. Thread-safe.
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <semaphore>
@@ -41,25 +42,20 @@ class Result {
   std::variant<T, Error> _v;
 };
 
-// Failures allowed under one key: `free` at full speed, then each next try
-// waits twice as long as the one before (from one second), and after `max`
-// the key is refused until its window of `windowMs` has passed.
-struct Limit {
-  int free;
-  int max;
-  int64_t windowMs;
-};
-
 struct ServiceSettings {
   HashCost cost = HashCost::Default();
-  int concurrentHashes = 4;  // bounds memory: each hash takes cost.memLimit
+  int concurrentHashes = 4;   // bounds memory: each hash takes cost.memLimit
+  int64_t hashWaitMs = 2000;  // for a hashing slot; longer: "busy, try again"
   int64_t idTokenMs = 60 * 60 * 1000;
   int64_t refreshTokenMs = 30LL * 24 * 60 * 60 * 1000;
   int64_t socialTokenMs = 60LL * 24 * 60 * 60 * 1000;
   int64_t codeMs = 5 * 60 * 1000;
   int codeAttempts = 5;
+  // Keyed on the account and the address together: guesses from elsewhere
+  // never lock the owner out; a reset by e-mail lifts them all.
   Limit signInPerAccount{5, 10, 15 * 60 * 1000};
   Limit signInPerAddress{20, 100, 15 * 60 * 1000};
+  Limit signUpPerAddress{10, 30, 60 * 60 * 1000};
   Limit codePerPhone{3, 5, 60 * 60 * 1000};
   Limit codePerAddress{10, 30, 60 * 60 * 1000};
   // The stand-in's "verified automatically on the device" answer.
@@ -128,10 +124,12 @@ class AccountService {
  private:
   friend class SocialService;  // hashes and limits through the same queue and counters
 
-  std::optional<Error> Limited(const std::string& key, const Limit& limit) const;
-  void Failed(const std::string& key, const Limit& limit);
+  // Counts an attempt under every key, or under none when one refuses.
+  std::optional<Error> Take(std::initializer_list<std::pair<std::string, const Limit*>> keys);
+  // Empty when no hashing slot came free in time.
   std::string Hash(const std::string& password);
-  bool Check(const std::string& encoded, const std::string& password);
+  // Nothing when no hashing slot came free in time.
+  std::optional<bool> Check(const std::string& encoded, const std::string& password);
   Session OpenSession(const UserRecord& user);
   std::string Sign(const std::string& payload) const;
   Result<UserRecord> UserForSocial(const SocialUser& social);

@@ -430,6 +430,27 @@ void PgStore::Clear(const std::string& key) {
   Query(*this, "DELETE FROM limits WHERE key = $1").Bind(key).Run();
 }
 
+bool PgStore::Take(const std::string& key, int64_t now, const Limit& limit) {
+  // The update's WHERE is the limit: a refused attempt changes nothing and
+  // returns no row.
+  Query q(*this,
+          "INSERT INTO limits AS l(key, count, window_start, last_at) VALUES($1, 1, $2, $2) "
+          "ON CONFLICT(key) DO UPDATE SET "
+          "count = CASE WHEN $2 - l.window_start >= $3 THEN 1 ELSE l.count + 1 END, "
+          "window_start = CASE WHEN $2 - l.window_start >= $3 THEN $2 ELSE l.window_start END, "
+          "last_at = $2 "
+          "WHERE $2 - l.window_start >= $3 OR (l.count < $5 AND "
+          "(l.count < $4 OR $2 - l.last_at >= (1000::bigint << LEAST(l.count - $4, 20)::int))) "
+          "RETURNING l.count");
+  q.Bind(key).Bind(now).Bind(limit.windowMs).Bind(int64_t{limit.free}).Bind(int64_t{limit.max});
+  q.Run();
+  return q.rows() > 0;
+}
+
+void PgStore::Refund(const std::string& key) {
+  Query(*this, "UPDATE limits SET count = GREATEST(count - 1, 0) WHERE key = $1").Bind(key).Run();
+}
+
 Insert PgStore::InsertSocialUser(const SocialUser& u) {
   Query q(*this,
           "INSERT INTO social_users(id, email, name, password_hash, picture_url) "

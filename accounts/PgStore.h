@@ -51,6 +51,8 @@ class PgStore : public AccountStore {
   Counter Hit(const std::string& key, int64_t now, int64_t windowMs) override;
   Counter Read(const std::string& key) override;
   void Clear(const std::string& key) override;
+  bool Take(const std::string& key, int64_t now, const Limit& limit) override;
+  void Refund(const std::string& key) override;
 
   Insert InsertSocialUser(const SocialUser& user) override;
   std::optional<SocialUser> SocialUserByEmail(const std::string& email) override;

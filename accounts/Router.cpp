@@ -313,6 +313,16 @@ bool Router::Serves(const Route& route) {
   return false;
 }
 
+size_t Router::BodyLimit(std::string_view path) {
+  return path == routes::kGraphPhotos.path ? kMaxImage + 64 * 1024 : kMaxJsonBody;
+}
+
+bool Router::Hashes(std::string_view path) {
+  for (const Route& r : {routes::kSignUp, routes::kSignIn, routes::kSocialLogin})
+    if (r.path == path) return true;
+  return false;
+}
+
 Reply Router::Handle(const Request& r) const {
   try {
     for (const Entry& e : Table()) {

@@ -49,6 +49,10 @@ class Router {
   Reply Handle(const Request& request) const;
   // True when a handler answers `route` (every one of routes::kAll).
   static bool Serves(const Route& route);
+  // The most a request to `path` may carry, judged before its body is read.
+  static size_t BodyLimit(std::string_view path);
+  // Whether `path` hashes a password: such requests wait in a lane of their own.
+  static bool Hashes(std::string_view path);
 
  private:
   using Handler = Reply (Router::*)(const Request&) const;

@@ -32,11 +32,13 @@ Result<SocialLogin> SocialService::Login(const std::string& rawEmail, const std:
   const std::string name = trimmed.empty() ? email.substr(0, email.find('@')) : trimmed;
   if (name.size() > 100)
     return Error{"InvalidName", "The name is longer than 100 bytes.", "name", 400};
-  const std::string accountKey = "social:account:" + email;
+  // Keyed on the account and the address together, as the game's sign-in.
+  const std::string accountKey = "social:account:" + email + ":" + address;
   const std::string addressKey = "social:address:" + address;
   const ServiceSettings& s = _accounts.settings();
-  if (auto e = _accounts.Limited(accountKey, s.signInPerAccount)) return *e;
-  if (auto e = _accounts.Limited(addressKey, s.signInPerAddress)) return *e;
+  if (auto e =
+          _accounts.Take({{accountKey, &s.signInPerAccount}, {addressKey, &s.signInPerAddress}}))
+    return *e;
   auto social = _store.SocialUserByEmail(email);
   if (!social) {
     // The stand-in makes a network account on its first login.
@@ -46,18 +48,20 @@ Result<SocialLogin> SocialService::Login(const std::string& rawEmail, const std:
     fresh.name = name;
     fresh.passwordHash = _accounts.Hash(password);
     fresh.pictureUrl = pictureUrl;
-    if (fresh.passwordHash.empty()) return Error{"InternalError", "The server is busy.", "", 503};
+    if (fresh.passwordHash.empty())
+      return Error{"Unavailable", "The server is busy. Try again shortly.", "", 503};
     if (_store.InsertSocialUser(fresh) == Insert::Done)
       social = fresh;
     else
       social = _store.SocialUserByEmail(email);
     if (!social) return Error{"InternalError", "The account could not be made.", "", 500};
-  } else if (!_accounts.Check(social->passwordHash, password)) {
-    _accounts.Failed(accountKey, s.signInPerAccount);
-    _accounts.Failed(addressKey, s.signInPerAddress);
-    return Error{"WrongPassword", "The password is invalid.", "password", 401};
+  } else {
+    const auto ok = _accounts.Check(social->passwordHash, password);
+    if (!ok) return Error{"Unavailable", "The server is busy. Try again shortly.", "", 503};
+    if (!*ok) return Error{"WrongPassword", "The password is invalid.", "password", 401};
   }
   _store.Clear(accountKey);
+  _store.Refund(addressKey);
   SocialLogin login;
   login.accessToken = RandomToken("sn.", 32);
   login.userId = social->id;

@@ -338,6 +338,26 @@ void SqliteStore::Clear(const std::string& key) {
   q.Bind(key).Step();
 }
 
+bool SqliteStore::Take(const std::string& key, int64_t now, const Limit& limit) {
+  // The update's WHERE is the limit: a refused attempt changes nothing and
+  // returns no row.
+  auto q = Prepare(
+      "INSERT INTO limits(key, count, window_start, last_at) VALUES(?1, 1, ?2, ?2) "
+      "ON CONFLICT(key) DO UPDATE SET "
+      "count = CASE WHEN ?2 - window_start >= ?3 THEN 1 ELSE count + 1 END, "
+      "window_start = CASE WHEN ?2 - window_start >= ?3 THEN ?2 ELSE window_start END, "
+      "last_at = ?2 "
+      "WHERE ?2 - window_start >= ?3 OR (count < ?5 AND "
+      "(count < ?4 OR ?2 - last_at >= (1000 << MIN(count - ?4, 20)))) RETURNING count");
+  q.Bind(key).Bind(now).Bind(limit.windowMs).Bind(int64_t{limit.free}).Bind(int64_t{limit.max});
+  return q.Step();
+}
+
+void SqliteStore::Refund(const std::string& key) {
+  auto q = Prepare("UPDATE limits SET count = MAX(count - 1, 0) WHERE key = ?");
+  q.Bind(key).Step();
+}
+
 Insert SqliteStore::InsertSocialUser(const SocialUser& u) {
   auto q = Prepare(
       "INSERT INTO social_users(id, email, name, password_hash, picture_url) VALUES(?, ?, ?, ?, "

@@ -52,6 +52,15 @@ struct Counter {
   int64_t lastAt = 0;
 };
 
+// Attempts allowed under one key: `free` at full speed, then each next one
+// waits twice as long as the one before (from one second), and after `max`
+// the key is refused until its window of `windowMs` has passed.
+struct Limit {
+  int free;
+  int max;
+  int64_t windowMs;
+};
+
 struct SocialUser {
   std::string id;
   std::string email;
@@ -116,6 +125,12 @@ class AccountStore {
   virtual Counter Hit(const std::string& key, int64_t now, int64_t windowMs) = 0;
   virtual Counter Read(const std::string& key) = 0;
   virtual void Clear(const std::string& key) = 0;
+  // Counts an attempt only if `limit` allows it, check and count in one
+  // statement, so that attempts sent all at once cannot all pass the check:
+  // true when it was counted.
+  virtual bool Take(const std::string& key, int64_t now, const Limit& limit) = 0;
+  // Takes one attempt back (it succeeded, or another limit refused it).
+  virtual void Refund(const std::string& key) = 0;
 
   virtual Insert InsertSocialUser(const SocialUser& user) = 0;
   virtual std::optional<SocialUser> SocialUserByEmail(const std::string& email) = 0;

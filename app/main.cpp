@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CSDataLock.h"
 #include "core/SoundClips.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -25,6 +26,8 @@
 #include "scenes/Scenes.h"
 #include "ui/CSFPSDisplay.h"
 #ifdef SLOTS_HAVE_SDL
+#include <SDL.h>
+
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
 #ifdef __EMSCRIPTEN__
@@ -206,6 +209,21 @@ int Main(int argc, char** argv) {
   std::string error;
   if (!Parse(argc, argv, o, error)) return Usage(error.c_str());
   Debug::Echo(true);
+
+  // A second copy on the same saved game would save over the first one's coins.
+  std::string holder;
+  if (!CSDataLock::AcquireDataFolder(&holder)) {
+    const std::string why = "The game is already running (" + holder + ") on the saved game in " +
+                            Application::persistentDataPath() +
+                            ". Close it before starting another copy.";
+    std::fprintf(stderr, "slots: %s\n", why.c_str());
+#ifdef SLOTS_HAVE_SDL
+    if (!o.headless)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Slots is already running", why.c_str(),
+                               nullptr);
+#endif
+    return 4;
+  }
 
   CSFPSDisplay::showAtStart = o.fps;
   World world;

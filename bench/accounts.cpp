@@ -1,7 +1,10 @@
 // The account server: one Argon2id hash at the shipped cost; identity-checked
 // requests (GET /v1/accounts/me: signature, expiry, the session row, the user
-// row) through the router alone and through HTTP with one server thread; and
-// 200 clients at once, each with its own connection, reporting p50/p99.
+// row) through the router alone and through HTTP with one server thread. Then,
+// side by side, slots-server as deployed: on SQLite, on PostgreSQL, and three
+// on PostgreSQL behind HAProxy, at 1, 50, 200 and 1000 connections: token-
+// checked requests and sign-ins (at the shipped hashing cost) per second, p50
+// and p99. --deployments=0 leaves that part out.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -16,8 +19,13 @@
 #include <thread>
 #include <vector>
 
+#include "LoadClient.h"
 #include "accounts/HttpServer.h"
+#include "accounts/Routes.h"
+#include "accounts/ServerProcess.h"
 #include "accounts/SqliteStore.h"
+#include "accounts/TestBalancer.h"
+#include "accounts/TestPostgres.h"
 
 namespace accounts {
 namespace {
@@ -59,7 +67,7 @@ void IdentityCheckedRouter(benchmark::State& state) {
   Fixture f;
   Request r;
   r.method = "GET";
-  r.path = "/v1/accounts/me";
+  r.path = routes::kMe.path;
   r.bearer = f.token;
   for (auto _ : state) {
     Reply reply = f.router->Handle(r);
@@ -83,7 +91,7 @@ void IdentityCheckedHttpOneServerThread(benchmark::State& state) {
   c.set_tcp_nodelay(true);
   const httplib::Headers h = {{"Authorization", "Bearer " + f.token}};
   for (auto _ : state) {
-    auto r = c.Get("/v1/accounts/me", h);
+    auto r = c.Get(std::string(routes::kMe.path), h);
     if (!r || r->status != 200) state.SkipWithError("refused");
   }
   state.counters["requests/s"] =
@@ -91,47 +99,167 @@ void IdentityCheckedHttpOneServerThread(benchmark::State& state) {
 }
 BENCHMARK(IdentityCheckedHttpOneServerThread)->UseRealTime();
 
-void TwoHundredClients(benchmark::State& state) {
-  Fixture f;
-  HttpServer server(*f.service, ServerOptions{});
+// --- the deployments side by side
+
+struct Deployment {
+  std::string name;
+  int port = -1;
+  std::vector<ServerProcess> servers;
+  std::unique_ptr<TestBalancer> balancer;
   std::string error;
-  const int port = server.Start(error);
-  constexpr int kClients = 200, kEach = 50;
-  for (auto _ : state) {
-    std::vector<std::vector<double>> ms(kClients);
-    std::atomic<int> failed{0};
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<std::thread> threads;
-    for (int i = 0; i < kClients; ++i)
-      threads.emplace_back([&, i] {
-        httplib::Client c("127.0.0.1", port);
-        c.set_keep_alive(true);
-        c.set_tcp_nodelay(true);
-        const httplib::Headers h = {{"Authorization", "Bearer " + f.token}};
-        for (int k = 0; k < kEach; ++k) {
-          const auto t0 = std::chrono::steady_clock::now();
-          auto r = c.Get("/v1/accounts/me", h);
-          if (!r || r->status != 200) ++failed;
-          ms[i].push_back(
-              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                  .count());
-        }
-      });
-    for (auto& t : threads) t.join();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::vector<double> all;
-    for (auto& v : ms) all.insert(all.end(), v.begin(), v.end());
-    std::sort(all.begin(), all.end());
-    state.counters["p50_ms"] = all[all.size() / 2];
-    state.counters["p99_ms"] = all[all.size() * 99 / 100];
-    state.counters["requests/s"] = static_cast<double>(all.size()) / seconds;
-    state.counters["failed"] = failed.load();
-  }
+};
+
+std::string Raw(const Route& route, const std::string& headers, const std::string& body) {
+  std::string r(route.method);
+  r += " ";
+  r += route.path;
+  r += " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers;
+  if (route.method == "POST")
+    r +=
+        "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  return r + "\r\n" + body;
 }
-BENCHMARK(TwoHundredClients)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Accounts made once per deployment, enough that no more than three
+// connections sign in to one at once (more at once would be counted against
+// its limit): a token for the checked requests and the sign-in bodies.
+struct Players {
+  std::string token;
+  std::vector<std::string> signIns;  // request bodies
+};
+
+std::string SignInBody(int i) {
+  std::string email = "bench";
+  (email += std::to_string(i)) += "@example.com";
+  return nlohmann::json{{"email", email}, {"password", "bench-secret-" + std::to_string(i)}}.dump();
+}
+
+std::string From(int connection) {
+  std::string from = "X-Forwarded-For: 198.18.";
+  ((from += std::to_string(connection / 250)) += ".") += std::to_string(connection % 250 + 1);
+  return from + "\r\n";
+}
+
+Players MakePlayers(int port, int count) {
+  Players p;
+  for (int i = 0; i < count; ++i) p.signIns.push_back(SignInBody(i));
+  // 200 connections, each signing up every 200th account.
+  const bench::LoadResult made = bench::Load(
+      port, 200,
+      [&](int c, long n) {
+        return Raw(routes::kSignUp, From(c), p.signIns[static_cast<size_t>(c + n * 200) % count]);
+      },
+      (count + 199) / 200, 0, 240);
+  std::printf("  %d sign-ups over 200 connections: %.1f/s, p50 %.0f ms, p99 %.0f ms, %ld failed\n",
+              count, made.perSecond, made.p50Ms, made.p99Ms, made.failed + made.unanswered);
+  if (made.failed) p.signIns.clear();
+  httplib::Client c("127.0.0.1", port);
+  auto r = c.Post(std::string(routes::kSignIn.path), p.signIns.empty() ? "" : p.signIns[0],
+                  "application/json");
+  if (r && r->status == 200) p.token = nlohmann::json::parse(r->body)["idToken"];
+  return p;
+}
+
+void PrintDeployments() {
+  char tmpl[] = "/tmp/slots-bench-deploy-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  TestPostgres pg(true);  // durable: commits reach the disk as in a deployment
+  std::vector<Deployment> all(3);
+  auto start = [&](const std::string& name, const std::string& db, int instances) {
+    Deployment d;
+    d.name = name;
+    std::vector<int> ports;
+    for (int i = 0; i < instances; ++i) {
+      const std::string data = dir + "/" + name + std::to_string(i);
+      std::filesystem::create_directory(data);
+      std::vector<std::string> args = {"--data",          data,       "--port", "0",
+                                       "--trusted-proxy", "127.0.0.1"};
+      if (!db.empty()) args.insert(args.end(), {"--db", db});
+      d.servers.emplace_back(args, data + ".log");
+      ports.push_back(d.servers.back().port);
+      if (d.servers.back().port < 0) d.error = "a server did not start";
+    }
+    d.port = ports.front();
+    if (instances > 1) {
+      d.balancer = std::make_unique<TestBalancer>(dir, ports, "inter 2s fall 3 rise 2");
+      d.error = d.balancer->error();
+      d.port = d.balancer->port;
+    }
+    return d;
+  };
+  all[0] = start("sqlite", "", 1);
+  if (pg.error().empty()) {
+    all[1] = start("pg", pg.NewDatabase(), 1);
+    all[2] = start("pg3", pg.NewDatabase(), 3);
+  } else {
+    all[1].error = all[2].error = pg.error();
+  }
+  const char* labels[] = {"SQLite, 1 server", "PostgreSQL, 1 server", "PostgreSQL, 3 + HAProxy"};
+
+  std::vector<Players> players(all.size());
+  for (size_t d = 0; d < all.size(); ++d) {
+    std::printf("%s:\n", labels[d]);
+    if (all[d].error.empty()) players[d] = MakePlayers(all[d].port, 400);
+  }
+  std::printf(
+      "\nslots-server as deployed (loopback, %u hardware threads; clients: one epoll "
+      "thread)\n",
+      std::thread::hardware_concurrency());
+  std::printf("%-5s %-24s | %-40s | %-40s\n", "conns", "deployment",
+              "GET /v1/accounts/me (token checked)", "sign-in (Argon2id, shipped cost)");
+  std::printf("%-5s %-24s | %9s %8s %9s %11s | %9s %8s %9s %11s\n", "", "", "req/s", "p50 ms",
+              "p99 ms", "failed/late", "req/s", "p50 ms", "p99 ms", "failed/late");
+  for (int connections : {1, 50, 200, 1000}) {
+    for (size_t d = 0; d < all.size(); ++d) {
+      if (!all[d].error.empty() || players[d].token.empty()) {
+        std::printf("%-5d %-24s | not run: %s\n", connections, labels[d],
+                    all[d].error.empty() ? "no accounts made" : all[d].error.c_str());
+        continue;
+      }
+      const Players& p = players[d];
+      const std::string me = Raw(routes::kMe, "Authorization: Bearer " + p.token + "\r\n", "");
+      const bench::LoadResult checked = bench::Load(
+          all[d].port, connections, [&](int, long) { return me; }, 0, 3.0);
+      // Every connection signs in at least once; 40 sign-ins at the least in all.
+      const long each = std::max(1, 40 / connections);
+      const bench::LoadResult signIns = bench::Load(
+          all[d].port, connections,
+          [&](int c, long n) {
+            return Raw(routes::kSignIn, From(c),
+                       p.signIns[static_cast<size_t>(c + n * connections) % p.signIns.size()]);
+          },
+          each, 0, 240);
+      std::printf("%-5d %-24s | %9.0f %8.2f %9.2f %5ld/%-5ld | %9.1f %8.1f %9.1f %5ld/%-5ld\n",
+                  connections, labels[d], checked.perSecond, checked.p50Ms, checked.p99Ms,
+                  checked.failed, checked.unanswered, signIns.perSecond, signIns.p50Ms,
+                  signIns.p99Ms, signIns.failed, signIns.unanswered);
+      if (checked.failed || signIns.failed)
+        std::printf("      refused: %s | %s\n", checked.Refusals().c_str(),
+                    signIns.Refusals().c_str());
+      std::fflush(stdout);
+    }
+  }
+  all.clear();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
 
 }  // namespace
 }  // namespace accounts
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bool deployments = true;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--deployments=0")
+      deployments = false;
+    else
+      args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (deployments) accounts::PrintDeployments();
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/CSDataLock.h"
 #include "core/CSTimer.h"
 #include "core/CSUtilities.h"
 #include "platform/Application.h"
@@ -51,6 +52,29 @@ bool Damaged(const std::string& journal, const CSJournalFile& read) {
 }  // namespace
 
 void CSGameSettings::Load() {
+  // Another process plays on this saved game (the game's own start refuses to run
+  // then; this is for whatever else would load it): read it, never write it.
+  std::string holder;
+  if (!CSDataLock::AcquireDataFolder(&holder)) {
+    _savesHeld = true;
+    _recoveryNotice.clear();
+    _owedNotice.clear();
+    data = CSGameData();
+    ledger.record({});
+    try {
+      if (File().Exists()) {
+        CSSaveFile::Contents read = CSSaveFile::ReadForGame(FilePath());
+        data = std::move(read.data);
+        ledger.record(std::move(read.ledger));
+      }
+    } catch (const std::exception& e) {
+      Debug::LogWarning(std::string("the other copy's save cannot be read: ") + e.what());
+    }
+    journal = {};
+    SaveProblem("The game is already running (" + holder +
+                ") on this saved game. This copy does not save: close it and play in the other.");
+    return;
+  }
   auto loaded = File().Load();
   _savesHeld = false;
   _recoveryNotice.clear();

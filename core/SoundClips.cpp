@@ -504,11 +504,12 @@ void SoundClips::LoadInBackground() {
     return;
   }
 #ifdef __EMSCRIPTEN__
-  constexpr bool kThreads = false;  // the page is built without threads
+  // The page has no threads: a clip made during play holds a frame for a third of a
+  // second, so they are all made here, before the first frame, as before.
+  LoadAll();
 #else
-  constexpr bool kThreads = true;
+  Audio::SetBackend(std::make_unique<SoundClipLoader>(Audio::ReleaseBackend(), true));
 #endif
-  Audio::SetBackend(std::make_unique<SoundClipLoader>(Audio::ReleaseBackend(), kThreads));
 }
 
 // --- the loader

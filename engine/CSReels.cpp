@@ -108,9 +108,14 @@ void CSReels::Spin() {
   // spin goes ahead.
   if (!_freeGame && basePanel->win() > 0) {
     const float pending = basePanel->win();
-    basePanel->win(0);  // first: the save that credits it writes the journal without it
+    // The save that credits it writes the journal without it.
+    Ref<CSBottomPanel> bar = basePanel;
     if (coins && CSLedger::instance())
-      coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Win, pending), false);
+      coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Win, pending,
+                                             [bar] {
+                                               if (bar) bar->win(0);
+                                             }),
+                 false);
   }
   CSJournal* journal = Journal(*this);
   if (basePanel->CanSpin()) {
@@ -132,7 +137,7 @@ void CSReels::Spin() {
     }
   } else if (!_freeGame) {
     SetAutoSpin(false);
-    if (topPanel && topPanel->store) topPanel->store->Appear();
+    if (topPanel && topPanel->store) topPanel->store->AppearOutOfCoins(basePanel.get());
     return;
   }
   // The spin pays at the bet it was started with: during autospin the bet

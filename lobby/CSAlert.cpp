@@ -17,11 +17,7 @@ namespace slots {
 namespace {
 
 void Tell(const std::string& title, const std::string& body) {
-  GameObject* go = GameObject::FindWithTag("MessageBox");
-  if (auto* box = go ? go->GetComponent<CSMessageBox>() : nullptr)
-    box->MesssageBox(title, body);
-  else
-    Debug::Log(title + ": " + body);
+  CSMessageBox::Tell(title, body);
 }
 
 bool SignedInToShare() {

@@ -1,5 +1,7 @@
 #include "lobby/CSMessageBox.h"
 
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/ui/Label.h"
 
 namespace slots {
@@ -30,6 +32,14 @@ void CSMessageBox::OnClose() {
     self->Show(titleText, bodyText);
   };
   CSAppear::OnClose();
+}
+
+void CSMessageBox::Tell(const std::string& titleText, const std::string& bodyText) {
+  GameObject* go = GameObject::FindWithTag("MessageBox");
+  if (auto* box = go ? go->GetComponent<CSMessageBox>() : nullptr)
+    box->MesssageBox(titleText, bodyText);
+  else
+    Debug::Log(titleText + ": " + bodyText);
 }
 
 }  // namespace slots

@@ -21,6 +21,8 @@ class CSMessageBox : public CSAppear {
   // waits for it to close, so none is lost under another.
   void MesssageBox(const std::string& titleText, const std::string& bodyText);
   void OnClose() override;
+  // The scene's box (tagged "MessageBox") says it; the log when there is none.
+  static void Tell(const std::string& titleText, const std::string& bodyText);
 
   size_t waiting() const { return _waiting.size(); }
 

@@ -97,9 +97,14 @@ CSSettlement SettleInterruptedPlay(CSGameSettings& settings) {
   const float played = PlayOut(j, true);
   out.paid = owed + played;
   out.playedOut = played;
-  j.Settled();
-  // One save: the journal written with it no longer holds what was paid.
-  settings.ledger.Apply(settings.ledger.Fresh(CSCoinReason::Settle, out.paid));
+  // One save: the journal written with it no longer holds what was paid. Refused
+  // (a balance that cannot hold it), the journal keeps it all for the next start.
+  if (!settings.ledger.Apply(
+          settings.ledger.Fresh(CSCoinReason::Settle, out.paid, [&j] { j.Settled(); }))) {
+    Debug::LogError("the interrupted game's " + std::to_string(out.paid) +
+                    " coins cannot be paid: kept for the next start");
+    out = {};
+  }
   if (out.paid > 0)
     out.message = "Your last game was interrupted. What it had won is paid: " +
                   CSUtilities::FormatNumber(out.paid) + " coins.";

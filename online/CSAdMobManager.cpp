@@ -78,6 +78,20 @@ void CSAdMobManager::ShowAds(std::function<void()> callback) {
     ShowInterstitialAd(std::move(callback));
 }
 
+bool CSAdMobManager::ShowAds(std::function<void()> paid, std::function<void()> unpaid) {
+  if (_rewardBasedVideo && _rewardBasedVideo->IsLoaded()) {
+    ShowVideoRewardAd(std::move(paid));
+    _RewardVideoUnpaid = std::move(unpaid);
+    return true;
+  }
+  return ShowInterstitialAd(std::move(paid));
+}
+
+bool CSAdMobManager::AdReady() const {
+  return (_rewardBasedVideo && _rewardBasedVideo->IsLoaded()) ||
+         (_interstitial && _interstitial->IsLoaded());
+}
+
 bool CSAdMobManager::ShowVideoRewardAd(std::function<void()> callback) {
   if (!_rewardBasedVideo || !_rewardBasedVideo->IsLoaded()) return false;
   // Replaces a completion of a video that closed without paying.
@@ -117,12 +131,15 @@ void CSAdMobManager::HandleRewardBasedVideoOpened(const AdEventArgs& args) {
 
 void CSAdMobManager::HandleRewardBasedVideoRewarded(const AdReward& reward) {
   Debug::Log("!@#$ HandleRewardBasedVideoRewarded: " + reward.ToString());
+  _RewardVideoUnpaid = nullptr;
   if (auto cb = std::exchange(_RewardVideoCallback, nullptr)) cb();
 }
 
 void CSAdMobManager::HandleRewardBasedVideoClosed(const AdEventArgs& args) {
   Debug::Log("!@#$ HandleRewardBasedVideoClosed: " + args.ToString());
   RequestRewardBasedVideo();
+  // Closed before its end: the offer that showed it says so.
+  if (auto unpaid = std::exchange(_RewardVideoUnpaid, nullptr)) unpaid();
 }
 
 void CSAdMobManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) {

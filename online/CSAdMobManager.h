@@ -31,6 +31,11 @@ class CSAdMobManager : public Singleton<CSAdMobManager> {
   // The rewarded video when one is loaded, else the interstitial; `callback`
   // runs once the player has earned it. Neither loaded: nothing happens.
   void ShowAds(std::function<void()> callback);
+  // The same for offers that answer every tap: false when nothing could be shown;
+  // `unpaid` runs when the video shown was closed before its end.
+  bool ShowAds(std::function<void()> paid, std::function<void()> unpaid);
+  // An advertisement is loaded and would show now.
+  bool AdReady() const;
   bool ShowVideoRewardAd(std::function<void()> callback);
   bool ShowInterstitialAd(std::function<void()> callback);
   void HideInterstitialAd();
@@ -69,6 +74,7 @@ class CSAdMobManager : public Singleton<CSAdMobManager> {
   bool _live = false;
   std::function<void()> _RewardVideoCallback;
   std::function<void()> _InterstitialCallback;
+  std::function<void()> _RewardVideoUnpaid;
 };
 
 }  // namespace slots

@@ -40,8 +40,10 @@ void CSBottomPanel::CreditPendingWin() {
 float CSBottomPanel::CollectWin() {
   if (!(_win > 0) || !coins || !CSLedger::instance()) return 0;
   const float pending = _win;
-  win(0);  // first: the save that credits it writes the journal without it
-  coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Win, pending), false);
+  // The save that credits it writes the journal without it.
+  if (!coins->Add(CSLedger::instance()->Fresh(CSCoinReason::Win, pending, [this] { win(0); }),
+                  false))
+    return 0;
   return pending;
 }
 

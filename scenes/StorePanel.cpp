@@ -18,6 +18,7 @@
 #include "scenes/SceneKit.h"
 #include "store/CSGameStore.h"
 #include "store/CSIAPManager.h"
+#include "store/CSOutOfCoins.h"
 #include "store/CSStoreCoinPack.h"
 #include "ui/CSFPSDisplay.h"
 #include "ui/CSSettingsPanel.h"
@@ -112,6 +113,12 @@ CSGameStore* BuildStorePanel(GameObject* canvas, CSBankCoinPanel* coins) {
       auto* lock = card->AddComponent<CSGameLimitVideoAd>();
       lock->label = Ref<Label>(price);
       lock->hours = 4;
+      // While locked the pack takes no tap: this cover answers it with the time left.
+      GameObject* cover = Make("Locked", card, {0, 0}, {440, 310});
+      AddImage(cover, "", Color::Clear(), true);
+      cover->AddComponent<Button>()->onClick.Add(ref, &CSGameStore::OnFreeLocked);
+      cover->SetActive(false);
+      store->freeLock = Ref<GameObject>(cover);
     }
     const Ref<CSStoreCoinPack> packRef(pack);
     toggle->onValueChanged.Add(ref, [packRef](CSGameStore& s) {
@@ -121,6 +128,24 @@ CSGameStore* BuildStorePanel(GameObject* canvas, CSBankCoinPanel* coins) {
     ++shown;
   }
   close->onClick.Add(ref, &CSGameStore::OnClose);
+
+  // A spin that could not be paid: why, a lower bet in one tap, and the free coins.
+  GameObject* broke = Make("OutOfCoins", b, {0, 0}, size);
+  auto* why = Text("Title", broke, CSOutOfCoins::kTitle, {-540, 400}, {440, 70}, 40,
+                   Color::Rgb(255, 120, 100));
+  Button* lower = PlateButton<RichLabel>("Bet", broke, {480, 400}, {300, 84}, "", 32);
+  auto* strip = Text("FreeCoins", broke, "", {0, -422}, {1480, 44}, 24, kText);
+  strip->bold = false;
+  auto* section = broke->AddComponent<CSOutOfCoins>();
+  section->title = Ref<Label>(why);
+  section->bet = Ref<Button>(lower);
+  section->betLabel = Ref<RichLabel>(lower->gameObject()->GetComponentInChildren<RichLabel>());
+  section->strip = Ref<Label>(strip);
+  section->chosen = [ref] {
+    if (ref) ref->OnClose();
+  };
+  lower->onClick.Add(section, &CSOutOfCoins::OnBet);
+  store->outOfCoins = Ref<CSOutOfCoins>(section);
   return store;
 }
 

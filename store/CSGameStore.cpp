@@ -1,20 +1,24 @@
 #include "store/CSGameStore.h"
 
 #include "core/CSGameSettings.h"
+#include "core/CSTimer.h"
 #include "core/CSTimerManager.h"
 #include "core/CSUtilities.h"
+#include "lobby/CSMessageBox.h"
 #include "lobby/ICSAuthButton.h"
 #include "lobby/ModalTransition.h"
 #include "online/CSAdMobManager.h"
 #include "online/CSFirebaseAuth.h"
 #include "online/CSGameLimitVideoAd.h"
 #include "panels/CSBankCoinPanel.h"
+#include "platform/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ModalQueue.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Toggle.h"
 #include "store/CSIAPManager.h"
+#include "store/CSOutOfCoins.h"
 #include "store/CSStoreCoinPack.h"
 
 namespace slots {
@@ -57,7 +61,33 @@ void CSGameStore::OnDisable() {
 }
 
 void CSGameStore::Update() {
-  if (_active) ShowPrices();
+  if (!_active) return;
+  ShowPrices();
+  if (freeLock) {
+    // While the lock runs the pack takes no taps: the cover over it answers them.
+    const CSStoreCoinPack* free = nullptr;
+    for (const Ref<CSStoreCoinPack>& p : packs)
+      if (p && p->productId() == CSIAPManager::FreePackId()) free = p.get();
+    const Toggle* t = free ? free->toggle() : nullptr;
+    const bool locked = t && !t->interactable();
+    if (freeLock->activeSelf() != locked) freeLock->SetActive(locked);
+  }
+}
+
+void CSGameStore::Tell(const std::string& title, const std::string& body) {
+  CSMessageBox::Tell(title, body);
+}
+
+void CSGameStore::OnFreeLocked() {
+  const CSTimer* t = CSTimerManager::instance
+                         ? CSTimerManager::instance->TimerForKey(CSGameLimitVideoAd::kKey)
+                         : nullptr;
+  const float left = t ? static_cast<float>(std::max(0.0, t->DeltaNow().TotalSeconds())) : 0.0f;
+  Tell("FREE COINS",
+       "You have watched today's video. The next one is free in " +
+           CSUtilities::TimeFormat(
+               left, CSTimeProperty::Hour | CSTimeProperty::Minutes | CSTimeProperty::Seconds) +
+           ".");
 }
 
 void CSGameStore::active(bool value) {
@@ -88,7 +118,13 @@ void CSGameStore::ShowPrices() {
   }
 }
 
+void CSGameStore::AppearOutOfCoins(CSBottomPanel* bottom) {
+  Appear();
+  if (outOfCoins && _active) outOfCoins->Show(bottom, coinPanel ? coinPanel->bank() : 0.0f);
+}
+
 void CSGameStore::Appear() {
+  if (outOfCoins) outOfCoins->Hide();
   Ref<CSGameStore> self(this);
   if (!ModalQueue::Current().Admit(gameObject(), [self] {
         if (self) self->Appear();
@@ -118,31 +154,41 @@ void CSGameStore::OnPack(CSStoreCoinPack* pack) {
   Toggle* toggle = pack->toggle();
   if (!toggle || !toggle->isOn()) return;
   if (pack->productId() == CSIAPManager::FreePackId()) {
-    if (!CSAdMobManager::instance) return;
+    // Every tap is answered, and leaves the pack ready for the next.
+    toggle->SetIsOnWithoutNotify(false);
     const float coins = pack->product.coins;
     Ref<CSBankCoinPanel> bank = coinPanel;
-    CSAdMobManager::instance->ShowAds([bank, coins] {
-      auto* settings = CSGameSettings::instance;
-      if (!settings) return;
-      std::shared_ptr<CSTimer> timer;
-      if (GameObject* lock = GameObject::FindWithTag(kFreeCoinsTag))
-        if (auto* limiter = lock->GetComponent<CSGameLimitVideoAd>())
-          timer = limiter->CreateTimer();
-      // The video's coins and the lock's timer: one save. Without a lock (or with
-      // one running already) the video still pays once.
-      CSCoinChange pay{CSCoinReason::Reward, {}, coins, nullptr};
-      if (timer) {
-        const CSTimerData started = CSTimerManager::Record(*timer);
-        pay.key = CSLedger::TimerKey(started);
-        pay.closes = [settings, started] { settings->data.timers[started.key] = started; };
-      } else {
-        pay.key = "video " + std::to_string(settings->ledger.NextId());
-      }
-      if (bank)
-        bank->AddWithAnimation(pay, 1);
-      else
-        settings->ledger.Apply(pay);
-    });
+    const bool shown =
+        CSAdMobManager::instance &&
+        CSAdMobManager::instance->ShowAds(
+            [bank, coins] {
+              auto* settings = CSGameSettings::instance;
+              if (!settings) return;
+              std::shared_ptr<CSTimer> timer;
+              if (GameObject* lock = GameObject::FindWithTag(kFreeCoinsTag))
+                if (auto* limiter = lock->GetComponent<CSGameLimitVideoAd>())
+                  timer = limiter->CreateTimer();
+              // The video's coins and the lock's timer: one save. Without a lock (or with
+              // one running already) the video still pays once.
+              CSCoinChange pay{CSCoinReason::Reward, {}, coins, nullptr};
+              if (timer) {
+                const CSTimerData started = CSTimerManager::Record(*timer);
+                pay.key = CSLedger::TimerKey(started);
+                pay.closes = [settings, started] { settings->data.timers[started.key] = started; };
+              } else {
+                pay.key = "video " + std::to_string(settings->ledger.NextId());
+              }
+              if (bank)
+                bank->AddWithAnimation(pay, 1);
+              else
+                settings->ledger.Apply(pay);
+            },
+            [] {
+              Tell("FREE COINS",
+                   "The video was closed before its end, so no coins were paid. Watch it to "
+                   "the end to get them: you can try again now.");
+            });
+    if (!shown) Tell("FREE COINS", "No video is ready yet. Try again in a minute.");
     return;
   }
   if (UserSignedIn()) {

@@ -20,6 +20,8 @@
 namespace slots {
 
 class CSBankCoinPanel;
+class CSBottomPanel;
+class CSOutOfCoins;
 class CSStoreCoinPack;
 class CanvasGroup;
 class Image;
@@ -34,8 +36,16 @@ class CSGameStore : public Component {
   float duration = 0.3f;
   Ref<GameObject> board;
   std::vector<Ref<CSStoreCoinPack>> packs;
+  Ref<CSOutOfCoins> outOfCoins;  // may be unset
+  // Over the free pack while it is locked: a tap on it says when it is free again.
+  Ref<GameObject> freeLock;
 
   void Appear();
+  // Opened because a spin on `bottom`'s machine could not be paid: says so.
+  void AppearOutOfCoins(CSBottomPanel* bottom);
+  // Tells the player, over the store.
+  static void Tell(const std::string& title, const std::string& body);
+  void OnFreeLocked();
   void Disappear(std::function<void()> callback);
   void OnClose();
   void OnPack(CSStoreCoinPack* pack);

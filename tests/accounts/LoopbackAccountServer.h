@@ -1,6 +1,6 @@
 #pragma once
 // For tests: the account server on 127.0.0.1 and a free port, in this
-// process, on a fresh file, with a clock the test moves and the lowest
+// process, on a fresh file (or the store it is given), with a clock the test moves and the lowest
 // password hashing cost.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "accounts/HttpServer.h"
+#include "accounts/OpenStore.h"
 #include "accounts/SqliteStore.h"
 
 namespace accounts {
@@ -23,10 +24,11 @@ inline ServiceSettings FastSettings() {
 
 class LoopbackAccountServer {
  public:
+  // `storeAt`: a store's setting (OpenStore.h); empty: an SQLite file in `dir`.
   explicit LoopbackAccountServer(ServiceSettings settings = FastSettings(),
-                                 ServerOptions options = {})
+                                 ServerOptions options = {}, const std::string& storeAt = "")
       : dir(MakeDir()),
-        store(std::make_unique<SqliteStore>((dir / "accounts.db").string())),
+        store(OpenStore(storeAt.empty() ? (dir / "accounts.db").string() : storeAt)),
         outbox((dir / "outbox.txt").string()),
         service(*store, outbox, clock, settings),
         server(service, std::move(options)) {
@@ -52,7 +54,7 @@ class LoopbackAccountServer {
 
   std::filesystem::path dir;
   ManualClock clock;
-  std::unique_ptr<SqliteStore> store;
+  std::unique_ptr<AccountStore> store;
   OutboxSender outbox;
   AccountService service;
   HttpServer server;

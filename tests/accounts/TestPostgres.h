@@ -95,6 +95,8 @@ class TestPostgres {
   TestPostgres(const TestPostgres&) = delete;
   TestPostgres& operator=(const TestPostgres&) = delete;
 
+  // The server's own files: its data folder and its log.
+  const std::string& dir() const { return _dir; }
   // Empty when the server runs; else why not.
   const std::string& error() const { return _error; }
 

@@ -2,11 +2,8 @@
 // PostgreSQL behind HAProxy, all on loopback. Under load one server is killed;
 // nothing it acknowledged is lost, and the others carry on. Tokens, sign-outs
 // and limits are the database's, so every server agrees on them.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "accounts/ServerProcess.h"
+#include "accounts/TestBalancer.h"
 #include "accounts/TestPostgres.h"
 
 namespace accounts {
@@ -27,28 +25,11 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kHaproxy = "/usr/sbin/haproxy";
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kBeforeKill = 60, kAfterKill = 60;
 #else
 constexpr int kBeforeKill = 300, kAfterKill = 300;
 #endif
-
-// A port free now, for a program that cannot report the one it chose.
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  int port = -1;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-    port = ntohs(a.sin_port);
-  close(s);
-  return port;
-}
 
 struct Answer {
   int status = 0;
@@ -85,7 +66,6 @@ size_t Count(const std::string& text, const std::string& what) {
 class Deployment : public testing::Test {
  protected:
   void SetUp() override {
-    if (access(kHaproxy, X_OK) != 0) FAIL() << "no HAProxy (scripts/install-deps.sh installs it)";
     ASSERT_EQ(pg.error(), "");
     url = pg.NewDatabase();
     ASSERT_NE(url, "");
@@ -95,28 +75,21 @@ class Deployment : public testing::Test {
     for (int i = 0; i < 3; ++i) {
       const std::string data = dir + "/s" + std::to_string(i);
       std::filesystem::create_directory(data);
-      servers.emplace_back(std::vector<std::string>{"--data", data, "--db", DatabaseOf(i), "--port",
-                                                    "0", "--db-connections", "8", "--trusted-proxy",
-                                                    "127.0.0.1", "--insecure-fast-hashing"},
-                           Log(i));
+      servers.emplace_back(
+          std::vector<std::string>{"--data", data, "--db", DatabaseOf(i), "--port", "0",
+                                   "--db-connections", "8", "--trusted-proxy", "127.0.0.1",
+                                   "--insecure-fast-hashing", "--sign-ups-per-hour", "100000"},
+          Log(i));
       ASSERT_GT(servers.back().port, 0) << Read(Log(i));
     }
-    // The port is found free, then handed over: another program may take it
-    // in between, so a start that cannot bind is tried again on another.
-    for (int attempt = 0; attempt < 5 && balancer.pid < 0; ++attempt) {
-      port = FreePort();
-      WriteConfig();
-      ChildProcess p({kHaproxy, "-db", "-f", dir + "/haproxy.cfg"}, dir + "/haproxy.log");
-      const auto deadline = Clock::now() + std::chrono::seconds(10);
-      while (Clock::now() < deadline && p.Running() &&
-             Call(port, "GET", "/health", {}).status != 200)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (p.Running() && Call(port, "GET", "/health", {}).status == 200) balancer = std::move(p);
-    }
-    ASSERT_GT(balancer.pid, 0) << Read(dir + "/haproxy.log");
+    std::vector<int> ports;
+    for (const auto& srv : servers) ports.push_back(srv.port);
+    balancer = std::make_unique<TestBalancer>(dir, ports);
+    ASSERT_EQ(balancer->error(), "");
+    port = balancer->port;
   }
   void TearDown() override {
-    balancer.Kill(SIGKILL);
+    balancer.reset();
     for (auto& s : servers) s.Kill(SIGKILL);
     std::error_code ec;
     if (!dir.empty()) std::filesystem::remove_all(dir, ec);
@@ -124,26 +97,10 @@ class Deployment : public testing::Test {
   virtual std::string DatabaseOf(int) { return url; }
   std::string Log(int i) const { return dir + "/s" + std::to_string(i) + ".log"; }
 
-  // As the README's deployment has it, on this test's ports and with short
-  // health-check intervals.
-  void WriteConfig() {
-    std::ofstream cfg(dir + "/haproxy.cfg");
-    cfg << "global\n  maxconn 4096\n"
-           "defaults\n  mode http\n  timeout connect 2s\n  timeout client 30s\n"
-           "  timeout server 30s\n  retries 3\n  option redispatch 1\n"
-           "frontend accounts\n  bind 127.0.0.1:"
-        << port
-        << "\n  option forwardfor\n  default_backend servers\n"
-           "backend servers\n  balance roundrobin\n  option httpchk GET /health\n"
-           "  http-check expect status 200\n  default-server check inter 300ms fall 1 rise 2\n";
-    for (size_t i = 0; i < servers.size(); ++i)
-      cfg << "  server s" << i << " 127.0.0.1:" << servers[i].port << "\n";
-  }
-
   TestPostgres pg;
   std::string url, dir;
   std::vector<ServerProcess> servers;
-  ChildProcess balancer;
+  std::unique_ptr<TestBalancer> balancer;
   int port = -1;
 };
 

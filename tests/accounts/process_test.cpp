@@ -24,7 +24,9 @@ namespace {
 using accounts::ServerProcess;
 
 ServerProcess Start(const std::string& dir, const std::string& log) {
-  return ServerProcess({"--data", dir, "--port", "0", "--insecure-fast-hashing"}, log);
+  return ServerProcess(
+      {"--data", dir, "--port", "0", "--insecure-fast-hashing", "--sign-ups-per-hour", "100000"},
+      log);
 }
 
 int Post(int port, const std::string& path, const std::string& body) {

@@ -15,6 +15,7 @@
 
 #include "accounts/Crypto.h"
 #include "accounts/LoopbackAccountServer.h"
+#include "accounts/StoreBackends.h"
 
 namespace accounts {
 namespace {
@@ -29,8 +30,17 @@ struct Answer {
   }
 };
 
-class Server : public testing::Test {
+// Every case on each store: the file of one server, or PostgreSQL.
+class Server : public testing::TestWithParam<std::string> {
  protected:
+  static std::string StoreAt(std::unique_ptr<StoreBackend>& backend) {
+    if (GetParam() == "sqlite") return "";  // the server's own folder
+    std::string error;
+    backend = StoreBackend::Make(GetParam(), error);
+    if (!backend) throw std::runtime_error(error);
+    return backend->where();
+  }
+
   Answer Call(const std::string& path, const json& body, const std::string& bearer = "") {
     return Raw(path, body.dump(), bearer);
   }
@@ -58,10 +68,11 @@ class Server : public testing::Test {
   static constexpr int64_t kSecond = 1000;
   static constexpr int64_t kMinute = 60 * kSecond;
 
-  LoopbackAccountServer server;
+  std::unique_ptr<StoreBackend> backend;
+  LoopbackAccountServer server{FastSettings(), {}, StoreAt(backend)};
 };
 
-TEST_F(Server, RepeatedWrongPasswordsAreSlowedThenRefusedEvenTheRightOne) {
+TEST_P(Server, RepeatedWrongPasswordsAreSlowedThenRefusedEvenTheRightOne) {
   ASSERT_EQ(SignUp("ann@example.com").status, 200);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(SignIn("ann@example.com", "guess").code(), "WrongPassword");
   EXPECT_EQ(SignIn("ann@example.com", "guess").code(), "TooManyRequests") << "slowed";
@@ -80,7 +91,7 @@ TEST_F(Server, RepeatedWrongPasswordsAreSlowedThenRefusedEvenTheRightOne) {
   EXPECT_EQ(SignIn("ann@example.com", "secret-1").status, 200) << "the window has passed";
 }
 
-TEST_F(Server, GuessesAtManyAccountsFromOneAddressAreRefused) {
+TEST_P(Server, GuessesAtManyAccountsFromOneAddressAreRefused) {
   int refused = 0;
   for (int i = 0; i < 120; ++i) {
     server.clock.Advance(kSecond);
@@ -90,7 +101,7 @@ TEST_F(Server, GuessesAtManyAccountsFromOneAddressAreRefused) {
   EXPECT_GT(refused, 0);
 }
 
-TEST_F(Server, ParallelGuessesAtOneAccountCountEveryOne) {
+TEST_P(Server, ParallelGuessesAtOneAccountCountEveryOne) {
   ASSERT_EQ(SignUp("bea@example.com").status, 200);
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
@@ -101,7 +112,7 @@ TEST_F(Server, ParallelGuessesAtOneAccountCountEveryOne) {
   EXPECT_LE(wrong.load(), 10);
 }
 
-TEST_F(Server, IdentityTokensExpireAndTheRefreshTokenRenewsThem) {
+TEST_P(Server, IdentityTokensExpireAndTheRefreshTokenRenewsThem) {
   const Answer up = SignUp("cid@example.com");
   const std::string id = up.body["idToken"], refresh = up.body["refreshToken"];
   EXPECT_EQ(Me(id).status, 200);
@@ -114,7 +125,7 @@ TEST_F(Server, IdentityTokensExpireAndTheRefreshTokenRenewsThem) {
   EXPECT_EQ(Call("/v1/accounts/refresh", {{"refreshToken", refresh}}).code(), "SessionExpired");
 }
 
-TEST_F(Server, SignedOutSessionsAreRefusedAtOnce) {
+TEST_P(Server, SignedOutSessionsAreRefusedAtOnce) {
   const Answer up = SignUp("dan@example.com");
   ASSERT_EQ(Call("/v1/accounts/signOut", {{"refreshToken", up.body["refreshToken"]}}).status, 200);
   EXPECT_EQ(Me(up.body["idToken"]).code(), "SessionExpired");
@@ -122,7 +133,7 @@ TEST_F(Server, SignedOutSessionsAreRefusedAtOnce) {
             "SessionExpired");
 }
 
-TEST_F(Server, ForgedOrAlteredIdentityTokensAreRefused) {
+TEST_P(Server, ForgedOrAlteredIdentityTokensAreRefused) {
   const Answer dan = SignUp("dan@example.com");
   const Answer eve = SignUp("eve@example.com");
   const std::string token = dan.body["idToken"];
@@ -157,7 +168,7 @@ TEST_F(Server, ForgedOrAlteredIdentityTokensAreRefused) {
 
 constexpr const char* kPhone = "+447700900123";
 
-TEST_F(Server, ACodeIsRefusedAfterItsAttemptsEvenWhenRight) {
+TEST_P(Server, ACodeIsRefusedAfterItsAttemptsEvenWhenRight) {
   const Answer sent = Call("/v1/accounts/sendVerificationCode", {{"phoneNumber", kPhone}});
   ASSERT_EQ(sent.body["result"], "codeSent");
   const std::string code = server.LastCode(kPhone);
@@ -173,7 +184,7 @@ TEST_F(Server, ACodeIsRefusedAfterItsAttemptsEvenWhenRight) {
             "TooManyRequests");
 }
 
-TEST_F(Server, ACodeIsRefusedAfterItsTimeAndAfterItsUse) {
+TEST_P(Server, ACodeIsRefusedAfterItsTimeAndAfterItsUse) {
   Answer sent = Call("/v1/accounts/sendVerificationCode", {{"phoneNumber", kPhone}});
   server.clock.Advance(5 * kMinute);
   EXPECT_EQ(Call("/v1/accounts/signInWithPhone", {{"verificationId", sent.body["verificationId"]},
@@ -189,7 +200,7 @@ TEST_F(Server, ACodeIsRefusedAfterItsTimeAndAfterItsUse) {
   EXPECT_EQ(Call("/v1/accounts/signInWithPhone", use).code(), "SessionExpired") << "used once";
 }
 
-TEST_F(Server, CodeRequestsAreSlowedThenRefusedPerNumber) {
+TEST_P(Server, CodeRequestsAreSlowedThenRefusedPerNumber) {
   std::vector<std::string> codes;
   for (int i = 0; i < 3; ++i)
     codes.push_back(Call("/v1/accounts/sendVerificationCode", {{"phoneNumber", kPhone}}).code());
@@ -208,7 +219,7 @@ TEST_F(Server, CodeRequestsAreSlowedThenRefusedPerNumber) {
   EXPECT_EQ(Call("/v1/accounts/sendVerificationCode", {{"phoneNumber", kPhone}}).code(), "");
 }
 
-TEST_F(Server, StringsThatLookLikeSqlAreStoredAsText) {
+TEST_P(Server, StringsThatLookLikeSqlAreStoredAsText) {
   const std::string email = "o'brien'--drop.table.users@example.com";
   const Answer up = SignUp(email, "x' OR '1'='1");
   ASSERT_EQ(up.status, 200) << up.body.dump();
@@ -220,11 +231,11 @@ TEST_F(Server, StringsThatLookLikeSqlAreStoredAsText) {
   EXPECT_EQ(Me(up.body["idToken"]).body["user"]["displayName"], name);
   EXPECT_EQ(SignIn(email, "x' OR '1'='1").status, 200);
   EXPECT_EQ(SignIn(email, "' OR 1=1 --").code(), "WrongPassword");
-  EXPECT_EQ(SignIn("x'or'1'='1@example.com", "secret-1").code(), "UserNotFound");
+  EXPECT_EQ(SignIn("x'or'1'='1@example.com", "secret-1").code(), "WrongPassword");
   EXPECT_EQ(server.store->CountUsersWithEmail(email), 1);
 }
 
-TEST_F(Server, BadRequestsGetAClearErrorForTheField) {
+TEST_P(Server, BadRequestsGetAClearErrorForTheField) {
   struct Case {
     std::string body;
     int status;
@@ -253,9 +264,9 @@ TEST_F(Server, BadRequestsGetAClearErrorForTheField) {
   }
 }
 
-TEST_F(Server, ConcurrentSignUpsOfOneEmailMakeExactlyOneAccount) {
+TEST_P(Server, ConcurrentSignUpsOfOneEmailMakeExactlyOneAccount) {
   constexpr int kClients = 200;
-  std::atomic<int> made{0}, inUse{0}, other{0};
+  std::atomic<int> made{0}, inUse{0}, busy{0}, other{0};
   std::mutex m;
   std::map<std::string, int> others;
   std::vector<std::thread> threads;
@@ -266,6 +277,9 @@ TEST_F(Server, ConcurrentSignUpsOfOneEmailMakeExactlyOneAccount) {
         ++made;
       else if (a.code() == "EmailAlreadyInUse")
         ++inUse;
+      else if (a.status == 503 || a.status == 429 || a.status == 0)
+        ++busy;  // the hash queue was full, the address's sign-ups spent, or its
+                 // connections over their cap (turned away at the door)
       else {
         ++other;
         std::lock_guard lock(m);
@@ -274,7 +288,7 @@ TEST_F(Server, ConcurrentSignUpsOfOneEmailMakeExactlyOneAccount) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(made.load(), 1);
-  EXPECT_EQ(inUse.load(), kClients - 1);
+  EXPECT_EQ(inUse.load() + busy.load(), kClients - 1);
   EXPECT_EQ(other.load(), 0) << testing::PrintToString(others);
   EXPECT_EQ(server.store->CountUsersWithEmail("same@example.com"), 1);
 }
@@ -282,15 +296,15 @@ TEST_F(Server, ConcurrentSignUpsOfOneEmailMakeExactlyOneAccount) {
 // Every byte the server wrote, but the outbox (the text messages themselves).
 std::string Written(const std::filesystem::path& dir) {
   std::string all;
-  for (const auto& f : std::filesystem::directory_iterator(dir)) {
-    if (f.path().filename() == "outbox.txt") continue;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!f.is_regular_file() || f.path().filename() == "outbox.txt") continue;
     std::ifstream in(f.path(), std::ios::binary);
     all.append(std::istreambuf_iterator<char>(in), {});
   }
   return all;
 }
 
-TEST_F(Server, NoPasswordCodeOrTokenIsWrittenButAsADigest) {
+TEST_P(Server, NoPasswordCodeOrTokenIsWrittenButAsADigest) {
   const Answer up = SignUp("fay@example.com", "fay-long-secret");
   const Answer sent = Call("/v1/accounts/sendVerificationCode", {{"phoneNumber", kPhone}});
   const std::string code = server.LastCode(kPhone);
@@ -300,8 +314,14 @@ TEST_F(Server, NoPasswordCodeOrTokenIsWrittenButAsADigest) {
   const Answer social =
       Call("/social/login", {{"email", "fay@example.com"}, {"password", "net-secret-9"}});
   ASSERT_EQ(social.status, 200);
-  server.store.reset();  // closes the file: the WAL is folded in
-  const std::string disk = Written(server.dir);
+  std::string disk;
+  if (GetParam() == "sqlite") {
+    server.store.reset();  // closes the file: the WAL is folded in
+    disk = Written(server.dir);
+  } else {
+    backend->Exec("CHECKPOINT");  // the rows reach the table files, as well as the log
+    disk = Written(PostgresBackend::Server().dir());
+  }
   ASSERT_FALSE(disk.empty());
   const std::vector<std::string> secrets = {"fay-long-secret",          "net-secret-9",
                                             up.body["idToken"],         up.body["refreshToken"],
@@ -311,10 +331,11 @@ TEST_F(Server, NoPasswordCodeOrTokenIsWrittenButAsADigest) {
   for (const std::string& s : secrets) EXPECT_EQ(disk.find(s), std::string::npos) << s;
   EXPECT_NE(disk.find(Sha256Hex(up.body["refreshToken"].get<std::string>())), std::string::npos)
       << "the digest is what is kept";
-  server.store = std::make_unique<SqliteStore>((server.dir / "accounts.db").string());
+  if (!server.store)
+    server.store = std::make_unique<SqliteStore>((server.dir / "accounts.db").string());
 }
 
-TEST_F(Server, TheRequestLogHoldsNoSecret) {
+TEST_P(Server, TheRequestLogHoldsNoSecret) {
   std::vector<std::string> lines;
   std::mutex m;
   ServerOptions options;
@@ -340,6 +361,9 @@ TEST_F(Server, TheRequestLogHoldsNoSecret) {
     EXPECT_EQ(l.find(token.substr(3, 20)), std::string::npos) << l;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, Server, testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace accounts

@@ -218,6 +218,34 @@ TEST_P(Stores, ALimitCountsInItsWindowAndStartsAgainAfter) {
   EXPECT_EQ(store->Read("k").count, 0);
 }
 
+// A limit's check and count are one step: attempts sent at once from three
+// servers pass no more often than one after another would.
+TEST_P(Stores, TakeChecksAndCountsInOneStepEvenFromManyServersAtOnce) {
+  const Limit limit{3, 5, 60000};
+  std::vector<std::unique_ptr<AccountStore>> servers;
+  for (int i = 0; i < 3; ++i) servers.push_back(backend->Open());
+  std::atomic<int> passed{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 9; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 10; ++i) passed += servers[t % 3]->Take("k", 1000, limit);
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(passed.load(), 3) << "the free ones, then a wait of a second";
+  EXPECT_EQ(store->Read("k").count, 3) << "refused attempts are not counted";
+
+  struct Step {
+    int64_t at;
+    bool taken;
+  };
+  // After the free three: 1 s, then 2 s apart; none after the fifth until the window ends.
+  const std::vector<Step> steps = {{1999, false},  {2000, true},  {3999, false}, {4000, true},
+                                   {40000, false}, {61000, true}, {61000, true}};
+  for (const Step& s : steps) EXPECT_EQ(store->Take("k", s.at, limit), s.taken) << s.at;
+  store->Refund("k");
+  EXPECT_EQ(store->Read("k").count, 1) << "a success takes its attempt back";
+}
+
 TEST_P(Stores, HitsFromManyServersAtOnceAllCount) {
   std::vector<std::unique_ptr<AccountStore>> servers;
   for (int i = 0; i < 3; ++i) servers.push_back(backend->Open());

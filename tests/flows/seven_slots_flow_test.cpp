@@ -15,6 +15,7 @@
 #include "engine/CSReels.h"
 #include "engine/CSSymbol.h"
 #include "machines/CSLinePicture.h"
+#include "machines/CSSettle.h"
 #include "machines/MachineCatalog.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSBottomPanel.h"
@@ -187,6 +188,40 @@ TEST_F(SevenSlotsFlow, LeavingWithAPendingWinCreditsIt) {
   EXPECT_EQ(game->world().activeScene(), "SevenSlotsLoading");
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60);
   EXPECT_TRUE(game->RunUntil([&] { return game->world().activeScene() == "GameLobby"; }, 3));
+}
+
+// Leaving while the reels turn settles the spin as a kill would: its bet is not
+// lost, the columns already shown stay as they were and the rest is drawn.
+TEST_F(SevenSlotsFlow, LeavingWhileTheReelsTurnSettlesTheSpin) {
+  // The first of the game's seeds whose spin, four columns shown, goes on to win.
+  float rest = 0;
+  for (uint64_t seed = 1; seed < 50 && !(rest > 0); ++seed) {
+    game.reset();
+    Open(10000);
+    game.reset();
+    game = HeadlessGame::Open("SevenSlots", seed);
+    game->Step();
+    reels = game->Find("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();
+    ASSERT_TRUE(game->Tap(kSpin));
+    const CSJournal& journal = CSGameSettings::instance->journal;
+    ASSERT_TRUE(
+        game->RunUntil([&] { return journal.spin() && !journal.spin()->shown[3].empty(); }, 5));
+    ASSERT_FALSE(reels->enable()) << "the last column still turns";
+    // What the journal keeps is what the screen shows.
+    for (int32_t c = 0; c < 4; ++c)
+      for (int32_t r = 0; r < 3; ++r)
+        ASSERT_EQ(journal.spin()->shown[static_cast<size_t>(c)][static_cast<size_t>(r)],
+                  static_cast<int32_t>(reels->CellToSymbol({c, r})->type));
+    rest = PlayOutOnLeaving(journal);
+  }
+  ASSERT_GT(rest, 0);
+  ASSERT_TRUE(game->Tap("Canvas/TopPanel/Lobby"));
+  game->Step();
+  EXPECT_FALSE(CSGameSettings::instance->journal.spin());
+  EXPECT_FLOAT_EQ(Saved().coins, 9900 + rest);
+  game.reset();
+  game = HeadlessGame::Open("SevenSlots");
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), 9900 + rest) << "paid once";
 }
 
 TEST_F(SevenSlotsFlow, QuittingWithAPendingWinCreditsIt) {

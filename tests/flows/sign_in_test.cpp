@@ -107,7 +107,7 @@ TEST_F(SignInPanels, ThreePanelsListeningShowOneMessagePerError) {
 
   scene.auth->SignInWithEmailAndPasswordAsync("nobody@example.com", "secret-1");
   ASSERT_NO_FATAL_FAILURE(Settle());
-  EXPECT_EQ(shown("User Not Found "), 0u);
+  EXPECT_EQ(shown("Wrong Password "), 0u);
   EXPECT_FALSE(box->active()) << "one message";
 
   scene.auth->GetVerificationIdNumber("+44", 6000);  // a number the service refuses

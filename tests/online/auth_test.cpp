@@ -167,7 +167,7 @@ TEST_F(SignIn, ServiceErrorsArriveAsCamelCaseCodes) {
       {"carl@example.com", "secret-2", true, "EmailAlreadyInUse"},
       {"not an address", "secret-2", true, "InvalidEmail"},
       {"dora@example.com", "12345", true, "WeakPassword"},
-      {"nobody@example.com", "secret-2", false, "UserNotFound"},
+      {"nobody@example.com", "secret-2", false, "WrongPassword"},  // alike: no account told
       {"carl@example.com", "wrong-one", false, "WrongPassword"},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,13 @@
 namespace slots {
 namespace {
 
+// What the store told the player (the message box, or the log without one).
+bool Told(const std::string& part) {
+  for (const LogLine& line : Debug::Captured())
+    if (line.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
 constexpr const char* kPacks = "Canvas/Store/Board/Packs/";
 
 // Stands for the settings sign-in button.
@@ -93,7 +100,7 @@ TEST_F(StorePanel, TheFreePackPaysAfterTheVideoCountingUpAndThenWaits) {
   scene.game->RunFor(1.1);  // the video has loaded
   ASSERT_TRUE(TapPack(0));
   scene.game->Step();
-  EXPECT_TRUE(PackToggle(0)->isOn());
+  EXPECT_FALSE(PackToggle(0)->isOn()) << "ready for the next tap";
   ASSERT_TRUE(Ad()) << "the video plays for a player who is not signed in";
   EXPECT_EQ(scene.bank->bank(), 1000) << "nothing until it has run";
   scene.game->RunFor(15.1);
@@ -113,33 +120,56 @@ TEST_F(StorePanel, TheFreePackPaysAfterTheVideoCountingUpAndThenWaits) {
                 ->GetComponent<Label>()
                 ->text(),
             CSGameLimitVideoAd::kFree);
-  EXPECT_TRUE(PackToggle(0)->isOn()) << "the pack stays selected";
+  EXPECT_FALSE(PackToggle(0)->isOn());
+  // A tap on it now says when it is free again.
+  Debug::ClearCaptured();
+  ASSERT_TRUE(scene.game->Tap(std::string(kPacks) + "Pack 0/Locked"));
+  EXPECT_TRUE(Told("The next one is free in 03:59:"));
 }
 
-TEST_F(StorePanel, WithoutAVideoTheFreePackDoesNothing) {
+TEST_F(StorePanel, WithoutAVideoTheFreePackSaysSoAtEveryTap) {
   setenv(LocalAdSettings::kNoFillVariable, "all", 1);
   scene.Launch({}, {}, true, 1000);
   unsetenv(LocalAdSettings::kNoFillVariable);
   scene.Started(2);
   scene.store->Appear();
   scene.game->RunFor(0.5);
-  ASSERT_TRUE(TapPack(0));
+  for (int tap = 0; tap < 2; ++tap) {
+    Debug::ClearCaptured();
+    ASSERT_TRUE(TapPack(0));
+    scene.game->Step();
+    EXPECT_TRUE(Told("No video is ready yet. Try again in a minute.")) << tap;
+    EXPECT_FALSE(PackToggle(0)->isOn()) << "the next tap asks again, not deselects";
+  }
   scene.game->RunFor(20);
   EXPECT_FALSE(Ad());
   EXPECT_EQ(scene.bank->bank(), 1000);
 }
 
-TEST_F(StorePanel, DeselectingAPackDoesNothing) {
+TEST_F(StorePanel, AVideoClosedEarlyPaysNothingSaysSoAndTheNextTapPlaysAgain) {
   scene.game->RunFor(1.1);
   ASSERT_TRUE(TapPack(0));
   scene.game->Step();
   ASSERT_TRUE(Ad());
+  Debug::ClearCaptured();
   scene.game->Tap("Advertisement/Board/Close");  // closed early: no reward
   scene.game->Step();
-  ASSERT_TRUE(PackToggle(0)->isOn());
-  ASSERT_TRUE(TapPack(0));  // off again
-  scene.game->Step();
+  EXPECT_TRUE(Told("The video was closed before its end, so no coins were paid"));
   EXPECT_FALSE(PackToggle(0)->isOn());
+  EXPECT_EQ(scene.bank->bank(), 1000);
+  scene.game->RunFor(1.1);  // the next video loads
+  ASSERT_TRUE(TapPack(0));
+  scene.game->Step();
+  EXPECT_TRUE(Ad()) << "a tap, not a deselection";
+  EXPECT_FALSE(scene.Sheet());
+}
+
+TEST_F(StorePanel, DeselectingAPaidPackDoesNothing) {
+  ASSERT_TRUE(TapPack(1));
+  scene.game->Step();
+  EXPECT_FALSE(PackToggle(1)->isOn()) << "a player not signed in is offered the sign-in";
+  ASSERT_TRUE(TapPack(1));
+  scene.game->Step();
   EXPECT_FALSE(Ad());
   EXPECT_FALSE(scene.Sheet());
   EXPECT_EQ(scene.bank->bank(), 1000);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/CSDataLock.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
 #include "platform/Application.h"
@@ -44,11 +45,14 @@ int main(int argc, char** argv) {
             : (std::filesystem::path(Application::persistentDataPath()) / CSGameSettings::kFileName)
                   .string();
     try {
-      const CSGameData data = CSSaveFile::Read(file);
+      const CSSaveFile::Contents contents = CSSaveFile::ReadContents(file);
+      const CSGameData& data = contents.data;
       std::cout << ToJson(data).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                 << "\n";
       if (const std::string problem = data.Problem(); !problem.empty())
         std::cerr << "slots-save: note: the game takes this record as damaged: " << problem << "\n";
+      if (!contents.checked)
+        std::cerr << "slots-save: note: no checksum (written by .NET or an older game)\n";
     } catch (const std::exception& e) {
       return Fail(e.what());
     }
@@ -83,8 +87,21 @@ int main(int argc, char** argv) {
       return Fail(std::string("the game would refuse this record: ") + e.what());
     }
     CSSaveFile file(argv[2]);
+    // Never under a game that plays on this folder: it would save over the record.
+    std::string holder;
+    const std::filesystem::path folder = std::filesystem::absolute(file.path()).parent_path();
+    if (!CSDataLock::Acquire(folder.string(), &holder))
+      return Fail("the game is running on " + folder.string() + " (" + holder +
+                  "); close it before writing its save");
+    // What the ledger already paid stays paid.
+    CSLedgerRecord ledger;
+    try {
+      if (file.Exists()) ledger = CSSaveFile::ReadContents(file.path()).ledger;
+    } catch (const std::exception&) {
+      // A damaged file has nothing to keep.
+    }
     std::string error;
-    if (!file.Save(data, &error)) return Fail("cannot write " + file.path() + ": " + error);
+    if (!file.Save(data, ledger, &error)) return Fail("cannot write " + file.path() + ": " + error);
     return 0;
   }
   if (command == "show" || command == "write")

@@ -4,6 +4,9 @@
 // with a certificate and key. Its state is DIR/accounts.db, or the database
 // --db (or $SLOTS_DB) names, which several servers may share when it is a
 // postgresql:// URL; verification codes are appended to DIR/outbox.txt.
+#include <arpa/inet.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -15,16 +18,18 @@
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "accounts/HttpServer.h"
 #include "accounts/OpenStore.h"
 
 namespace {
 
-accounts::HttpServer* g_server = nullptr;
-
-void OnSignal(int) {
-  if (g_server) g_server->Stop();
+// 127.0.0.0/8, ::1 or localhost: nobody but this machine can connect.
+bool Loopback(const std::string& host) {
+  if (host == "localhost" || host == "::1") return true;
+  in_addr a{};
+  return inet_pton(AF_INET, host.c_str(), &a) == 1 && (ntohl(a.s_addr) >> 24) == 127;
 }
 
 int Usage() {
@@ -92,6 +97,11 @@ int main(int argc, char** argv) {
       options.allowedOrigins.push_back(v);
     } else if (a == "--phone-auto-verify") {
       settings.phoneAutoVerify = true;
+    } else if (a == "--sign-ups-per-hour" && (v = next())) {
+      char* end = nullptr;
+      const long n = std::strtol(v, &end, 10);
+      if (*end || n < 1 || n > 1000000) return Usage();
+      settings.signUpPerAddress = {static_cast<int>(n), static_cast<int>(n), 60 * 60 * 1000};
     } else if (a == "--insecure-fast-hashing") {
       settings.cost = accounts::HashCost::TestOnly();
     } else {
@@ -99,6 +109,18 @@ int main(int argc, char** argv) {
     }
   }
   if (data.empty() || options.certFile.empty() != options.keyFile.empty()) return Usage();
+  if (settings.phoneAutoVerify) {
+    // The code goes back to whoever asks for it: anyone who can connect could
+    // sign in as any phone number.
+    if (!Loopback(options.host)) {
+      std::cerr << "slots-server: --phone-auto-verify hands every code to the asker; it is "
+                   "allowed only with a loopback --host (127.0.0.1, ::1), not "
+                << options.host << "\n";
+      return 2;
+    }
+    std::cerr << "slots-server: WARNING: --phone-auto-verify is on: any local client can sign "
+                 "in as any phone number. For tests only.\n";
+  }
   ::mkdir(data.c_str(), 0700);
 
   std::mutex logMutex;
@@ -111,6 +133,12 @@ int main(int argc, char** argv) {
     std::lock_guard lock(logMutex);
     std::cerr << stamp << " " << line << "\n";
   };
+  sigset_t stopping;
+  sigemptyset(&stopping);
+  sigaddset(&stopping, SIGTERM);
+  sigaddset(&stopping, SIGINT);
+  sigaddset(&stopping, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &stopping, nullptr);  // every thread from here inherits it
   try {
     const auto store = accounts::OpenStore(db.empty() ? data + "/accounts.db" : db, dbConnections);
     accounts::OutboxSender outbox(data + "/outbox.txt");
@@ -123,12 +151,18 @@ int main(int argc, char** argv) {
       std::cerr << "slots-server: " << error << "\n";
       return 1;
     }
-    g_server = &server;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // SIGTERM or SIGINT drains: no new connection, answers under way finish
+    // within the drain time, then the rest are closed. The signals wait on a
+    // thread of their own, where stopping may block.
+    std::thread signals([&server, &stopping] {
+      int sig = 0;
+      sigwait(&stopping, &sig);
+      if (sig != SIGUSR1) server.Stop();
+    });
     std::cout << "listening on " << port << std::endl;
     server.Run();
-    g_server = nullptr;
+    pthread_kill(signals.native_handle(), SIGUSR1);  // stopped otherwise: end the waiter
+    signals.join();
   } catch (const std::exception& e) {
     std::cerr << "slots-server: " << e.what() << "\n";
     return 1;
