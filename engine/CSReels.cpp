@@ -166,10 +166,19 @@ void CSReels::Spin() {
   }
 }
 
+void CSReels::LandNext(const std::vector<CSSymbolType>& kinds) {
+  _landNext = kinds;
+}
+
 // What the player has seen of a spin stays what it is, should it be played out.
 void CSReels::ReelStopped(int32_t column) {
-  CSJournal* journal = Journal(*this);
   CSReel* r = ReelAt(column);
+  if (r && _landNext.size() == static_cast<size_t>(kReelCount) * 3) {
+    for (int32_t row = 0; row < 3; ++row)
+      if (CSSymbol* s = (*r)[row]) s->SetType(_landNext[static_cast<size_t>(column * 3 + row)]);
+    if (column == kReelCount - 1) _landNext.clear();
+  }
+  CSJournal* journal = Journal(*this);
   if (!journal || !journal->spin() || !r) return;
   std::vector<int32_t> kinds;
   for (int32_t row = 0; row < 3; ++row)
@@ -264,8 +273,9 @@ void CSReels::CalculateResult(const CSPaylineList& paylines) {
   }
   _reelsAnimation->StartAnimatePlayLines(paylines);
   if (!celebrate) return;
-  // The endless cycle shows each line for 1.5 s with 0.5 s between: once round.
-  const float once = 2.0f * static_cast<float>(paylines.size()) - 0.5f;
+  // The endless cycle shows each line for 1.5 s with 0.5 s between: once round,
+  // or the first two lines of many.
+  const float once = 2.0f * static_cast<float>(std::min<size_t>(paylines.size(), 2)) - 0.5f;
   Ref<CSWinCelebration> show = celebration;
   const int32_t bet = _spinBet;
   _celebrate = Tween::DelayedCall(gameObject(), once, [show, win, bet] {

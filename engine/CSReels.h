@@ -54,6 +54,9 @@ class CSReels : public Component {
   Ref<CSWinCelebration> celebration;  // may be unset
   // On the free game's total alert: how many spins were played and at what multiplier.
   Ref<Label> freeGameSummary;  // may be unset
+  // The next spin stops on these kinds, reel by reel from the left, rows from the
+  // bottom (15 of them): for scripts that play a given result.
+  void LandNext(const std::vector<CSSymbolType>& kinds);
   // "8 FREE SPINS AT X2", and a second line when they won nothing.
   static std::string FreeGameSummary(int32_t spins, int32_t multiplier, float win);
   // The design data's name ("classic_seven"): what an interrupted spin is played
@@ -129,6 +132,7 @@ class CSReels : public Component {
   // free-game panel is torn down first.
   float _freeGameWon = 0;
   int32_t _freeSpinsPlayed = 0;
+  std::vector<CSSymbolType> _landNext;
   TweenHandle _celebrate;  // the celebration after the lines' first showing  // the total bet of
                            // the spin under way or last evaluated
 };

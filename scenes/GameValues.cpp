@@ -1,9 +1,17 @@
-// The game state that scripts can print and assert: `print coins`.
+// The game state that scripts can print and assert: `print coins`; with
+// SLOTS_SCRIPT_ACTIONS=1 (test runs) also `do land K1 .. K15`, the next spin's result.
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "core/CSGameSettings.h"
+#include "engine/CSReels.h"
+#include "engine/CSSymbolType.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
 #include "platform/script/Script.h"
 #include "scenes/Scenes.h"
 
@@ -37,6 +45,32 @@ void RegisterGameValues() {
   Value("sound", [](const CSGameData& d) { return std::string(d.sound ? "true" : "false"); });
   Value("music", [](const CSGameData& d) { return std::string(d.music ? "true" : "false"); });
   Value("volume", [](const CSGameData& d) { return Number(d.volume); });
+  // Only for test runs: a script can then choose a spin's result.
+  const char* actions = std::getenv("SLOTS_SCRIPT_ACTIONS");
+  if (!actions || std::string_view(actions) != "1") return;
+  ScriptValues::RegisterAction("land", [](const std::string& args, std::string& error) {
+    GameObject* go = World::Current().FindPath("Canvas/ReelsFrame/Reels");
+    auto* reels = go ? go->GetComponent<CSReels>() : nullptr;
+    if (!reels) {
+      error = "no machine on screen";
+      return false;
+    }
+    std::vector<CSSymbolType> kinds;
+    std::istringstream in(args);
+    for (int k; in >> k;) {
+      if (k < 1 || k > 13) {
+        error = "symbol kinds are 1 to 13";
+        return false;
+      }
+      kinds.push_back(static_cast<CSSymbolType>(k));
+    }
+    if (kinds.size() != 15) {
+      error = "15 kinds: reel by reel from the left, rows from the bottom";
+      return false;
+    }
+    reels->LandNext(kinds);
+    return true;
+  });
 }
 
 }  // namespace slots

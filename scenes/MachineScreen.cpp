@@ -528,13 +528,13 @@ void BuildAlerts(MachineScreen& s) {
 void BuildCelebration(MachineScreen& s) {
   GameObject* root = Make("Celebration", s.canvas, {0, 0}, {4000, 4000});
   Modal(root);
-  AddImage(root, "", Color::Rgb(0, 0, 0, 150), true);
+  AddImage(root, "", Color::Rgb(0, 0, 0, 0.6f), true);
   root->AddComponent<CanvasGroup>();
   Image* title = AddImage(Make("Title", root, {0, 200}, {1000, 325}), "common/big_win_title",
                           Color::White(), false);
   title->preserveAspect = true;
   auto* amount = Text<RichLabel>("Amount", root, "", {0, -60}, {1400, 150}, 120, kGold);
-  GameObject* shower = Make("Coins", root, {0, 640}, {10, 10});
+  GameObject* shower = Make("Coins", root, {0, 560}, {10, 10});
   auto* coins = shower->AddComponent<ParticleSystem>();
   coins->main.duration = 1;
   coins->main.loop = true;
@@ -545,7 +545,7 @@ void BuildCelebration(MachineScreen& s) {
   coins->main.gravity = 420;
   coins->main.maxParticles = 160;
   coins->main.endColor = Color::White();
-  coins->rateOverTime = 45;
+  coins->rateOverTime = 70;
   coins->shapeRadius = 900;
   coins->spreadDegrees = 120;
   coins->sprite = Assets::LoadSprite("common/coin_particle");

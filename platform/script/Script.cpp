@@ -35,6 +35,7 @@ struct Registry {
   std::mutex mutex;
   std::map<std::string, std::function<std::string()>, std::less<>> values;
   std::vector<ScriptValues::PropertyReader> readers;
+  std::map<std::string, ScriptValues::Action, std::less<>> actions;
 };
 
 Registry& registry() {
@@ -183,6 +184,16 @@ std::optional<std::string> ScriptValues::Get(std::string_view name) {
     get = it->second;
   }
   return get();
+}
+
+void ScriptValues::RegisterAction(const std::string& name, Action action) {
+  std::lock_guard lock(registry().mutex);
+  registry().actions[name] = std::move(action);
+}
+
+void ScriptValues::UnregisterAction(const std::string& name) {
+  std::lock_guard lock(registry().mutex);
+  registry().actions.erase(name);
 }
 
 void ScriptValues::RegisterProperty(PropertyReader reader) {
@@ -638,9 +649,31 @@ bool ScriptRunner::Execute(std::string_view raw, std::string& error) {
     return true;
   }
   if (command == "onscreen") return OnScreen(rest, error);
+  if (command == "do") {
+    const std::string text(rest);
+    const size_t space = text.find(' ');
+    const std::string name = text.substr(0, space);
+    const std::string args = space == std::string::npos ? "" : text.substr(space + 1);
+    ScriptValues::Action action;
+    {
+      std::lock_guard lock(registry().mutex);
+      auto it = registry().actions.find(name);
+      if (it != registry().actions.end()) action = it->second;
+    }
+    if (!action) {
+      error = "no action \"" + name + "\" (the game registers them for tests)";
+      return false;
+    }
+    if (!action(args, error)) {
+      error = "do " + name + ": " + error;
+      return false;
+    }
+    _host.Frame();
+    return true;
+  }
   error = "unknown command \"" + std::string(command) +
           "\" (tap, press, drag, type, key, wait, clock, print, assert, screenshot, scene, window, "
-          "onscreen)";
+          "onscreen, do)";
   return false;
 }
 

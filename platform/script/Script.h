@@ -19,6 +19,7 @@
 //   window WxH                 the window takes that size, as a turned phone or a dragged edge
 //   onscreen PATH              the object is drawn whole inside the window: its rectangle in
 //                              window pixels, and (with a window) where hiding it changes the frame
+//   do NAME ARGS               an action the game registered for tests
 //   # comment
 #include <functional>
 #include <iosfwd>
@@ -65,6 +66,10 @@ class ScriptValues {
   using PropertyReader =
       std::function<std::optional<std::string>(GameObject&, std::string_view property)>;
   static void RegisterProperty(PropertyReader reader);
+  // An action a script runs with `do NAME ARGS`: false with `error` when it cannot.
+  using Action = std::function<bool(const std::string& args, std::string& error)>;
+  static void RegisterAction(const std::string& name, Action action);
+  static void UnregisterAction(const std::string& name);
 };
 
 // A property of an object as text: active, activeInHierarchy, name, tag, position,
