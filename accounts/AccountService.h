@@ -141,7 +141,24 @@ class AccountService {
   std::string _key;        // signs identity tokens and keys code digests
   std::string _dummyHash;  // checked for unknown accounts, so they take as long
   std::once_flag _dummyOnce;
+#ifdef __EMSCRIPTEN__
+  // In the browser page the service runs on the one thread there is, and the page's C
+  // library has no timed semaphore wait: a count of free lanes does the same there.
+  struct HashLanes {
+    explicit HashLanes(int n) : free(n) {}
+    template <class Duration>
+    bool try_acquire_for(Duration) {
+      if (free <= 0) return false;
+      --free;
+      return true;
+    }
+    void release() { ++free; }
+    int free;
+  };
+  HashLanes _hashing;
+#else
   std::counting_semaphore<64> _hashing;
+#endif
   SocialService _social{*this};
 };
 
