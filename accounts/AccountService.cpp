@@ -4,6 +4,8 @@
 #include <cctype>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 
 namespace accounts {
 namespace {
@@ -38,12 +40,39 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
+// Characters, not bytes: every byte but UTF-8's continuation bytes.
+size_t Characters(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+bool Common(const std::string& password) {
+  static const std::set<std::string> list = [] {
+    static constexpr const char* kText =
+#include "CommonPasswords.inc"
+        ;
+    std::set<std::string> out;
+    std::istringstream in(kText);
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty() && line[0] != '#') out.insert(line);
+    return out;
+  }();
+  return list.count(Lower(password)) > 0;
+}
+
 std::optional<Error> CheckPassword(const std::string& password, bool creating) {
   if (password.empty()) return Err("MissingPassword", "A password is required.", "password");
-  if (password.size() > 128)
+  const size_t n = Characters(password);
+  if (n > 128)
     return Err("InvalidPassword", "The password is longer than 128 characters.", "password");
-  if (creating && password.size() < 6)
-    return Err("WeakPassword", "The password must be 6 characters long or more.", "password");
+  if (!creating) return std::nullopt;
+  if (n < 8)
+    return Err("WeakPassword", "The password must be 8 characters long or more.", "password");
+  if (Common(password))
+    return Err("WeakPassword", "This password is among the most common ones. Choose another.",
+               "password");
   return std::nullopt;
 }
 
@@ -85,6 +114,37 @@ std::optional<Error> AccountService::CheckEmail(const std::string& email) {
 
 std::optional<Error> AccountService::CheckNewPassword(const std::string& password) {
   return CheckPassword(password, true);
+}
+
+std::string AccountService::CleanName(const std::string& name) {
+  std::string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+  const size_t n = name.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    const size_t len = c < 0x80           ? 1
+                       : (c >> 5) == 0x6  ? 2
+                       : (c >> 4) == 0xE  ? 3
+                       : (c >> 3) == 0x1E ? 4
+                                          : 0;
+    bool valid = len > 0 && i + len <= n;
+    for (size_t k = 1; valid && k < len; ++k) valid = (p[i + k] & 0xC0) == 0x80;
+    if (!valid) {
+      ++i;  // a stray byte: dropped
+      continue;
+    }
+    uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+    const bool control = cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+    const bool direction = cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+                           (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+    const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+                          (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                          (cp >= 0xD800 && cp <= 0xDFFF);
+    if (!control && !direction && !overlong) out.append(name, i, len);
+    i += len;
+  }
+  return Trim(out);
 }
 
 bool AccountService::ValidPhone(const std::string& phone) {
@@ -168,6 +228,12 @@ Session AccountService::OpenSession(const UserRecord& user) {
 }
 
 Result<User> AccountService::Verify(const std::string& idToken) {
+  auto v = Verified(idToken);
+  if (!v.ok()) return v.error();
+  return v.value().first;
+}
+
+Result<std::pair<User, std::string>> AccountService::Verified(const std::string& idToken) {
   const Error bad = Err("InvalidUserToken", "The identity token is not valid.", "", 401);
   if (idToken.size() > 1024 || idToken.rfind("v1.", 0) != 0) return bad;
   const auto dot = idToken.rfind('.');
@@ -191,7 +257,74 @@ Result<User> AccountService::Verify(const std::string& idToken) {
     return expired;
   const auto u = _store.UserByUid(s->uid);
   if (!u) return Err("UserNotFound", "There is no user record for this identity.", "", 404);
-  return PublicUser(*u);
+  return std::pair{PublicUser(*u), s->sid};
+}
+
+// --- account basics
+
+Result<std::pair<UserRecord, std::string>> AccountService::Reauthenticated(
+    const std::string& idToken, const std::string& password, const std::string& address) {
+  auto who = Verified(idToken);
+  if (!who.ok()) return who.error();
+  auto u = _store.UserByUid(who.value().first.uid);
+  if (!u) return Err("UserNotFound", "There is no user record for this identity.", "", 404);
+  if (u->provider != "password") return std::pair{*u, who.value().second};
+  if (auto e = CheckPassword(password, false)) return *e;
+  // A stolen token guessing the password is limited as a sign-in is.
+  const std::string accountKey = "signin:account:" + u->email + ":" + address;
+  const std::string addressKey = "signin:address:" + address;
+  if (auto e = Take(
+          {{accountKey, &_settings.signInPerAccount}, {addressKey, &_settings.signInPerAddress}}))
+    return *e;
+  const auto ok = Check(u->passwordHash, password);
+  if (!ok) {
+    _store.Refund(accountKey);
+    _store.Refund(addressKey);
+    return Busy();
+  }
+  if (!*ok) return Err("WrongPassword", "The password is wrong.", "password", 401);
+  _store.Clear(accountKey);
+  _store.Refund(addressKey);
+  return std::pair{*u, who.value().second};
+}
+
+Result<Session> AccountService::ChangePassword(const std::string& idToken,
+                                               const std::string& password,
+                                               const std::string& newPassword,
+                                               const std::string& address) {
+  auto who = Reauthenticated(idToken, password, address);
+  if (!who.ok()) return who.error();
+  UserRecord u = who.value().first;
+  if (u.provider != "password")
+    return Err("OperationNotAllowed", "This account signs in without a password.", "", 400);
+  if (auto e = CheckPassword(newPassword, true)) {
+    Error weak = *e;
+    weak.field = "newPassword";
+    return weak;
+  }
+  u.passwordHash = Hash(newPassword);
+  if (u.passwordHash.empty()) return Busy();
+  if (!_store.SetPassword(u.uid, u.passwordHash))
+    return Err("UserNotFound", "There is no user record for this identity.", "", 404);
+  // Whoever knew the old password is signed out everywhere, this device too:
+  // it carries on with the fresh session.
+  _store.RevokeSessionsOf(u.uid, "");
+  return OpenSession(u);
+}
+
+Result<bool> AccountService::SignOutEverywhere(const std::string& idToken) {
+  auto who = Verified(idToken);
+  if (!who.ok()) return who.error();
+  _store.RevokeSessionsOf(who.value().first.uid, "");
+  return true;
+}
+
+Result<bool> AccountService::DeleteAccount(const std::string& idToken, const std::string& password,
+                                           const std::string& address) {
+  auto who = Reauthenticated(idToken, password, address);
+  if (!who.ok()) return who.error();
+  _store.DeleteUser(who.value().first.uid);
+  return true;
 }
 
 Result<Session> AccountService::Refresh(const std::string& refreshToken) {
@@ -377,19 +510,25 @@ Result<Session> AccountService::SignInWithSocial(const std::string& accessToken,
 }
 
 Result<User> AccountService::UpdateProfile(const std::string& idToken,
-                                           const std::string& displayName,
-                                           const std::string& photoUrl) {
+                                           const std::optional<std::string>& displayName,
+                                           const std::optional<std::string>& photoUrl) {
   auto who = Verify(idToken);
   if (!who.ok()) return who.error();
-  if (displayName.size() > 100)
-    return Err("InvalidDisplayName", "The display name is longer than 100 bytes.", "displayName");
-  if (photoUrl.size() > 2048 || (!photoUrl.empty() && photoUrl.rfind("https://", 0) != 0 &&
-                                 photoUrl.rfind("http://", 0) != 0))
-    return Err("InvalidPhotoUrl", "The photo address must be an http(s) address.", "photoUrl");
-  _store.UpdateProfile(who.value().uid, displayName, photoUrl);
   User u = who.value();
-  u.displayName = displayName;
-  u.photoUrl = photoUrl;
+  if (displayName) {
+    const std::string name = CleanName(*displayName);
+    if (Characters(name) > 100)
+      return Err("InvalidDisplayName", "The display name is longer than 100 characters.",
+                 "displayName");
+    u.displayName = name;
+  }
+  if (photoUrl) {
+    if (photoUrl->size() > 2048 || (!photoUrl->empty() && photoUrl->rfind("https://", 0) != 0 &&
+                                    photoUrl->rfind("http://", 0) != 0))
+      return Err("InvalidPhotoUrl", "The photo address must be an http(s) address.", "photoUrl");
+    u.photoUrl = *photoUrl;
+  }
+  _store.UpdateProfile(u.uid, u.displayName, u.photoUrl);
   return u;
 }
 

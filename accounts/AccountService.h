@@ -104,8 +104,20 @@ class AccountService {
   Result<bool> SignOut(const std::string& refreshToken);
   // Checks signature, expiry and that the session is live; the user it names.
   Result<User> Verify(const std::string& idToken);
-  Result<User> UpdateProfile(const std::string& idToken, const std::string& displayName,
-                             const std::string& photoUrl);
+  // A new password for a password account, the old one checked; every other
+  // session of the account ends. A fresh session for the caller.
+  Result<Session> ChangePassword(const std::string& idToken, const std::string& password,
+                                 const std::string& newPassword, const std::string& address);
+  // Ends every session of the token's account, this one too.
+  Result<bool> SignOutEverywhere(const std::string& idToken);
+  // Removes the account and its sessions; a password account's password is
+  // asked again.
+  Result<bool> DeleteAccount(const std::string& idToken, const std::string& password,
+                             const std::string& address);
+  // Changes only what is given: a missing field keeps its value.
+  Result<User> UpdateProfile(const std::string& idToken,
+                             const std::optional<std::string>& displayName,
+                             const std::optional<std::string>& photoUrl);
 
   // The social network's stand-in, on the same store.
   SocialService& social() { return _social; }
@@ -116,6 +128,9 @@ class AccountService {
 
   static bool ValidEmail(const std::string& email);
   static bool ValidPhone(const std::string& phone);
+  // `name` without control characters (C0, DEL, C1), text-direction controls
+  // or malformed UTF-8, trimmed: what is shown to other players.
+  static std::string CleanName(const std::string& name);
   // Shared with the social network's stand-in: trimmed (and lower-cased).
   static std::string Normalized(const std::string& text, bool lower = true);
   static std::optional<Error> CheckEmail(const std::string& email);
@@ -131,6 +146,12 @@ class AccountService {
   // Nothing when no hashing slot came free in time.
   std::optional<bool> Check(const std::string& encoded, const std::string& password);
   Session OpenSession(const UserRecord& user);
+  // The token's user and session id, checked as Verify does.
+  Result<std::pair<User, std::string>> Verified(const std::string& idToken);
+  // The token's password account with its password checked, limited as a sign-in.
+  Result<std::pair<UserRecord, std::string>> Reauthenticated(const std::string& idToken,
+                                                             const std::string& password,
+                                                             const std::string& address);
   std::string Sign(const std::string& payload) const;
   Result<UserRecord> UserForSocial(const SocialUser& social);
 

@@ -354,6 +354,27 @@ void PgStore::RevokeSession(const std::string& sid) {
   Query(*this, "UPDATE sessions SET revoked = 1 WHERE sid = $1").Bind(sid).Run();
 }
 
+void PgStore::RevokeSessionsOf(const std::string& uid, const std::string& keepSid) {
+  Query(*this, "UPDATE sessions SET revoked = 1 WHERE uid = $1 AND sid <> $2")
+      .Bind(uid)
+      .Bind(keepSid)
+      .Run();
+}
+
+bool PgStore::SetPassword(const std::string& uid, const std::string& passwordHash) {
+  Query q(*this, "UPDATE users SET password_hash = $1 WHERE uid = $2");
+  q.Bind(passwordHash).Bind(uid).Run();
+  return q.changed() > 0;
+}
+
+bool PgStore::DeleteUser(const std::string& uid) {
+  // One statement: the sessions go with the user or not at all.
+  Query q(*this,
+          "WITH gone AS (DELETE FROM sessions WHERE uid = $1) DELETE FROM users WHERE uid = $1");
+  q.Bind(uid).Run();
+  return q.changed() > 0;
+}
+
 void PgStore::PutVerification(const VerificationRecord& v) {
   Query(*this,
         "INSERT INTO verifications(id_hash, resend_hash, phone, code_hash, expires_at, attempts, "

@@ -41,6 +41,9 @@ class PgStore : public AccountStore {
   std::optional<SessionRecord> SessionById(const std::string& sid) override;
   std::optional<SessionRecord> SessionByRefresh(const std::string& refreshHash) override;
   void RevokeSession(const std::string& sid) override;
+  void RevokeSessionsOf(const std::string& uid, const std::string& keepSid) override;
+  bool SetPassword(const std::string& uid, const std::string& passwordHash) override;
+  bool DeleteUser(const std::string& uid) override;
 
   void PutVerification(const VerificationRecord& v) override;
   std::optional<VerificationRecord> VerificationById(const std::string& idHash) override;

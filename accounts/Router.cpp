@@ -180,10 +180,36 @@ Reply Router::Me(const Request& r) const {
 
 Reply Router::Update(const Request& r) const {
   Body b = ParseBody(r);
-  const std::string name = b.Text("displayName", 1024);
-  const std::string photo = b.Text("photoUrl", 4096);
+  // A member left out keeps its value; null or "" clears it.
+  auto given = [&b](const char* name, size_t max) -> std::optional<std::string> {
+    if (!b.j.is_object() || !b.j.contains(name)) return std::nullopt;
+    return b.Text(name, max);
+  };
+  const auto name = given("displayName", 1024);
+  const auto photo = given("photoUrl", 4096);
   if (b.error) return ErrorReply(*b.error);
   return UserReply(_service.UpdateProfile(r.bearer, name, photo));
+}
+
+Reply Router::ChangePassword(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string old = b.Text("password", 1024);
+  const std::string fresh = b.Text("newPassword", 1024);
+  if (b.error) return ErrorReply(*b.error);
+  return SessionReply(_service.ChangePassword(r.bearer, old, fresh, r.address));
+}
+
+Reply Router::SignOutEverywhere(const Request& r) const {
+  auto done = _service.SignOutEverywhere(r.bearer);
+  return done.ok() ? Json({{"ok", true}}) : ErrorReply(done.error());
+}
+
+Reply Router::DeleteAccount(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string password = b.Text("password", 1024);
+  if (b.error) return ErrorReply(*b.error);
+  auto done = _service.DeleteAccount(r.bearer, password, r.address);
+  return done.ok() ? Json({{"ok", true}}) : ErrorReply(done.error());
 }
 
 // --- the social network's stand-in
@@ -295,6 +321,9 @@ const std::vector<Router::Entry>& Router::Table() {
       {routes::kSignOut, &Router::SignOut},
       {routes::kMe, &Router::Me},
       {routes::kUpdate, &Router::Update},
+      {routes::kChangePassword, &Router::ChangePassword},
+      {routes::kSignOutEverywhere, &Router::SignOutEverywhere},
+      {routes::kDeleteAccount, &Router::DeleteAccount},
       {routes::kSocialLogin, &Router::SocialLogin},
       {routes::kSocialLogout, &Router::SocialLogout},
       {routes::kGraphMe, nullptr, &Router::GraphMe},
@@ -318,7 +347,8 @@ size_t Router::BodyLimit(std::string_view path) {
 }
 
 bool Router::Hashes(std::string_view path) {
-  for (const Route& r : {routes::kSignUp, routes::kSignIn, routes::kSocialLogin})
+  for (const Route& r : {routes::kSignUp, routes::kSignIn, routes::kSocialLogin,
+                         routes::kChangePassword, routes::kDeleteAccount})
     if (r.path == path) return true;
   return false;
 }

@@ -74,6 +74,9 @@ class Router {
   Reply SignOut(const Request& r) const;
   Reply Me(const Request& r) const;
   Reply Update(const Request& r) const;
+  Reply ChangePassword(const Request& r) const;
+  Reply SignOutEverywhere(const Request& r) const;
+  Reply DeleteAccount(const Request& r) const;
   Reply SocialLogin(const Request& r) const;
   Reply SocialLogout(const Request& r) const;
   Reply Graph(const Request& r, GraphHandler handler) const;

@@ -26,6 +26,9 @@ inline constexpr Route kRefresh{"POST", "/v1/accounts/refresh"};
 inline constexpr Route kSignOut{"POST", "/v1/accounts/signOut"};
 inline constexpr Route kMe{"GET", "/v1/accounts/me"};
 inline constexpr Route kUpdate{"POST", "/v1/accounts/update"};
+inline constexpr Route kChangePassword{"POST", "/v1/accounts/changePassword"};
+inline constexpr Route kSignOutEverywhere{"POST", "/v1/accounts/signOutEverywhere"};
+inline constexpr Route kDeleteAccount{"POST", "/v1/accounts/delete"};
 
 // The social network's stand-in.
 inline constexpr Route kSocialLogin{"POST", "/social/login"};
@@ -48,6 +51,9 @@ inline constexpr Route kAll[] = {
     kSignOut,
     kMe,
     kUpdate,
+    kChangePassword,
+    kSignOutEverywhere,
+    kDeleteAccount,
     kSocialLogin,
     kSocialLogout,
     kGraphMe,

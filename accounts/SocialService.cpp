@@ -28,7 +28,7 @@ Result<SocialLogin> SocialService::Login(const std::string& rawEmail, const std:
   if (auto e = AccountService::CheckNewPassword(password)) return *e;
   if (!pictureUrl.empty() && !WebAddress(pictureUrl))
     return Invalid("picture must be an http(s) address.", "picture");
-  const std::string trimmed = AccountService::Normalized(rawName, false);
+  const std::string trimmed = AccountService::CleanName(rawName);
   const std::string name = trimmed.empty() ? email.substr(0, email.find('@')) : trimmed;
   if (name.size() > 100)
     return Error{"InvalidName", "The name is longer than 100 bytes.", "name", 400};

@@ -262,6 +262,40 @@ void SqliteStore::RevokeSession(const std::string& sid) {
   q.Bind(sid).Step();
 }
 
+void SqliteStore::RevokeSessionsOf(const std::string& uid, const std::string& keepSid) {
+  auto q = Prepare("UPDATE sessions SET revoked = 1 WHERE uid = ? AND sid <> ?");
+  q.Bind(uid).Bind(keepSid).Step();
+}
+
+bool SqliteStore::SetPassword(const std::string& uid, const std::string& passwordHash) {
+  auto q = Prepare("UPDATE users SET password_hash = ? WHERE uid = ?");
+  q.Bind(passwordHash).Bind(uid).Step();
+  return sqlite3_changes(_db) > 0;
+}
+
+bool SqliteStore::DeleteUser(const std::string& uid) {
+  // The sessions go with the user or not at all.
+  std::unique_lock lock(_mutex);
+  Exec("BEGIN IMMEDIATE");
+  try {
+    {
+      auto q = Prepare("DELETE FROM sessions WHERE uid = ?");
+      q.Bind(uid).Step();
+    }
+    bool deleted = false;
+    {
+      auto q = Prepare("DELETE FROM users WHERE uid = ?");
+      q.Bind(uid).Step();
+      deleted = sqlite3_changes(_db) > 0;
+    }
+    Exec("COMMIT");
+    return deleted;
+  } catch (...) {
+    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
 void SqliteStore::PutVerification(const VerificationRecord& v) {
   auto q = Prepare(
       "INSERT OR REPLACE INTO verifications(id_hash, resend_hash, phone, code_hash, expires_at, "

@@ -110,6 +110,12 @@ class AccountStore {
   virtual std::optional<SessionRecord> SessionById(const std::string& sid) = 0;
   virtual std::optional<SessionRecord> SessionByRefresh(const std::string& refreshHash) = 0;
   virtual void RevokeSession(const std::string& sid) = 0;
+  // Every session of `uid` but `keepSid` (may be empty: all of them).
+  virtual void RevokeSessionsOf(const std::string& uid, const std::string& keepSid) = 0;
+  // False when there is no such user.
+  virtual bool SetPassword(const std::string& uid, const std::string& passwordHash) = 0;
+  // The user and every session of theirs; false when there was no such user.
+  virtual bool DeleteUser(const std::string& uid) = 0;
 
   virtual void PutVerification(const VerificationRecord& v) = 0;  // insert or replace
   virtual std::optional<VerificationRecord> VerificationById(const std::string& idHash) = 0;

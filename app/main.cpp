@@ -256,9 +256,14 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 3;
   }
-  // Made after the first frame, each before it is first heard.
+  // Made after the first frame, each before it is first heard; the audio system hands
+  // the finished ones over every frame, whether or not the scene plays anything yet.
   SoundClips::LoadInBackground();
+  world.system<AudioSystem>();
   WindowHost host(world, *backend);
+  // How many frames the window drew and kept: what a screen at rest costs.
+  ScriptValues::Register("framesDrawn",
+                         [b = backend.get()] { return std::to_string(b->framesDrawn()); });
   world.LoadScene(o.scene);
 #ifdef __EMSCRIPTEN__
   if (!o.script.empty()) {

@@ -128,10 +128,9 @@ class Child {
   double _start = 0;
 };
 
-// `--rounds N` (default 5) among the arguments; make bench's --benchmark flags pass.
-// 0, after a usage line, for anything else.
-inline int RoundsOption(int argc, char** argv, const char* program) {
-  int rounds = 5;
+// `--rounds N` among the arguments; make bench's --benchmark flags pass. 0, after a
+// usage line, for anything else.
+inline int RoundsOption(int argc, char** argv, const char* program, int rounds = 5) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--rounds" && i + 1 < argc) {

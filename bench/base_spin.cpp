@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
     std::printf("\n");
     summary += (summary.empty() ? "" : ", ") + std::string(part);
   }
-  std::printf("summary: simulator %s: %s\n", command.size() > 1 ? "ratio to the yardstick" : "rate",
+  std::printf("summary: simulator %s: %s\n",
+              command.size() > 1 ? "ratio to the yardstick (target 0.8)" : "M paid spins/s",
               summary.c_str());
   return 0;
 }

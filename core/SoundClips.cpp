@@ -10,6 +10,8 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include "platform/script/Script.h"
+
 namespace slots {
 namespace {
 
@@ -510,6 +512,11 @@ void SoundClips::LoadInBackground() {
 #else
   Audio::SetBackend(std::make_unique<SoundClipLoader>(Audio::ReleaseBackend(), true));
 #endif
+  // For scripts and benchmarks that must not count the clips' making: wait until 0.
+  ScriptValues::Register("soundClipsPending", [] {
+    const auto* loader = dynamic_cast<const SoundClipLoader*>(&Audio::backend());
+    return std::to_string(loader ? Names().size() - loader->loaded() : 0);
+  });
 }
 
 // --- the loader

@@ -235,7 +235,10 @@ void CSLobbyWheel::SetEnable(bool value) {
     spinIt->transform().localScale({1, 1, 1});
     spinIt->SetActive(value);
     if (value)
-      Tween::Scale(spinIt.get(), 1.25f, 1.0f).Ease(Ease::InOutSine).Loops(-1, LoopType::Yoyo);
+      Tween::Scale(spinIt.get(), 1.25f, 1.0f)
+          .Ease(Ease::InOutSine)
+          .Loops(-1, LoopType::Yoyo)
+          .Idle();
   }
   if (_button) _button->interactable(value);
   if (timerBoard) timerBoard->SetActive(!value);

@@ -36,6 +36,7 @@ void CSGlowAnimation::StartSweep() {
                 .Ease(Ease::Linear)
                 .Loops(repeat == 0 ? 1 : repeat)
                 .IgnoreTimeScale(ignoreTimeScale)
+                .Idle()
                 .OnUpdate([self = Ref<CSGlowAnimation>(this)](float v) {
                   if (!self || v <= 0 || v > 1) return;
                   self->_shineLocation = self->location + v;

@@ -103,7 +103,8 @@ void CSLobbyPresentBox::Appear() {
         {start.x + delta.x * t, start.y + delta.y * t + 4 * kHeight * a * (1 - a), start.z});
   });
   Tween::Scale(go, 1.0f, 1.0f).Ease(Ease::OutSine).OnComplete([self] {
-    if (self) Tween::Scale(self.get(), 0.8f, 1.0f).Ease(Ease::InSine).Loops(-1, LoopType::Yoyo);
+    if (self)
+      Tween::Scale(self.get(), 0.8f, 1.0f).Ease(Ease::InSine).Loops(-1, LoopType::Yoyo).Idle();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/TweenRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/Log.h"
@@ -285,6 +286,12 @@ Tween& Tween::Loops(int count, LoopType type) {
     f.slot->loops = count < 0 ? -1 : std::max(count, 1);
     f.slot->loopType = type;
   }
+  return *this;
+}
+
+Tween& Tween::Idle() {
+  if (auto f = _system ? _system->Find(_id) : TweenSystem::Entry{}; f.slot)
+    f.slot->flags |= TweenSystem::kIdle;
   return *this;
 }
 
@@ -740,6 +747,9 @@ void TweenSystem::Update(World& world) {
 
   const FrameTime& ft = world.time();
   const double scaled = ft.deltaTime, real = ft.unscaledDeltaTime;
+  const double before = _clock;
+  _clock += std::max(0.0, real);
+  _idleTick = std::floor(_clock * Tween::kIdleTicks) != std::floor(before * Tween::kIdleTicks);
   for (size_t i = 0, n = _slots.size(); i < n; ++i) {
     Slot& s = _slots[i];
     if (s.flags & kDead) continue;
@@ -750,6 +760,7 @@ void TweenSystem::Update(World& world) {
       const double t = s.time + dt;
       if (t + kEpsilon < s.duration) {
         s.time = t;
+        if ((s.flags & kIdle) && !_idleTick) continue;
         const float e = Eased(s.ease, s.loopType, s.cycle, static_cast<float>(t) / s.duration);
         if (s.kind == Kind::Value) {  // the commonest: just a number for the callback
           if (s.flags & kHasUpdate) _onUpdate[i](s.from[0] + (s.to[0] - s.from[0]) * e);

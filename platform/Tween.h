@@ -100,6 +100,11 @@ class Tween {
   // Real time: runs while the game's time scale is 0.
   Tween& IgnoreTimeScale(bool value = true);
   Tween& SetUpdate(bool ignoreTimeScale) { return IgnoreTimeScale(ignoreTimeScale); }
+  // A screen's idle decoration (a glint, a pulse): moved kIdleTicks times a second, on
+  // the same frames for every such tween, rather than every frame, so a screen at rest
+  // is drawn on those frames only. A cycle still ends on time.
+  static constexpr int kIdleTicks = 10;
+  Tween& Idle();
   Tween& OnStart(std::function<void()> fn);  // when the delay is over
   // Every frame the tween moves: the number for single-number tweens (Value,
   // Fade, Alpha, Rotate, MoveLocalX/Y, ScaleX/Y), the eased fraction otherwise.

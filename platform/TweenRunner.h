@@ -55,6 +55,7 @@ class TweenSystem final : public System {
     kReadFrom = 8,   // start value read when the tween begins
     kRelative = 16,  // `to` is added to the start value
     kHasUpdate = 32,
+    kIdle = 64,  // moves on the idle ticks only (Tween::Idle)
   };
   // The per-frame state: one cache line a tween, contiguous; callbacks live apart.
   struct Slot {
@@ -110,6 +111,9 @@ class TweenSystem final : public System {
   void RunSequence(int id, Slot& s, Events& ev);
   void Resume(int id, int child);
   void Compact();
+
+  double _clock = 0;       // real seconds of updates, for the idle ticks
+  bool _idleTick = false;  // this update is one
 
   // Parallel lists in id order.
   std::vector<int> _ids;

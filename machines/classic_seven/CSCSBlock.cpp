@@ -25,8 +25,10 @@ void CSCSBlock::animate(bool value) {
   }
   if (!blick || !_rectTransform) return;
   const float to = -(kBeyond + _rectTransform->size().y / 2);
-  _tween =
-      Tween::MoveLocalY(blick.get(), to, kSweep).Ease(Ease::InOutSine).Loops(-1, LoopType::Yoyo);
+  _tween = Tween::MoveLocalY(blick.get(), to, kSweep)
+               .Ease(Ease::InOutSine)
+               .Loops(-1, LoopType::Yoyo)
+               .Idle();
 }
 
 }  // namespace slots

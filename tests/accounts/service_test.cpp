@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "accounts/Answer.h"
 #include "accounts/Crypto.h"
 #include "accounts/LoopbackAccountServer.h"
 #include "accounts/StoreBackends.h"
@@ -21,14 +22,6 @@ namespace accounts {
 namespace {
 
 using nlohmann::json;
-
-struct Answer {
-  int status = 0;
-  json body;
-  std::string code() const {
-    return body.contains("error") ? body["error"].value("code", "") : std::string();
-  }
-};
 
 // Every case on each store: the file of one server, or PostgreSQL.
 class Server : public testing::TestWithParam<std::string> {

@@ -246,6 +246,30 @@ TEST_P(Stores, TakeChecksAndCountsInOneStepEvenFromManyServersAtOnce) {
   EXPECT_EQ(store->Read("k").count, 1) << "a success takes its attempt back";
 }
 
+// The account's own operations: a new password, every session ended but
+// one, and the account deleted with its sessions, another's left alone.
+TEST_P(Stores, APasswordChangeSessionsEndedAndAnAccountDeleted) {
+  ASSERT_EQ(store->InsertUser(User("ua", "a@example.com")), Insert::Done);
+  ASSERT_EQ(store->InsertUser(User("ub", "b@example.com")), Insert::Done);
+  for (const char* sid : {"a1", "a2", "a3"})
+    store->InsertSession({sid, std::string("h") + sid, "ua", 9000, false});
+  store->InsertSession({"b1", "hb1", "ub", 9000, false});
+  EXPECT_TRUE(store->SetPassword("ua", "new-hash"));
+  EXPECT_FALSE(store->SetPassword("nobody", "new-hash"));
+  EXPECT_EQ(store->UserByUid("ua")->passwordHash, "new-hash");
+  store->RevokeSessionsOf("ua", "a2");
+  EXPECT_TRUE(store->SessionById("a1")->revoked);
+  EXPECT_FALSE(store->SessionById("a2")->revoked) << "the one kept";
+  EXPECT_TRUE(store->SessionById("a3")->revoked);
+  EXPECT_FALSE(store->SessionById("b1")->revoked) << "another's";
+  EXPECT_TRUE(store->DeleteUser("ua"));
+  EXPECT_FALSE(store->DeleteUser("ua"));
+  EXPECT_FALSE(store->UserByEmail("a@example.com"));
+  for (const char* sid : {"a1", "a2", "a3"}) EXPECT_FALSE(store->SessionById(sid)) << sid;
+  EXPECT_TRUE(store->SessionById("b1"));
+  EXPECT_TRUE(store->UserByUid("ub"));
+}
+
 TEST_P(Stores, HitsFromManyServersAtOnceAllCount) {
   std::vector<std::unique_ptr<AccountStore>> servers;
   for (int i = 0; i < 3; ++i) servers.push_back(backend->Open());

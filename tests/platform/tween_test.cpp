@@ -220,6 +220,44 @@ TEST_F(TweenTest, UiComponentsFadeAndStopWritingOnceGone) {
   EXPECT_EQ(game.Find("Title")->GetComponent<Image>()->color(), (Color{0, 0, 0, 1}));
 }
 
+// Idle decorations move on shared ticks: two started apart write on the same frames,
+// kIdleTicks times a second, each at the value of its own time; a cycle still ends on time.
+TEST_F(TweenTest, IdleTweensMoveTogetherOnTheTicksOnly) {
+  GameObject* go = GameObject::Create("Lights");
+  std::vector<int> writesA, writesB;  // frame numbers
+  float a = -1, b = -1;
+  int frame = 0, loops = 0;
+  Tween::Value(go, 0, 100, 1)
+      .Loops(-1, LoopType::Yoyo)
+      .Idle()
+      .OnUpdate([&](float v) {
+        a = v;
+        writesA.push_back(frame);
+      })
+      .OnLoop([&] { ++loops; });
+  for (; frame < 7; ++frame) game.Step(1.0 / 60);
+  Tween::Value(go, 0, 100, 1).Loops(-1, LoopType::Yoyo).Idle().OnUpdate([&](float v) {
+    b = v;
+    writesB.push_back(frame);
+  });
+  constexpr int kFrames = 110;  // 1.83 s
+  for (; frame < kFrames; ++frame) game.Step(1.0 / 60);
+  EXPECT_EQ(loops, 1) << "the first cycle ended on time";
+  // About kIdleTicks writes a second, not 60 (its start and a cycle's end write too).
+  const auto ticks = static_cast<size_t>(kFrames / 60.0 * Tween::kIdleTicks);
+  EXPECT_LE(writesA.size(), ticks + 3);
+  EXPECT_GE(writesA.size(), ticks - 1);
+  std::vector<int> both;
+  std::set_intersection(writesA.begin(), writesA.end(), writesB.begin(), writesB.end(),
+                        std::back_inserter(both));
+  // Off the ticks only its start and its cycle's end (the last value and the turn).
+  EXPECT_GE(both.size() + 3, writesB.size()) << "the later one ticks with the first";
+  EXPECT_GT(both.size(), ticks - 4);
+  EXPECT_NEAR(a, 100 - 100 * (kFrames / 60.0 - 1), 100.0 / Tween::kIdleTicks + 2)
+      << "the value of its own time at the last tick";
+  EXPECT_GT(b, 0);
+}
+
 TEST_F(TweenTest, LoopsRestartGoBackAndForthOrAddUp) {
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 #include "engine/CSReels.h"
 #include "platform/DeviceClock.h"
 #include "platform/GameObject.h"
+#include "platform/Tween.h"
 #include "platform/World.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
@@ -45,17 +46,21 @@ TEST_F(IdleFrames, AStillScreenIsKeptAndEveryChangeIsDrawn) {
   });
   ASSERT_NO_FATAL_FAILURE(OpenWindow());
   EXPECT_EQ(Play(1), 1) << "the first frame";
-  EXPECT_EQ(Play(SdlBackend::kSettleFrames), SdlBackend::kSettleFrames) << "settling";
-  EXPECT_EQ(Play(120), 0) << "two still seconds: nothing drawn";
+  EXPECT_EQ(Play(120), 0) << "drawn at its sizes exactly: two still seconds, nothing drawn";
   EXPECT_EQ(_backend->framesKept(), 120);
 
   label->text("150");
   EXPECT_EQ(Play(1), 1) << "a new text";
-  Play(SdlBackend::kSettleFrames);
   EXPECT_EQ(Play(30), 0);
   picture->transform().localScale({1.1f, 1.1f, 1});
   EXPECT_EQ(Play(1), 1) << "a picture grown";
-  Play(SdlBackend::kSettleFrames);
+  // Drawn from a texture of another size until the new one has held: once the picture
+  // has been still a while, a few frames more give it its exact texture, then it is kept.
+  EXPECT_EQ(Play(SdlBackend::kSettleDelay), 0) << "not while it may still be moving";
+  const int64_t settling = Play(SdlBackend::kSettleFrames);
+  EXPECT_GE(settling, 1);
+  EXPECT_LT(settling, SdlBackend::kSettleFrames) << "it settles before the limit";
+  EXPECT_EQ(Play(60), 0) << "settled: kept";
   _backend->Redraw();  // the window was uncovered
   EXPECT_EQ(Play(1), 1);
 
@@ -70,11 +75,13 @@ TEST_F(IdleFrames, AStillScreenIsKeptAndEveryChangeIsDrawn) {
 
 TEST_F(IdleFrames, AMachineScreenDrawsWhatMovesAndKeepsTheRest) {
   ASSERT_NO_FATAL_FAILURE(Open("SevenSlots"));
-  // At rest only the pillars' glints move, and they wait beyond the pillars' edges
-  // at each end of a sweep: frames are kept then.
+  // At rest only the pillars' glints move, on the idle ticks, and they wait beyond the
+  // pillars' edges at each end of a sweep: frames are kept then.
   const int64_t drawn = Play(8 * 60);  // two sweeps there and back
-  EXPECT_GT(drawn, 4 * 60) << "the glints are drawn while they cross";
-  EXPECT_LT(drawn, 8 * 60 - 60) << "and kept while they wait out of sight";
+  EXPECT_GT(drawn, 2 * Tween::kIdleTicks) << "the glints are drawn while they cross";
+  EXPECT_LE(drawn, 8 * Tween::kIdleTicks + 8) << "on the idle ticks only";
+  EXPECT_LT(drawn, 8 * Tween::kIdleTicks - Tween::kIdleTicks)
+      << "and kept while they wait out of sight";
 
   // A spin moves the reels every frame until they stop.
   auto* reels = _world->FindPath("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();

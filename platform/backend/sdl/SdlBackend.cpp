@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <string_view>
@@ -458,11 +459,14 @@ bool SdlBackend::DrawIfChanged(World& world) {
     _shown = now;
     _unchanged = 0;
     _redraw = false;
-  } else if (_unchanged < kSettleFrames) {
-    ++_unchanged;
   } else {
-    ++_framesKept;
-    return false;
+    _unchanged = std::min(_unchanged + 1, kSettleDelay + kSettleFrames + 1);
+    const bool settling = !_painter->settled() && _unchanged > kSettleDelay &&
+                          _unchanged <= kSettleDelay + kSettleFrames;
+    if (!settling) {
+      ++_framesKept;
+      return false;
+    }
   }
   _scene->Draw(world, w, h, items);
   Present();

@@ -64,8 +64,12 @@ class SdlBackend : public ScreenCapture {
   int64_t framesDrawn() const { return _framesDrawn; }
   int64_t framesKept() const { return _framesKept; }
 
-  // Frames drawn after the last change, so sizes that stopped changing get their
-  // exact textures before the picture is kept.
+  // A picture that drew a sprite from a texture of another size (a size still changing)
+  // is drawn again once it has held still for kSettleDelay frames, for at most
+  // kSettleFrames frames, so the sizes that stopped get their exact textures before it
+  // is kept. A picture that changes on the idle ticks (Tween::Idle) is not drawn again
+  // between them, and one drawn exactly is kept at once.
+  static constexpr int kSettleDelay = 6;
   static constexpr int kSettleFrames = 8;
 
   // The window takes w x h window points (a turned phone, a dragged edge).

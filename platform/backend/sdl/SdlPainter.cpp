@@ -105,6 +105,7 @@ Painter::~Painter() {
 
 void Painter::BeginFrame(int pixelWidth, int pixelHeight, float canvasScale) {
   ++_frame;
+  _settled = true;
   _scale = canvasScale;
   _screen = {canvasScale, 0, 0, -canvasScale, pixelWidth / 2.f, pixelHeight / 2.f};
   _pixelWidth = pixelWidth;
@@ -210,6 +211,7 @@ SDL_Texture* Painter::TextureFor(const SpriteAsset& sprite, int w, int h, bool& 
         best = &e;
     if (best) {
       best->lastUsed = _frame;
+      _settled = false;
       return best->texture;
     }
   }
@@ -224,6 +226,7 @@ SDL_Texture* Painter::TextureFor(const SpriteAsset& sprite, int w, int h, bool& 
   }
   textures->entries.push_back({tw, th, tex, _frame});
   exact = !headroom;
+  _settled &= exact;
   return tex;
 }
 

@@ -47,6 +47,9 @@ class Painter {
   const Affine2& canvasToScreen() const { return _screen; }
   float canvasScale() const { return _scale; }
   int64_t frame() const { return _frame; }
+  // The last frame drew every sprite from a texture of its exact size: drawing the same
+  // picture again would give the same pixels.
+  bool settled() const { return _settled; }
 
   // `toCanvas` maps the local rectangle [lo, hi] into canvas units. A null
   // sprite draws a solid rectangle in `color`.
@@ -98,6 +101,7 @@ class Painter {
   float _scale = 1;
   int _pixelWidth = 0, _pixelHeight = 0;
   int64_t _frame = 0;
+  bool _settled = true;
   int _rasterisations = 0;
 
   bool _fontsTried = false;

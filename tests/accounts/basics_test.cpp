@@ -1,0 +1,171 @@
+// The account basics over loopback HTTP: password rules, changing it,
+// signing out everywhere, deleting the account, partial profile updates and
+// the names other players see.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "accounts/Answer.h"
+#include "accounts/LoopbackAccountServer.h"
+
+namespace accounts {
+namespace {
+
+using nlohmann::json;
+
+class Basics : public testing::Test {
+ protected:
+  Answer Call(const std::string& path, const json& body, const std::string& bearer = "") {
+    httplib::Client c("127.0.0.1", server.port);
+    httplib::Headers h;
+    if (!bearer.empty()) h.emplace("Authorization", "Bearer " + bearer);
+    auto r = c.Post(path, h, body.dump(), "application/json");
+    if (!r) return {};
+    return {r->status, json::parse(r->body, nullptr, false)};
+  }
+  Answer Me(const std::string& idToken) {
+    httplib::Client c("127.0.0.1", server.port);
+    auto r = c.Get("/v1/accounts/me", {{"Authorization", "Bearer " + idToken}});
+    if (!r) return {};
+    return {r->status, json::parse(r->body, nullptr, false)};
+  }
+  Answer SignUp(const std::string& email, const std::string& password) {
+    return Call("/v1/accounts/signUp", {{"email", email}, {"password", password}});
+  }
+  Answer SignIn(const std::string& email, const std::string& password) {
+    return Call("/v1/accounts/signIn", {{"email", email}, {"password", password}});
+  }
+  LoopbackAccountServer server;
+};
+
+TEST_F(Basics, PasswordsAreCountedInCharactersAndTheCommonOnesRefused) {
+  struct Case {
+    std::string password;
+    std::string code;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"short-7", "WeakPassword"},
+      {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+       "WeakPassword"},                                                          // 7 é, 14 bytes
+      {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", ""},  // 8 é
+      {"123456", "WeakPassword"},
+      {"password", "WeakPassword"},
+      {"PassWord1", "WeakPassword"},
+      {"qwertyuiop", "WeakPassword"},
+      {"iloveyou", "WeakPassword"},
+      {std::string(128, 'x'), ""},
+      {std::string(129, 'x'), "InvalidPassword"},
+      {"a quiet orchard", ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    char email[32];
+    std::snprintf(email, sizeof email, "p%d@example.com", n++);
+    const Answer a = SignUp(email, c.password);
+    EXPECT_EQ(a.code(), c.code) << c.password;
+    server.clock.Advance(60 * 60 * 1000);  // past the address's sign-up limit
+  }
+}
+
+TEST_F(Basics, ChangingThePasswordSignsOutEveryOtherSession) {
+  const Answer phone = SignUp("cha@example.com", "first-secret");
+  const Answer laptop = SignIn("cha@example.com", "first-secret");
+  ASSERT_EQ(laptop.status, 200);
+  const std::string token = laptop.body["idToken"];
+  EXPECT_EQ(Call("/v1/accounts/changePassword",
+                 {{"password", "not-the-one"}, {"newPassword", "second-secret"}}, token)
+                .code(),
+            "WrongPassword");
+  EXPECT_EQ(Call("/v1/accounts/changePassword",
+                 {{"password", "first-secret"}, {"newPassword", "password1"}}, token)
+                .code(),
+            "WeakPassword");
+  const Answer changed =
+      Call("/v1/accounts/changePassword",
+           {{"password", "first-secret"}, {"newPassword", "second-secret"}}, token);
+  ASSERT_EQ(changed.status, 200) << changed.body;
+  EXPECT_EQ(Me(phone.body["idToken"]).code(), "SessionExpired") << "the other device";
+  EXPECT_EQ(Call("/v1/accounts/refresh", {{"refreshToken", phone.body["refreshToken"]}}).code(),
+            "SessionExpired");
+  EXPECT_EQ(Me(changed.body["idToken"]).status, 200) << "this device, on its fresh session";
+  EXPECT_EQ(SignIn("cha@example.com", "first-secret").code(), "WrongPassword");
+  EXPECT_EQ(SignIn("cha@example.com", "second-secret").status, 200);
+}
+
+TEST_F(Basics, SignOutEverywhereEndsEverySession) {
+  const Answer a = SignUp("eve@example.com", "eve-secret-1");
+  const Answer b = SignIn("eve@example.com", "eve-secret-1");
+  ASSERT_EQ(Call("/v1/accounts/signOutEverywhere", json::object(), b.body["idToken"]).status, 200);
+  for (const Answer* s : {&a, &b}) {
+    EXPECT_EQ(Me(s->body["idToken"]).code(), "SessionExpired");
+    EXPECT_EQ(Call("/v1/accounts/refresh", {{"refreshToken", s->body["refreshToken"]}}).code(),
+              "SessionExpired");
+  }
+  EXPECT_EQ(Call("/v1/accounts/signOutEverywhere", json::object(), "forged").code(),
+            "InvalidUserToken");
+}
+
+TEST_F(Basics, DeletingTheAccountTakesItsDataAndFreesTheAddress) {
+  const Answer a = SignUp("del@example.com", "del-secret-1");
+  const std::string token = a.body["idToken"];
+  EXPECT_EQ(Call("/v1/accounts/delete", {{"password", "wrong-secret"}}, token).code(),
+            "WrongPassword");
+  ASSERT_EQ(Call("/v1/accounts/delete", {{"password", "del-secret-1"}}, token).status, 200);
+  EXPECT_FALSE(server.store->UserByEmail("del@example.com"));
+  EXPECT_FALSE(server.store->SessionByRefresh(Sha256Hex(a.body["refreshToken"].get<std::string>())))
+      << "its sessions are gone too";
+  EXPECT_NE(Me(token).status, 200);
+  EXPECT_EQ(SignIn("del@example.com", "del-secret-1").code(), "WrongPassword");
+  EXPECT_EQ(SignUp("del@example.com", "another-secret").status, 200) << "the address is free";
+}
+
+TEST_F(Basics, AnUpdateChangesOnlyWhatItNamesAndNamesAreCleaned) {
+  const Answer a = SignUp("upd@example.com", "upd-secret-1");
+  const std::string token = a.body["idToken"];
+  ASSERT_EQ(Call("/v1/accounts/update",
+                 {{"displayName", "Ann"}, {"photoUrl", "https://example.com/a.png"}}, token)
+                .status,
+            200);
+  ASSERT_EQ(Call("/v1/accounts/update", {{"displayName", "Anna"}}, token).status, 200);
+  json user = Me(token).body["user"];
+  EXPECT_EQ(user["displayName"], "Anna");
+  EXPECT_EQ(user["photoUrl"], "https://example.com/a.png") << "the photo stays";
+  ASSERT_EQ(Call("/v1/accounts/update", {{"photoUrl", ""}}, token).status, 200);
+  user = Me(token).body["user"];
+  EXPECT_EQ(user["displayName"], "Anna");
+  EXPECT_EQ(user["photoUrl"], "");
+
+  struct Case {
+    std::string given, shown;
+  };
+  const std::vector<Case> names = {
+      {"\x1b[31mRed", "[31mRed"},                  // ESC
+      {"evil\xe2\x80\xaegnp.exe", "evilgnp.exe"},  // U+202E
+      {"\xe2\x81\xa6"
+       "Bo\xe2\x81\xa9",
+       "Bo"},                                // U+2066, U+2069
+      {"Zo\xc2\x85\xc3\xab", "Zo\xc3\xab"},  // U+0085 (C1), ë kept
+      {"  tab\there  ", "tabhere"},
+  };
+  for (const Case& c : names) {
+    ASSERT_EQ(Call("/v1/accounts/update", {{"displayName", c.given}}, token).status, 200)
+        << c.shown;
+    EXPECT_EQ(Me(token).body["user"]["displayName"], c.shown);
+  }
+  // Malformed UTF-8 cannot come through JSON; the cleaning drops it all the same.
+  EXPECT_EQ(AccountService::CleanName("bad\xff\xfe"
+                                      "byte"),
+            "badbyte");
+  EXPECT_EQ(AccountService::CleanName("\xc0\xaf"
+                                      "slash"),
+            "slash")
+      << "an overlong '/'";
+  EXPECT_EQ(AccountService::CleanName("cut\xe2\x80"), "cut") << "a sequence cut short";
+}
+
+}  // namespace
+}  // namespace accounts
