@@ -49,8 +49,8 @@ web: web-deps
 	bash scripts/web-build.sh $(BUILD)-web
 
 serve-web: web
-	@echo "serving http://127.0.0.1:8080/ (Ctrl+C stops)"
-	python3 -m http.server --bind 127.0.0.1 --directory $(BUILD)-web/web 8080
+	@echo "serving http://127.0.0.1:8080/, compressed (Ctrl+C stops)"
+	python3 scripts/serve-web.py $(BUILD)-web/web 8080
 
 clean:
 	rm -rf build build-asan build-fuzz build-web

@@ -15,14 +15,17 @@ trap 'rm -f "$summary"' EXIT
 run() {  # name, command...: shows the output, keeps its summary line
   echo "=== $1"
   shift
-  "$@" | tee /dev/stderr | grep '^summary: ' | sed 's/^summary: //' >> "$summary" || true
+  "$@" | while IFS= read -r line; do
+    echo "$line"
+    if [[ $line == summary:* ]]; then echo "${line#summary: }" >> "$summary"; fi
+  done
 }
 
 run bench_startup "${pin[@]}" "$build/bench/bench_startup"
 run bench_rest "${pin[@]}" "$build/bench/bench_rest"
 read -r -a yardstick <<< "${YARDSTICK:-}"
 if [ ${#yardstick[@]} -gt 0 ]; then
-  run bench_base_spin "${pin[@]}" "$build/bench/bench_base_spin" -- "${yardstick[@]}"
+  run bench_base_spin "${pin[@]}" "$build/bench/bench_base_spin" --rounds 7 --spins 10000000 -- "${yardstick[@]}"
 else
   run bench_base_spin "${pin[@]}" "$build/bench/bench_base_spin"
 fi
