@@ -147,6 +147,24 @@ std::string AccountService::CleanName(const std::string& name) {
   return Trim(out);
 }
 
+std::string AccountService::E164(const std::string& number) {
+  std::string out;
+  for (char c : number)
+    if (c != ' ' && c != '-' && c != '.' && c != '(' && c != ')') out += c;
+  if (out.rfind("00", 0) == 0) out = "+" + out.substr(2);
+  // Where the national trunk prefix is 0, it is written after the country
+  // code by habit ("+44 07700 ...") but is no part of the number.
+  static constexpr const char* kTrunkZero[] = {
+      "20", "27", "31", "32", "33",  "41",  "43",  "44",  "46",  "49",  "54",  "55",
+      "60", "61", "62", "63", "64",  "66",  "81",  "82",  "84",  "86",  "90",  "91",
+      "92", "94", "95", "98", "234", "254", "353", "358", "380", "966", "971", "972"};
+  for (const char* cc : kTrunkZero) {
+    const std::string prefix = std::string("+") + cc + "0";
+    if (out.rfind(prefix, 0) == 0) return out.erase(prefix.size() - 1, 1);
+  }
+  return out;
+}
+
 bool AccountService::ValidPhone(const std::string& phone) {
   if (phone.size() < 8 || phone.size() > 16 || phone[0] != '+' || phone[1] == '0') return false;
   return std::all_of(phone.begin() + 1, phone.end(),
@@ -400,9 +418,10 @@ Result<Session> AccountService::SignIn(const std::string& rawEmail, const std::s
 
 // --- phone
 
-Result<PhoneAnswer> AccountService::SendCode(const std::string& phone,
+Result<PhoneAnswer> AccountService::SendCode(const std::string& rawPhone,
                                              const std::string& resendToken,
                                              const std::string& address) {
+  const std::string phone = E164(rawPhone);
   if (!ValidPhone(phone))
     return Err("InvalidPhoneNumber",
                "The phone number must be a + and the country code followed by the number.",

@@ -128,6 +128,10 @@ class AccountService {
 
   static bool ValidEmail(const std::string& email);
   static bool ValidPhone(const std::string& phone);
+  // A number as typed ("+44 (0)7700-900 123", "0044 07700 900123") in E.164
+  // ("+447700900123"): spacing gone, 00 read as +, a trunk 0 after the
+  // country code dropped. Not checked: ValidPhone does that.
+  static std::string E164(const std::string& number);
   // `name` without control characters (C0, DEL, C1), text-direction controls
   // or malformed UTF-8, trimmed: what is shown to other players.
   static std::string CleanName(const std::string& name);

@@ -72,9 +72,14 @@ const char* kUserColumns =
 
 SqliteStore::SqliteStore(const std::string& path) {
   // Owner-only from its first byte: the file holds digests and the signing key.
+  // A file that was there before is made so too, with the journal files SQLite
+  // made from its mode (they hold the same rows).
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) throw std::runtime_error("storage: cannot open " + path);
+  const bool owned = ::fchmod(fd, 0600) == 0;
   ::close(fd);
+  if (!owned) throw std::runtime_error("storage: cannot make " + path + " owner-only");
+  for (const char* journal : {"-wal", "-shm", "-journal"}) ::chmod((path + journal).c_str(), 0600);
   if (sqlite3_open_v2(path.c_str(), &_db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {

@@ -1,6 +1,7 @@
 #include "accounts/TextSender.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -17,6 +18,7 @@ bool OutboxSender::Send(const std::string& phoneNumber, const std::string& text)
   std::lock_guard lock(_mutex);
   const int fd = ::open(_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return false;
+  ::fchmod(fd, 0600);  // owner-only even when it was there before
   const bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
   ::close(fd);
   return ok;

@@ -5,6 +5,8 @@
 #include <httplib.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -165,6 +167,63 @@ TEST_F(Basics, AnUpdateChangesOnlyWhatItNamesAndNamesAreCleaned) {
             "slash")
       << "an overlong '/'";
   EXPECT_EQ(AccountService::CleanName("cut\xe2\x80"), "cut") << "a sequence cut short";
+}
+
+TEST(PhoneNumbers, AreKeptInE164HoweverTheyAreTyped) {
+  struct Case {
+    std::string typed, kept;
+  };
+  const std::vector<Case> cases = {
+      {"+447700900123", "+447700900123"},
+      {"+4407700900123", "+447700900123"},
+      {"+44 (0)7700 900123", "+447700900123"},
+      {"0044 7700-900.123", "+447700900123"},
+      {"+49 030 1234567", "+49301234567"},
+      {"+39 06 1234567", "+39061234567"},  // Italy keeps it
+      {"+1 (555) 010-0199", "+15550100199"},
+      {"+353 087 1234567", "+353871234567"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AccountService::E164(c.typed), c.kept) << c.typed;
+}
+
+TEST_F(Basics, OneNumberTypedTwoWaysIsOneAccount) {
+  auto signIn = [&](const std::string& typed) {
+    const Answer sent = Call("/v1/accounts/sendVerificationCode", {{"phoneNumber", typed}});
+    EXPECT_EQ(sent.status, 200) << typed;
+    const Answer in =
+        Call("/v1/accounts/signInWithPhone", {{"verificationId", sent.body["verificationId"]},
+                                              {"code", server.LastCode("+447700900123")}});
+    EXPECT_EQ(in.status, 200) << typed;
+    return in.body["user"];
+  };
+  const json first = signIn("+447700900123");
+  const json second = signIn("+44 07700 900123");
+  EXPECT_EQ(first["uid"], second["uid"]);
+  EXPECT_EQ(second["phoneNumber"], "+447700900123");
+}
+
+// Files that were there before, readable by others, are made owner-only.
+TEST(Files, TheDatabaseItsJournalsAndTheOutboxAreOwnerOnlyWhateverTheyWere) {
+  char tmpl[] = "/tmp/slots-modes-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(tmpl);
+  const std::string db = (dir / "accounts.db").string();
+  const std::string outboxFile = (dir / "outbox.txt").string();
+  for (const std::string& f : {db, outboxFile}) {  // an empty file is an empty database
+    std::ofstream(f).close();
+    std::filesystem::permissions(f, std::filesystem::perms(0644));
+  }
+  {
+    SqliteStore store(db);
+    OutboxSender outbox(outboxFile);
+    ASSERT_TRUE(outbox.Send("+447700900123", "hello"));
+    for (const std::string& f : {db, db + "-wal", db + "-shm", outboxFile}) {
+      ASSERT_TRUE(std::filesystem::exists(f)) << f;
+      EXPECT_EQ(std::filesystem::status(f).permissions() & std::filesystem::perms::all,
+                std::filesystem::perms(0600))
+          << f;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -121,7 +121,12 @@ int main(int argc, char** argv) {
     std::cerr << "slots-server: WARNING: --phone-auto-verify is on: any local client can sign "
                  "in as any phone number. For tests only.\n";
   }
+  // Owner-only, whatever it was: it holds the database and the outbox.
   ::mkdir(data.c_str(), 0700);
+  if (::chmod(data.c_str(), 0700) != 0) {
+    std::cerr << "slots-server: cannot make " << data << " owner-only\n";
+    return 1;
+  }
 
   std::mutex logMutex;
   options.log = [&logMutex](const std::string& line) {
