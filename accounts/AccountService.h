@@ -3,11 +3,12 @@
 // from how requests arrive (Router.h) and where records live (Store.h). It
 // keeps nothing between calls but in the store, so any number of servers on
 // one store answer alike. Thread-safe.
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
-#include <semaphore>
 #include <string>
 #include <variant>
 
@@ -83,6 +84,32 @@ struct PhoneAnswer {
   std::string verificationId;
   std::string resendToken;
   std::string code;
+};
+
+// At most a number of password hashes at once; a caller waits a while at most for its
+// turn. A mutex and a condition rather than std::counting_semaphore, whose timed wait the
+// browser build's C library does not have.
+class HashSlots {
+ public:
+  explicit HashSlots(int count) : _free(count) {}
+  bool try_acquire_for(std::chrono::milliseconds wait) {
+    std::unique_lock lock(_mutex);
+    if (!_freed.wait_for(lock, wait, [this] { return _free > 0; })) return false;
+    --_free;
+    return true;
+  }
+  void release() {
+    {
+      std::lock_guard lock(_mutex);
+      ++_free;
+    }
+    _freed.notify_one();
+  }
+
+ private:
+  std::mutex _mutex;
+  std::condition_variable _freed;
+  int _free;
 };
 
 class AccountService {
@@ -166,24 +193,7 @@ class AccountService {
   std::string _key;        // signs identity tokens and keys code digests
   std::string _dummyHash;  // checked for unknown accounts, so they take as long
   std::once_flag _dummyOnce;
-#ifdef __EMSCRIPTEN__
-  // In the browser page the service runs on the one thread there is, and the page's C
-  // library has no timed semaphore wait: a count of free lanes does the same there.
-  struct HashLanes {
-    explicit HashLanes(int n) : free(n) {}
-    template <class Duration>
-    bool try_acquire_for(Duration) {
-      if (free <= 0) return false;
-      --free;
-      return true;
-    }
-    void release() { ++free; }
-    int free;
-  };
-  HashLanes _hashing;
-#else
-  std::counting_semaphore<64> _hashing;
-#endif
+  HashSlots _hashing;
   SocialService _social{*this};
 };
 

@@ -50,7 +50,9 @@ bool Write(const std::string& path, const nlohmann::json& value, const char* wha
   }
   if (ok) ok = ::fsync(fd) == 0;
   if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (ok && stepHook) stepHook(Step::Written);
   if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (ok && stepHook) stepHook(Step::Replaced);
   if (ok) Application::PersistentDataWritten();  // the page keeps it in the browser's storage
   if (!ok) {
     Debug::LogError(std::string(what) + ": cannot write " +

@@ -19,4 +19,9 @@ ReadResult Read(const std::string& path, const char* what);
 // False (and logged) when the disk refused it; the old file is untouched then.
 bool Write(const std::string& path, const nlohmann::json& value, const char* what);
 
+// The moments of a write, for tests that stop a process at one of them: the
+// temporary file written, the file replaced.
+enum class Step { Written, Replaced };
+inline void (*stepHook)(Step) = nullptr;
+
 }  // namespace slots::jsonfile

@@ -7,6 +7,7 @@
 #include "HeadlessGame.h"
 #include "core/CSJournal.h"
 #include "core/CSSaveFile.h"
+#include "store/JsonFile.h"
 
 namespace slots::kill {
 
@@ -86,6 +87,7 @@ void Moments::Install(Kind kind, int64_t at, Seen atWrite, void (*atFrame)()) {
   g_state = State{kind, at, 0, 0, atWrite, atFrame};
   CSSaveFile::stepHook = [](CSSaveFile::Step step) { Write(static_cast<int>(step)); };
   CSJournalStore::stepHook = [](CSJournalStore::Step step) { Write(10 + static_cast<int>(step)); };
+  jsonfile::stepHook = [](jsonfile::Step step) { Write(20 + static_cast<int>(step)); };
   HeadlessGame::frameHook = [] {
     State& s = g_state;
     if (s.atFrame) s.atFrame();
@@ -97,6 +99,7 @@ void Moments::Install(Kind kind, int64_t at, Seen atWrite, void (*atFrame)()) {
 void Moments::Uninstall() {
   CSSaveFile::stepHook = nullptr;
   CSJournalStore::stepHook = nullptr;
+  jsonfile::stepHook = nullptr;
   HeadlessGame::frameHook = nullptr;
   g_state = {};
 }

@@ -56,7 +56,8 @@ class Moments {
  public:
   enum class Kind : uint8_t { None, Write, Frame };
   // What happens at a write step, before a kill there: the step is the save's
-  // (0-3) or the journal's (10 half written, 11 written).
+  // (0-3), the journal's (10 half written, 11 written) or a store record's (20
+  // written, 21 replaced).
   using Seen = void (*)(int step);
 
   static void Install(Kind kind, int64_t at, Seen atWrite, void (*atFrame)());
