@@ -10,6 +10,9 @@
 
 namespace slots {
 namespace {
+// The most one spin may pay at the largest bet: far below where a float balance
+// stops being a number, with room for free-game multipliers and bonus coins.
+constexpr double kMostWin = 1e12;
 
 using json = nlohmann::json;
 
@@ -307,6 +310,22 @@ class Reader {
                       std::to_string(m.MaxStep()) + " = " + std::to_string(largest) +
                       ", is more than a bet can be (" +
                       std::to_string(std::numeric_limits<int32_t>::max()) + ")");
+
+    // The most a spin can pay (every line at the largest pay, at the largest bet)
+    // must leave room in a balance: a pay that overflows it would make the
+    // balance infinite.
+    const double lineBet = static_cast<double>(int64_t{m.MinBet()} * m.MaxStep()) /
+                           static_cast<double>(m.lines.size());
+    for (size_t i = 0; i < m.data.size(); ++i)
+      for (size_t j = 0; j < m.data[i].rule.reward.size(); ++j) {
+        const double most = static_cast<double>(m.data[i].rule.reward[j]) * lineBet *
+                            static_cast<double>(m.lines.size());
+        if (most > kMostWin)
+          return Fail(At(At("data", i) + ".rule.reward", j),
+                      "pays " + FormatFloat(m.data[i].rule.reward[j]) +
+                          " times the line bet: on every line at the largest bet that is more "
+                          "than a spin may pay (1e+12 coins)");
+      }
 
     if (const json* machine = Get(root, "machine")) {
       if (!Object(*machine, "machine")) return false;

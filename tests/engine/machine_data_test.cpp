@@ -142,6 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                  d["percents"][3]["percent"] = 3e38;
                },
                "m.json: enabled: reel 0's total weight overflows"},
+        Broken{"APayThatWouldOverflowTheBalance",
+               [](json& d) { d["data"][0]["rule"]["reward"][2] = 3e38; },
+               "m.json: data[0].rule.reward[2]: pays 3e+38 times the line bet: on every line at "
+               "the largest bet that is more than a spin may pay (1e+12 coins)"},
         Broken{"WeightNotANumber", [](json& d) { d["percents"][0]["percent"] = "5"; },
                "m.json: percents[0].percent: expected a number (weight)"},
         Broken{"LineCellOffTheGrid",
