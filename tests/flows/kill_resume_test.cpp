@@ -39,6 +39,7 @@
 #include "engine/CSSymbol.h"
 #include "lobby/CSAlertRewardAnim.h"
 #include "lobby/CSAppear.h"
+#include "machines/CSFreeGameMultiplier.h"
 #include "machines/CSSettle.h"
 #include "machines/MachineCatalog.h"
 #include "machines/cards/CSCard.h"
@@ -144,7 +145,7 @@ struct Screen {
 // is what is kept. A mismatch ends the child with its case's status: 10-14 the
 // bar, the gamble, the free game, the spin; 15-18 the level, free-game, gamble
 // and bonus alerts; 19-22 the mill's and the graves' steps; 23 the expanding
-// wild; 24 the gamble's pick.
+// wild; 24 the gamble's pick; 25 the free game's multiplier.
 void Check(const Screen& s, const CSJournal& j) {
   const bool gambleOpen = s.gamble && s.gamble->enable();
   if (!gambleOpen && j.gamble() == 0 && j.pendingWin() != s.bottom->win()) _exit(10);
@@ -194,8 +195,11 @@ void Check(const Screen& s, const CSJournal& j) {
       CSZLRules::AddReward(r, static_cast<CSZLBGRewardTypes>(step));
     if (r != s.graves->result()) _exit(22);
   }
-  // The free game's expanding wild is kept with it.
+  // The free game's expanding wild and multiplier are kept with it.
   if (s.reels->freeGame() && CSGameManager::expandWild && !j.freeGame()->expandWild) _exit(23);
+  if (s.reels->freeGame() &&
+      CSMultipliedWin(1, j.freeGame()->multiplier) != s.freePanel->winMultiplier())
+    _exit(25);
 }
 
 // The child's side: what it tells and when.
@@ -542,6 +546,14 @@ const Flow kFlows[] = {
        p.Collect("Canvas/WinAlert");
        p.FreeGameToItsEnd();
        p.Collect("Canvas/RewardAlert", true);
+     }},
+    {"the bonus alert doubled and its free spins at twice the multiplier", "SevenSlots",
+     Record(10000, 2),
+     [](const Player& p) {
+       p.SpinTo(TopScatters(kCherries));
+       p.Collect("Canvas/WinAlert", true);
+       p.FreeGameToItsEnd();
+       p.Collect("Canvas/RewardAlert");
      }},
     {"the mill with the expanding wild and its free game", "LuckyFarm", Record(100000, 0),
      [](const Player& p) {
