@@ -143,15 +143,20 @@ std::string From(int connection) {
 Players MakePlayers(int port, int count) {
   Players p;
   for (int i = 0; i < count; ++i) p.signIns.push_back(SignInBody(i));
-  // 200 connections, each signing up every 200th account.
+  // 16 connections, each signing up every 16th account: few enough at once
+  // that the server's bounded hashing queue takes them all.
   const bench::LoadResult made = bench::Load(
-      port, 200,
+      port, 16,
       [&](int c, long n) {
-        return Raw(routes::kSignUp, From(c), p.signIns[static_cast<size_t>(c + n * 200) % count]);
+        // Each from an address of its own: sign-ups are limited per address.
+        const int i = static_cast<int>(c + n * 16) % count;
+        return Raw(routes::kSignUp, From(i), p.signIns[static_cast<size_t>(i)]);
       },
-      (count + 199) / 200, 0, 240);
-  std::printf("  %d sign-ups over 200 connections: %.1f/s, p50 %.0f ms, p99 %.0f ms, %ld failed\n",
-              count, made.perSecond, made.p50Ms, made.p99Ms, made.failed + made.unanswered);
+      (count + 15) / 16, 0, 240);
+  std::printf(
+      "  %d sign-ups over 16 connections: %.1f/s, p50 %.0f ms, p99 %.0f ms, %ld failed %s\n", count,
+      made.perSecond, made.p50Ms, made.p99Ms, made.failed + made.unanswered,
+      made.Refusals().c_str());
   if (made.failed) p.signIns.clear();
   httplib::Client c("127.0.0.1", port);
   auto r = c.Post(std::string(routes::kSignIn.path), p.signIns.empty() ? "" : p.signIns[0],
