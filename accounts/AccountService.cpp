@@ -330,6 +330,16 @@ Result<Session> AccountService::ChangePassword(const std::string& idToken,
   return OpenSession(u);
 }
 
+int64_t AccountService::RemoveExpired() {
+  int64_t window = 0;
+  for (const Limit* l :
+       {&_settings.signInPerAccount, &_settings.signInPerAddress, &_settings.signUpPerAddress,
+        &_settings.codePerPhone, &_settings.codePerAddress})
+    window = std::max(window, l->windowMs);
+  const int64_t now = _clock.NowMs();
+  return _store.RemoveExpired(now, now - window);
+}
+
 Result<bool> AccountService::SignOutEverywhere(const std::string& idToken) {
   auto who = Verified(idToken);
   if (!who.ok()) return who.error();

@@ -141,6 +141,9 @@ class AccountService {
   // asked again.
   Result<bool> DeleteAccount(const std::string& idToken, const std::string& password,
                              const std::string& address);
+  // Removes expired sessions, codes and tokens, and limits past their
+  // longest window; run now and then (slots-server: every 10 minutes).
+  int64_t RemoveExpired();
   // Changes only what is given: a missing field keeps its value.
   Result<User> UpdateProfile(const std::string& idToken,
                              const std::optional<std::string>& displayName,

@@ -268,7 +268,11 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
  public:
   Connection(Impl& server, Stream stream, std::string peer)
       : _server(server), _stream(std::move(stream)), _peer(std::move(peer)) {}
-  ~Connection() { Close(); }
+  // The socket closes itself; only the count is kept here (this may run while
+  // the context is torn down, when no socket operation may be started).
+  ~Connection() {
+    if (!std::exchange(_left, true)) Leave();
+  }
 
   void Start() {
     auto self = this->shared_from_this();
@@ -300,10 +304,16 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
   // The connection leaves the count when its socket closes, not when the last
   // handler holding it lets go: a drain waits for sockets only.
   void Close() {
+    // Once only: the last holder may let go while the context itself is being
+    // torn down, when the socket must be left to its own destructor.
+    if (std::exchange(_left, true)) return;
     beast::error_code ec;
     Lowest().socket().shutdown(tcp::socket::shutdown_both, ec);
     Lowest().close();
-    if (std::exchange(_left, true)) return;
+    Leave();
+  }
+
+  void Leave() {
     {
       std::lock_guard lock(_server.registryMutex);
       _server.closers.erase(&_closer);
@@ -591,6 +601,7 @@ void HttpServer::Impl::Accept() {
 HttpServer::HttpServer(AccountService& service, ServerOptions options)
     : _impl(std::make_unique<Impl>(service, std::move(options))) {
   const ServerOptions& o = _impl->options;
+  if (o.log) _impl->router.SetLog(o.log);
   if (!o.certFile.empty()) {
     auto& ctx = _impl->tls.emplace(ssl::context::tls_server);
     ctx.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |

@@ -472,6 +472,20 @@ void PgStore::Refund(const std::string& key) {
   Query(*this, "UPDATE limits SET count = GREATEST(count - 1, 0) WHERE key = $1").Bind(key).Run();
 }
 
+int64_t PgStore::RemoveExpired(int64_t now, int64_t limitsBefore) {
+  int64_t removed = 0;
+  for (const char* sql : {"DELETE FROM sessions WHERE expires_at <= $1 OR revoked = 1",
+                          "DELETE FROM verifications WHERE expires_at <= $1",
+                          "DELETE FROM social_tokens WHERE expires_at <= $1 OR revoked = 1"}) {
+    Query q(*this, sql);
+    q.Bind(now).Run();
+    removed += q.changed();
+  }
+  Query q(*this, "DELETE FROM limits WHERE last_at < $1");
+  q.Bind(limitsBefore).Run();
+  return removed + q.changed();
+}
+
 Insert PgStore::InsertSocialUser(const SocialUser& u) {
   Query q(*this,
           "INSERT INTO social_users(id, email, name, password_hash, picture_url) "

@@ -56,6 +56,7 @@ class PgStore : public AccountStore {
   void Clear(const std::string& key) override;
   bool Take(const std::string& key, int64_t now, const Limit& limit) override;
   void Refund(const std::string& key) override;
+  int64_t RemoveExpired(int64_t now, int64_t limitsBefore) override;
 
   Insert InsertSocialUser(const SocialUser& user) override;
   std::optional<SocialUser> SocialUserByEmail(const std::string& email) override;

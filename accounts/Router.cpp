@@ -360,8 +360,13 @@ Reply Router::Handle(const Request& r) const {
       return e.handler ? (this->*e.handler)(r) : Graph(r, e.graph);
     }
     return NoSuchOperation();
-  } catch (const std::exception&) {
-    // Storage failures; the reason stays in the server, never in the answer.
+  } catch (const std::exception& e) {
+    // Storage failures; the reason stays in the server's log, never in the
+    // answer. Its first line only: a database's detail lines may quote values.
+    if (_log) {
+      const std::string why = e.what();
+      _log(r.method + " " + r.path + " failed: " + why.substr(0, why.find('\n')));
+    }
     return ErrorReply({"InternalError", "The service failed. Try again.", "", 500});
   }
 }

@@ -2,6 +2,7 @@
 // The service's HTTP JSON interface, apart from any socket: the server hands
 // it each request, and the game calls it directly when it runs the service
 // in-process. Errors answer {"error": {"code", "message", "field"}}.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ class Router {
   static constexpr size_t kMaxImage = SocialService::kMaxImage;
 
   explicit Router(AccountService& service) : _service(service), _social(service.social()) {}
+  // Where a failure behind a 500 is told (none: nowhere).
+  void SetLog(std::function<void(const std::string&)> log) { _log = std::move(log); }
   Reply Handle(const Request& request) const;
   // True when a handler answers `route` (every one of routes::kAll).
   static bool Serves(const Route& route);
@@ -89,6 +92,7 @@ class Router {
 
   AccountService& _service;
   SocialService& _social;
+  std::function<void(const std::string&)> _log;
 };
 
 Reply ErrorReply(const Error& error);

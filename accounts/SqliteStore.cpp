@@ -397,6 +397,19 @@ void SqliteStore::Refund(const std::string& key) {
   q.Bind(key).Step();
 }
 
+int64_t SqliteStore::RemoveExpired(int64_t now, int64_t limitsBefore) {
+  int64_t removed = 0;
+  for (const char* sql : {"DELETE FROM sessions WHERE expires_at <= ?1 OR revoked = 1",
+                          "DELETE FROM verifications WHERE expires_at <= ?1",
+                          "DELETE FROM social_tokens WHERE expires_at <= ?1 OR revoked = 1",
+                          "DELETE FROM limits WHERE last_at < ?2"}) {
+    auto q = Prepare(sql);
+    q.Bind(now).Bind(limitsBefore).Step();
+    removed += sqlite3_changes(_db);
+  }
+  return removed;
+}
+
 Insert SqliteStore::InsertSocialUser(const SocialUser& u) {
   auto q = Prepare(
       "INSERT INTO social_users(id, email, name, password_hash, picture_url) VALUES(?, ?, ?, ?, "

@@ -137,6 +137,10 @@ class AccountStore {
   virtual bool Take(const std::string& key, int64_t now, const Limit& limit) = 0;
   // Takes one attempt back (it succeeded, or another limit refused it).
   virtual void Refund(const std::string& key) = 0;
+  // Removes what no check will read again: sessions, codes and social tokens
+  // expired or ended before `now`, and limits untouched since `limitsBefore`.
+  // The rows removed.
+  virtual int64_t RemoveExpired(int64_t now, int64_t limitsBefore) = 0;
 
   virtual Insert InsertSocialUser(const SocialUser& user) = 0;
   virtual std::optional<SocialUser> SocialUserByEmail(const std::string& email) = 0;

@@ -360,6 +360,50 @@ TEST(AttackHashing, SignInsOfClientsThatLeftAreDroppedUnhashed) {
   std::filesystem::remove_all(dir);
 }
 
+// A store that fails: the answer says so in general terms, the log says why.
+class FailingStore : public SqliteStore {
+ public:
+  using SqliteStore::SqliteStore;
+  std::optional<UserRecord> UserByEmail(const std::string& email) override {
+    if (email == "boom@example.com")
+      throw std::runtime_error("storage: disk I/O error\nDETAIL: Key (email)=(boom@example.com)");
+    return SqliteStore::UserByEmail(email);
+  }
+};
+
+TEST(AttackStorage, AStorageFailureIsLoggedAndNotTold) {
+  char tmpl[] = "/tmp/slots-failing-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  FailingStore store(dir + "/accounts.db");
+  OutboxSender outbox(dir + "/outbox.txt");
+  ManualClock clock;
+  AccountService service(store, outbox, clock, FastSettings());
+  std::mutex m;
+  std::vector<std::string> lines;
+  ServerOptions o = Tight();
+  o.log = [&](const std::string& l) {
+    std::lock_guard lock(m);
+    lines.push_back(l);
+  };
+  HttpServer server(service, o);
+  std::string error;
+  const int port = server.Start(error);
+  ASSERT_GT(port, 0) << error;
+  Raw c(port);
+  c.Send(Post("/v1/accounts/signIn",
+              nlohmann::json{{"email", "boom@example.com"}, {"password", "some-guess-1"}}.dump()));
+  const std::string answer = c.Whole(3000);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 500", 0), 0u) << answer;
+  EXPECT_EQ(answer.find("disk"), std::string::npos) << answer;
+  server.Stop();
+  std::lock_guard lock(m);
+  const std::string all = testing::PrintToString(lines);
+  EXPECT_NE(all.find("POST /v1/accounts/signIn failed: storage: disk I/O error"), std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("DETAIL"), std::string::npos) << "its first line only";
+  std::filesystem::remove_all(dir);
+}
+
 // Stop() while a client trickles: the server is gone within the drain time.
 TEST(AttackDrain, StopReturnsWithinTheDrainTimeWhateverTheClientsDo) {
   ServerOptions o = Tight();

@@ -270,6 +270,25 @@ TEST_P(Stores, APasswordChangeSessionsEndedAndAnAccountDeleted) {
   EXPECT_TRUE(store->UserByUid("ub"));
 }
 
+// The clean-up takes what no check reads again and nothing else.
+TEST_P(Stores, TheCleanUpRemovesOnlyWhatHasEnded) {
+  store->InsertSession({"live", "h-live", "u", 5000, false});
+  store->InsertSession({"old", "h-old", "u", 1000, false});
+  store->InsertSession({"ended", "h-ended", "u", 5000, true});
+  store->PutVerification({"v-live", "r-live", "+447700900123", "c", 5000, 0, false});
+  store->PutVerification({"v-old", "r-old", "+447700900123", "c", 1000, 0, false});
+  store->Hit("recent", 2500, 1000);
+  store->Hit("stale", 500, 1000);
+  EXPECT_EQ(store->RemoveExpired(2000, 1000), 4);
+  EXPECT_TRUE(store->SessionById("live"));
+  EXPECT_FALSE(store->SessionById("old"));
+  EXPECT_FALSE(store->SessionById("ended"));
+  EXPECT_TRUE(store->VerificationById("v-live"));
+  EXPECT_FALSE(store->VerificationById("v-old"));
+  EXPECT_EQ(store->Read("recent").count, 1);
+  EXPECT_EQ(store->Read("stale").count, 0);
+}
+
 TEST_P(Stores, HitsFromManyServersAtOnceAllCount) {
   std::vector<std::unique_ptr<AccountStore>> servers;
   for (int i = 0; i < 3; ++i) servers.push_back(backend->Open());

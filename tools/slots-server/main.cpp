@@ -9,6 +9,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -164,10 +166,30 @@ int main(int argc, char** argv) {
       sigwait(&stopping, &sig);
       if (sig != SIGUSR1) server.Stop();
     });
+    // Expired sessions, codes and old limit rows go every 10 minutes.
+    std::mutex cleanMutex;
+    std::condition_variable cleanWake;
+    bool ending = false;
+    std::thread cleaner([&] {
+      std::unique_lock lock(cleanMutex);
+      while (!cleanWake.wait_for(lock, std::chrono::minutes(10), [&] { return ending; })) {
+        try {
+          service.RemoveExpired();
+        } catch (const std::exception& e) {
+          options.log(std::string("clean-up failed: ") + e.what());
+        }
+      }
+    });
     std::cout << "listening on " << port << std::endl;
     server.Run();
     pthread_kill(signals.native_handle(), SIGUSR1);  // stopped otherwise: end the waiter
     signals.join();
+    {
+      std::lock_guard lock(cleanMutex);
+      ending = true;
+    }
+    cleanWake.notify_all();
+    cleaner.join();
   } catch (const std::exception& e) {
     std::cerr << "slots-server: " << e.what() << "\n";
     return 1;
