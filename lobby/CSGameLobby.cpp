@@ -1,5 +1,7 @@
 #include "lobby/CSGameLobby.h"
 
+#include "lobby/CSMessageBox.h"
+
 #include "core/CSGameSettings.h"
 #include "lobby/CSAlertWellcome.h"
 #include "lobby/CSBonusWheel.h"
@@ -67,6 +69,10 @@ void CSGameLobby::OnTile(GameObject* sender) {
 
 void CSGameLobby::OnWheel() {
   if (wheel) wheel->Appear();
+}
+
+void CSGameLobby::OnComingSoon() {
+  CSMessageBox::Tell("COMING SOON", "A new machine is on its way. Check back soon!");
 }
 
 }  // namespace slots

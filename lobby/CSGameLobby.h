@@ -29,7 +29,8 @@ class CSGameLobby : public Component {
   // A tap on a tile: marks it, which opens it; a tile already marked opens at once.
   void OnTile(GameObject* sender);
   void OnWheel();
-  void OnComingSoon() {}
+  // Tells the player that more machines are on their way.
+  void OnComingSoon();
 
  protected:
   void Start() override;

@@ -8,7 +8,7 @@ const std::vector<std::pair<std::string, ConfigDefault>>& CSFirebaseRemoteConfig
   static const std::vector<std::pair<std::string, ConfigDefault>> defaults = {
       {"config_auth_type", std::string("email")},
       {"config_auth_text",
-       std::string("Register you email and get <sprite name=font_sprites_2>  2000 coins")},
+       std::string("Register your email and get <sprite name=font_sprites_2>  2000 coins")},
       {"config_auth_reward", int32_t{2000}},
       {"config_double_effect", int32_t{1}},
       {"config_welcome_bonus", int32_t{0}},

@@ -92,7 +92,13 @@ void Feature(GameObject* page, const std::string& name, const CSSymbolData* d, f
 }
 
 void BuildFeatures(GameObject* page, Vec2 size, const CSMachineData& m) {
-  std::vector<std::string> wild = {"Stands in for every symbol but the free spins star."};
+  // Named after this machine's own scatter (the star, the mill, the moon).
+  std::string scatter = "scatter";
+  if (const auto* d = m.Find(T::SymbolScatter)) {
+    scatter = KindName(*d);
+    for (char& c : scatter) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  std::vector<std::string> wild = {"Stands in for every symbol but the " + scatter + "."};
   if (const auto* d = m.Find(T::SymbolWild)) {
     std::string pays;
     for (int n = kGridColumns; n >= 1; --n)
@@ -154,17 +160,23 @@ PagedScrollView* BuildPaytablePages(GameObject* board, Vec2 size, const CSMachin
 
   Label* title = board->Find("Title")->GetComponent<Label>();
   Label* number = Text("Page", board, "1 / 3", {0, -size.y / 2 + 30}, {200, 40}, 28, kDim);
+  const Ref<PagedScrollView> ref(pages);
+  Button* prev = MakeButton("Prev", board, "common/prev", {-size.x / 2 + 60, -20}, {80, 100});
+  prev->onClick.Add(ref, &PagedScrollView::PreviousPage);
+  Button* next = MakeButton("Next", board, "common/next", {size.x / 2 - 60, -20}, {80, 100});
+  next->onClick.Add(ref, &PagedScrollView::NextPage);
   const Ref<Label> titleRef(title), numberRef(number);
-  pages->onPageChanged.Add([titleRef, numberRef, count = pages->pageCount()](int page) {
+  const Ref<Button> prevRef(prev), nextRef(next);
+  // The arrows go dark at the ends: no tap that does nothing.
+  auto shown = [titleRef, numberRef, prevRef, nextRef, count = pages->pageCount()](int page) {
     static const char* kTitles[] = {"PAYS", "WILD AND BONUS", "PAY LINES"};
     if (titleRef && page >= 0 && page < 3) titleRef->text(kTitles[page]);
     if (numberRef) numberRef->text(std::to_string(page + 1) + " / " + std::to_string(count));
-  });
-  const Ref<PagedScrollView> ref(pages);
-  MakeButton("Prev", board, "common/prev", {-size.x / 2 + 60, -20}, {80, 100})
-      ->onClick.Add(ref, &PagedScrollView::PreviousPage);
-  MakeButton("Next", board, "common/next", {size.x / 2 - 60, -20}, {80, 100})
-      ->onClick.Add(ref, &PagedScrollView::NextPage);
+    if (prevRef) prevRef->interactable(page > 0);
+    if (nextRef) nextRef->interactable(page < count - 1);
+  };
+  shown(0);
+  pages->onPageChanged.Add(shown);
   return pages;
 }
 

@@ -66,6 +66,10 @@ void CSIAPManager::Purchase(const std::string& productId) {
   }
 }
 
+bool CSIAPManager::CanRestore() const {
+  return service && service->apple();
+}
+
 void CSIAPManager::RestorePurchases() {
   if (!IsInitialized() || !service || !service->apple()) return;
   IAppleExtensions* apple = m_StoreExtensionProvider->apple();

@@ -40,6 +40,8 @@ class CSIAPManager : public Singleton<CSIAPManager>, public IStoreListener {
   bool IsInitialized() const;
   void Purchase(const std::string& productId);
   void RestorePurchases();
+  // Whether the store restores earlier purchases (an Apple store does).
+  bool CanRestore() const;
 
   const Product* ProductForId(const std::string& productId) const;
   std::optional<std::string> PriceForProductId(const std::string& productId) const;

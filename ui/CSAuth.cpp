@@ -86,21 +86,25 @@ void CSAuth::Reward(int32_t reward) {
   if (alert) alert->AppearWithReward(static_cast<float>(reward), nullptr);
 }
 
-std::vector<std::string> CSAuth::ErrorTexts(const AuthTask& task) {
-  std::vector<std::string> texts;
+std::vector<CSAuth::ErrorText> CSAuth::ErrorTexts(const AuthTask& task) {
+  std::vector<ErrorText> texts;
   for (const AuthError& e : task.errors())
-    if (!e.code.empty()) texts.push_back(CSUtilities::SplitCamelCase(e.code) + " " + e.message);
+    if (!e.code.empty()) texts.push_back({CSUtilities::SplitCamelCase(e.code), e.message});
   return texts;
 }
 
 void CSAuth::SignInTaskCompletedWithFaulted(const AuthTask& task, CSAuthType method) {
   if (method != _authType) return;
-  for (const std::string& text : ErrorTexts(task)) OnSignInFailed(text);
+  for (const ErrorText& text : ErrorTexts(task)) OnSignInFailed(text.title, text.body);
 }
 
 void CSAuth::OnSignInFailed(const std::string& error) {
+  OnSignInFailed("Error", error);
+}
+
+void CSAuth::OnSignInFailed(const std::string& title, const std::string& body) {
   GameObject* go = GameObject::FindWithTag("MessageBox");
-  if (auto* box = go ? go->GetComponent<CSMessageBox>() : nullptr) box->MesssageBox("Error", error);
+  if (auto* box = go ? go->GetComponent<CSMessageBox>() : nullptr) box->MesssageBox(title, body);
 }
 
 void CSAuth::FirebaseErrorEvent(const std::string& error, CSAuthType method) {

@@ -40,7 +40,9 @@ class CSAuth : public CSAppear {
 
   virtual void OnRegister() = 0;
   virtual void OnSignInSuccess(const UserRef& user);
-  virtual void OnSignInFailed(const std::string& error);
+  void OnSignInFailed(const std::string& error);
+  // The message box with the error's name as its title and what happened below.
+  virtual void OnSignInFailed(const std::string& title, const std::string& body);
   virtual void OnSignOut();
   virtual void SignInTaskCompletedWithSuccess(const AuthTask& task, CSAuthType method);
   virtual void FirebaseErrorEvent(const std::string& error, CSAuthType method);
@@ -50,7 +52,12 @@ class CSAuth : public CSAppear {
   void Reward(int32_t reward);
 
   // The text of one failed operation's errors, one entry per error with a code.
-  static std::vector<std::string> ErrorTexts(const AuthTask& task);
+  struct ErrorText {
+    std::string title;  // the code in words: "Wrong Password"
+    std::string body;   // the service's message
+    bool operator==(const ErrorText&) const = default;
+  };
+  static std::vector<ErrorText> ErrorTexts(const AuthTask& task);
 
  protected:
   void Awake() override { Create(); }

@@ -59,8 +59,8 @@ void CSAuthFacebook::SignInWithToken(const std::string& token) {
   OnClose();
 }
 
-void CSAuthFacebook::OnSignInFailed(const std::string& error) {
-  CSAuth::OnSignInFailed(error);
+void CSAuthFacebook::OnSignInFailed(const std::string& title, const std::string& body) {
+  CSAuth::OnSignInFailed(title, body);
   OnClose();
 }
 

@@ -23,7 +23,7 @@ class CSAuthFacebook : public CSAuth {
   // the panel has had the chance to give it a close callback.
   void Disappear(std::function<void()> callback) override;
   void OnRegister() override;
-  void OnSignInFailed(const std::string& error) override;
+  void OnSignInFailed(const std::string& title, const std::string& body) override;
   void OnSignOut() override;
 
  protected:

@@ -52,6 +52,9 @@ void CSSettingsPanel::UpdateValues() {
   if (Toggle* t = soundToggle()) t->SetIsOnWithoutNotify(s->sound());
   if (Toggle* t = musicToggle()) t->SetIsOnWithoutNotify(s->music());
   if (Slider* v = volumeSlider()) v->SetValueWithoutNotify(s->volume());
+  // Offered only where the store can restore: elsewhere it would do nothing.
+  if (GameObject* restore = board ? board->Find("Content/Restore") : nullptr)
+    restore->SetActive(CSIAPManager::instance && CSIAPManager::instance->CanRestore());
   if (board) board->transform().localScale(scale);
 }
 

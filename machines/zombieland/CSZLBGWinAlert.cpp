@@ -33,8 +33,10 @@ void CSZLBGWinAlert::Journal() {
 
 void CSZLBGWinAlert::ShowBoard() {
   if (!boardScript || !bonusGame) return;
-  // The extra multiplier: hidden while it is 0.
-  boardScript->multiplier(bonusGame->multiplier);
+  // The multiplier the free spins will be played at (not the graves' extra count);
+  // hidden when they pay plain.
+  const int32_t m = CSZLRules::FreeGameMultiplier(bonusGame->result());
+  boardScript->multiplier(m > 1 ? m : 0);
   boardScript->freeSpins(bonusGame->freeSpins);
 }
 

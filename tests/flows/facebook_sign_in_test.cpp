@@ -247,8 +247,8 @@ TEST_P(FacebookSignIn, ARefusedTokenShowsTheErrorAndClosesThePanel) {
   scene.game->RunFor(0.5);
   auto* box = At<CSMessageBox>("Canvas/MessageBox");
   ASSERT_TRUE(box->active());
-  EXPECT_EQ(box->title->text(), "Error");
-  EXPECT_EQ(box->body->text().rfind("Invalid Credential ", 0), 0u) << box->body->text();
+  EXPECT_EQ(box->title->text(), "Invalid Credential") << "the error's name, apart from its message";
+  EXPECT_FALSE(box->body->text().empty());
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(CSFirebaseAuth::SignedIn());
 }

@@ -19,6 +19,7 @@
 #include "lobby/CSBonusWheel.h"
 #include "lobby/CSLobbyDailyReward.h"
 #include "lobby/CSLobbyPresent.h"
+#include "lobby/CSMessageBox.h"
 #include "lobby/ICSAuthButton.h"
 #include "machines/lucky_farm/CSLFLoading.h"
 #include "platform/ui/Button.h"
@@ -279,6 +280,19 @@ TEST_F(Lobby, AClockBeforeTheInstallDateLightsNothingAndTheWheelPaysDayZero) {
   EXPECT_TRUE(game->Find("Canvas/Wheel/Content/Days/Day 0")->GetComponent<Toggle>()->isOn());
   EXPECT_GT(paid, 0);
   EXPECT_EQ(paid, Wheel()->reward());
+}
+
+TEST_F(Lobby, TheComingSoonTileAnswersATap) {
+  Launch();
+  game->Tap(kWelcomeCollect);
+  game->RunFor(1.5);
+  auto* box = Get<CSMessageBox>("Canvas/MessageBox");
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->active());
+  ASSERT_TRUE(game->Tap("Canvas/Themes/ComingSoon"));
+  game->RunFor(0.5);
+  EXPECT_TRUE(box->active());
+  EXPECT_EQ(box->title->text(), "COMING SOON");
 }
 
 TEST_F(Lobby, TheLastChosenTileIsMarkedAndAnyTileOpensItsMachine) {

@@ -187,8 +187,9 @@ TEST_P(PhoneSignInOn, AWrongCodeShowsOneMessageAndTheRightOneStillSignsIn) {
   scene.game->RunFor(0.5);
   auto* box = At<CSMessageBox>("Canvas/MessageBox");
   ASSERT_TRUE(box->active());
-  EXPECT_EQ(box->title->text(), "Error");
-  EXPECT_EQ(box->body->text().rfind("Invalid Verification Code ", 0), 0u) << box->body->text();
+  EXPECT_EQ(box->title->text(), "Invalid Verification Code")
+      << "the error's name, apart from its message";
+  EXPECT_FALSE(box->body->text().empty());
   EXPECT_EQ(box->waiting(), 0u) << "one message";
   EXPECT_TRUE(Open(kPhone));
   EXPECT_FALSE(CSFirebaseAuth::SignedIn());

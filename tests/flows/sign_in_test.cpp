@@ -82,8 +82,8 @@ TEST_F(SignInPanels, AWrongPasswordShowsOneMessageInWordsAndKeepsTheFormOpen) {
   ASSERT_NO_FATAL_FAILURE(Settle());
   scene.game->RunFor(0.5);
   EXPECT_TRUE(box->active());
-  EXPECT_EQ(box->title->text(), "Error");
-  EXPECT_EQ(box->body->text().rfind("Wrong Password ", 0), 0u) << box->body->text();
+  EXPECT_EQ(box->title->text(), "Wrong Password") << "the error's name is the title";
+  EXPECT_EQ(box->body->text().find("Wrong Password"), std::string::npos) << box->body->text();
   EXPECT_TRUE(Open(kEmail)) << "the player may try again";
   EXPECT_FALSE(CSFirebaseAuth::SignedIn());
   EXPECT_EQ(Saved().authenticationType, -1);
@@ -98,7 +98,8 @@ TEST_F(SignInPanels, ThreePanelsListeningShowOneMessagePerError) {
   const auto shown = [&](const std::string& start) {
     scene.game->RunFor(0.5);
     EXPECT_TRUE(box->active());
-    EXPECT_EQ(box->body->text().rfind(start, 0), 0u) << box->body->text();
+    EXPECT_EQ((box->title->text() + " " + box->body->text()).rfind(start, 0), 0u)
+        << box->title->text() << " / " << box->body->text();
     const size_t waiting = box->waiting();
     box->OnClose();
     scene.game->RunFor(0.5);
@@ -112,7 +113,7 @@ TEST_F(SignInPanels, ThreePanelsListeningShowOneMessagePerError) {
 
   scene.auth->GetVerificationIdNumber("+44", 6000);  // a number the service refuses
   ASSERT_NO_FATAL_FAILURE(Settle());
-  EXPECT_EQ(shown("The phone number must be"), 0u);
+  EXPECT_EQ(shown("Error The phone number must be"), 0u);
   EXPECT_FALSE(box->active()) << "one message";
 
   AuthTask twice;
@@ -123,14 +124,14 @@ TEST_F(SignInPanels, ThreePanelsListeningShowOneMessagePerError) {
   EXPECT_FALSE(box->active());
 }
 
-TEST(SignInErrors, EachCodedErrorBecomesOneLineInWords) {
+TEST(SignInErrors, EachCodedErrorBecomesATitleInWordsAndItsMessage) {
   AuthTask task;
   task.Fail({{"WrongPassword", "The password is not right."},
              {"", "no code: not shown"},
              {"EmailAlreadyInUse", "Taken."}});
   EXPECT_EQ(CSAuth::ErrorTexts(task),
-            (std::vector<std::string>{"Wrong Password The password is not right.",
-                                      "Email Already In Use Taken."}));
+            (std::vector<CSAuth::ErrorText>{{"Wrong Password", "The password is not right."},
+                                            {"Email Already In Use", "Taken."}}));
 }
 
 // A paid pack asks a player who is not signed in to sign in first; after the

@@ -185,7 +185,8 @@ TEST_F(ZombielandFlow, ThreeScattersThroughTheGravesAndTheFreeGameToTheTotalWin)
   game->RunFor(2.5);
   EXPECT_FLOAT_EQ(alert->reward(), 1000);
   EXPECT_EQ(Text("Canvas/WinAlert/Board/Panel/Prize/FreeSpins/Text"), "8");
-  EXPECT_EQ(Text("Canvas/WinAlert/Board/Panel/Prize/Multiplier/Text"), "X1");
+  // One multiplier pick: the free spins run at X2, and the board says so.
+  EXPECT_EQ(Text("Canvas/WinAlert/Board/Panel/Prize/Multiplier/Text"), "X2");
   EXPECT_TRUE(game->Find("Canvas/WinAlert/Board/Panel/Prize/Multiplier")->activeSelf());
   // The board has closed behind the alert: graves shut and usable, the hands gone.
   for (int i = 0; i < 5; ++i) {

@@ -340,7 +340,7 @@ TEST_F(RemoteConfigComponent, FirstLaunchWithoutNetworkReadsEveryDefault) {
   EXPECT_EQ(config->GetValue("config_double_effect").longValue(), 1);
   EXPECT_EQ(config->GetValue("config_welcome_bonus").longValue(), 0);
   EXPECT_EQ(config->GetValue("config_auth_text").stringValue(),
-            "Register you email and get <sprite name=font_sprites_2>  2000 coins");
+            "Register your email and get <sprite name=font_sprites_2>  2000 coins");
   EXPECT_EQ(config->GetCountryCodes(), CSCountryCodes::Default());
   EXPECT_EQ(config->GetValue("config_country_codes").stringValue(),
             R"({"countries":[{"country_name":"United Kingdom","country_code":"GB",)"

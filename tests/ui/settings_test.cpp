@@ -70,6 +70,13 @@ class Settings : public testing::Test {
   CSSettingsPanel* panel = nullptr;
 };
 
+TEST_F(Settings, RestorePurchasesIsOfferedOnlyWhereTheStoreRestores) {
+  GameObject* restore = panel->board->Find("Content/Restore");
+  ASSERT_NE(restore, nullptr);
+  panel->Appear();
+  EXPECT_FALSE(restore->activeSelf()) << "no store here restores: no button that does nothing";
+}
+
 TEST_F(Settings, SoundSwitchedOffInTheMenuShowsOffInTheOverlay) {
   OpenMenu();
   game.Tap("Canvas/Bar/MenuPanel/Sound");
