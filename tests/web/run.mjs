@@ -74,7 +74,7 @@ async function pressWhenAsked(page, presses) {
 }
 
 // Runs one script in a fresh load of the page; returns its console and timings.
-async function runScript(page, script, shots, presses = []) {
+async function runScript(page, script, shots, presses = [], query = '') {
   const consoleLines = [];
   const errors = [];
   const onConsole = m => {
@@ -85,7 +85,7 @@ async function runScript(page, script, shots, presses = []) {
   page.on('console', onConsole);
   page.on('pageerror', onError);
   const started = Date.now();
-  await page.goto(`${origin}/index.html?script=/scripts/${script}`, {waitUntil: 'load'});
+  await page.goto(`${origin}/index.html?script=/scripts/${script}${query ? '&' + query : ''}`, {waitUntil: 'load'});
   const firstFrame = await page.waitForFunction(() => window.Module && Module.slotsFirstFrame, {timeout: 60000})
     .then(() => Date.now() - started);
   await pressWhenAsked(page, presses);
@@ -186,6 +186,96 @@ try {
   if (portrait.width >= portrait.height) fail(`portrait.png is ${portrait.width}x${portrait.height}: the game kept the old shape`);
   checkShot('portrait.png');
 
+  // --- every window shape, in a page of its own storage: tests/sdl/shapes.script asks
+  // for each size (`window WxH`) and the test gives the page that viewport.
+  generated.set('/scripts/shapes.script', fs.readFileSync(path.join(here, '..', 'sdl', 'shapes.script'), 'utf8'));
+  const fresh = async (viewport, query = '') => {
+    const context = await browser.createBrowserContext();
+    const p = await context.newPage();
+    await p.setViewport(viewport);
+    return {context, page: p, query};
+  };
+  {
+    const {context, page: p} = await fresh({width: 1280, height: 720});
+    const sizes = [];
+    let done = false;
+    const follow = (async () => {
+      while (!done) {
+        const want = await p.evaluate(() => {
+          const w = window.Module && Module.slotsWantSize;
+          if (w) Module.slotsWantSize = null;
+          return w;
+        }).catch(() => null);
+        if (want) {
+          sizes.push(`${want[0]}x${want[1]}`);
+          await p.setViewport({width: want[0], height: want[1]});
+        }
+        await new Promise(r => setTimeout(r, 100));
+      }
+    })();
+    const started = Date.now();
+    try {
+      await runScript(p, 'shapes.script', []);
+    } finally {
+      done = true;
+      await follow;
+      await context.close();
+    }
+    const shapes = [...new Set(sizes)];
+    if (shapes.length < 10) fail(`shapes.script: only ${shapes.length} window shapes were asked for`);
+    console.log(`every shape in the browser: ${shapes.join(', ')}: each control drawn whole inside (${((Date.now() - started) / 1000).toFixed(0)} s)`);
+  }
+
+  // --- a phone's keyboard: a finger on the e-mail field focuses the page's element for it,
+  // of the e-mail kind; typed text reaches the game; Tab goes on to the password.
+  {
+    const {context, page: p} = await fresh({width: 390, height: 844, isMobile: true, hasTouch: true});
+    const seen = {};
+    try {
+      await runScript(p, 'keyboard.script', [], [async (x, y) => {
+        await p.touchscreen.tap(x, y);
+        await p.waitForFunction(() => document.activeElement && document.activeElement.tagName === 'INPUT', {timeout: 20000});
+        seen.email = await p.evaluate(() => [document.activeElement.type, document.activeElement.inputMode]);
+        await p.keyboard.type('player1@example.com', {delay: 20});
+        await p.keyboard.press('Tab');
+        await p.waitForFunction(() => document.activeElement && document.activeElement.type === 'password', {timeout: 20000});
+        seen.password = await p.evaluate(() => [document.activeElement.type, document.activeElement.inputMode]);
+        await p.keyboard.type('secret-pass-1', {delay: 20});
+        await p.keyboard.press('Enter');
+      }]);
+    } finally {
+      await context.close();
+    }
+    if (!seen.email || seen.email[0] !== 'email' || seen.email[1] !== 'email') fail(`the e-mail field's element is ${seen.email}`);
+    if (!seen.password || seen.password[0] !== 'password') fail(`the password field's element is ${seen.password}`);
+    console.log(`phone keyboard: a tap on the e-mail field focused an ${seen.email.join('/')} element; Tab a ${seen.password[0]} one; typed text reached the game`);
+  }
+
+  // --- frame times of a spin at device pixel ratio 1, 2 and 3: the page as it ships
+  // (pixel ratio capped to the frame budget) and at the device's full ratio.
+  const frameTimes = {};
+  for (const ratio of [1, 2, 3]) for (const mode of ['capped', 'full']) {
+    if (ratio === 1 && mode === 'full') continue;
+    const {context, page: p} = await fresh({width: 1280, height: 720, deviceScaleFactor: ratio});
+    try {
+      const r = await runScript(p, 'spin.script', [], [], mode === 'full' ? 'ratio=full' : '');
+      const marks = r.printed.filter(([, t]) => /^\d+$/.test(t.trim())).map(([t]) => t);
+      const during = r.frames.filter(([t]) => t >= marks[0] && t <= marks[1]);
+      const work = during.map(([, w]) => w).sort((a, b) => a - b);
+      const gaps = during.slice(1).map(([t], i) => t - during[i][0]).sort((a, b) => a - b);
+      const at = (list, q) => list.length ? list[Math.min(list.length - 1, Math.floor(q * list.length))] : NaN;
+      const cap = await p.evaluate(() => Module.slotsPixelRatioCap || 'none');
+      frameTimes[`ratio ${ratio} ${mode}`] = {capAfter: cap, frames: during.length,
+        fps: gaps.length ? +(1000 / at(gaps, 0.5)).toFixed(1) : NaN,
+        workMedianMs: +at(work, 0.5).toFixed(2), workP95Ms: +at(work, 0.95).toFixed(2),
+        frameMedianMs: +at(gaps, 0.5).toFixed(2), frameP95Ms: +at(gaps, 0.95).toFixed(2)};
+    } finally {
+      await context.close();
+    }
+  }
+  console.log('spin frame times by device pixel ratio:');
+  console.table(frameTimes);
+
   // The account server answers a page from an origin it lists, and no other page.
   const serverBin = process.env.SLOTS_SERVER;
   if (serverBin) {
@@ -222,6 +312,7 @@ try {
     downloadBytes: sizes, gzipBytes: {wasm: gz('index.wasm'), data: gz('index.data')},
     firstFrameMs: {firstLoad: first.firstFrame, reload: again.firstFrame},
     spinningFrameWorkMs: {frames: work.length, median: q(0.5), p95: q(0.95), max: q(1)},
+    spinByPixelRatio: frameTimes,
   };
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log(JSON.stringify(figures, null, 2));
