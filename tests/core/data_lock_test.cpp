@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& file) {
+std::string FileText(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -107,7 +107,7 @@ class TwoCopies : public ::testing::Test {
     ASSERT_GT(first.pid, 0);
     for (int i = 0; i < 2000 && !Locked(folder); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a real process starting up
-    ASSERT_TRUE(Locked(folder)) << Slurp(Out("first.out"));
+    ASSERT_TRUE(Locked(folder)) << FileText(Out("first.out"));
   }
 
   std::string folder;
@@ -120,7 +120,7 @@ TEST_F(TwoCopies, TheSecondCopySaysSoAndDoesNotStart) {
       Spawn({SLOTS_GAME_BINARY, "--headless", "--frames", "30"}, folder, Out("second.out"));
   ASSERT_GT(second.pid, 0);
   EXPECT_EQ(Wait(second), 4);
-  const std::string said = Slurp(Out("second.out"));
+  const std::string said = FileText(Out("second.out"));
   EXPECT_NE(said.find("already running (process " + std::to_string(first.pid) + ")"),
             std::string::npos)
       << said;
@@ -134,24 +134,24 @@ TEST_F(TwoCopies, TheSecondCopySaysSoAndDoesNotStart) {
   EXPECT_FALSE(Locked(folder));
   Process third =
       Spawn({SLOTS_GAME_BINARY, "--headless", "--frames", "30"}, folder, Out("third.out"));
-  EXPECT_EQ(Wait(third), 0) << Slurp(Out("third.out"));
+  EXPECT_EQ(Wait(third), 0) << FileText(Out("third.out"));
   EXPECT_EQ(CSSaveFile::Read(Save()).coins, 5000);
 }
 
 TEST_F(TwoCopies, TheSaveToolDoesNotWriteUnderARunningGame) {
   StartFirst();
-  const std::string before = Slurp(Save());
+  const std::string before = FileText(Save());
   std::ofstream(Out("record.json")) << R"({"coins": 999999})";
   const std::string cmd = std::string(SLOTS_SAVE_BINARY) + " write '" + Save() + "' < '" +
                           Out("record.json") + "' 2> '" + Out("tool.err") + "'";
   EXPECT_NE(std::system(cmd.c_str()), 0);
-  EXPECT_NE(Slurp(Out("tool.err")).find("the game is running"), std::string::npos)
-      << Slurp(Out("tool.err"));
-  EXPECT_EQ(Slurp(Save()), before);
+  EXPECT_NE(FileText(Out("tool.err")).find("the game is running"), std::string::npos)
+      << FileText(Out("tool.err"));
+  EXPECT_EQ(FileText(Save()), before);
   ::kill(first.pid, SIGKILL);
   Wait(first);
   first = {};
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << Slurp(Out("tool.err"));
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << FileText(Out("tool.err"));
   EXPECT_EQ(CSSaveFile::Read(Save()).coins, 999999);
 }
 
@@ -159,7 +159,7 @@ TEST_F(TwoCopies, TheSaveToolDoesNotWriteUnderARunningGame) {
 // record, says why it keeps nothing, and never writes.
 TEST_F(TwoCopies, ASettingsServiceUnderAnotherCopyReadsButNeverSaves) {
   StartFirst();
-  const std::string before = Slurp(Save());
+  const std::string before = FileText(Save());
   setenv("SLOTS_DATA_DIR", folder.c_str(), 1);
   {
     HeadlessGame game;
@@ -172,7 +172,7 @@ TEST_F(TwoCopies, ASettingsServiceUnderAnotherCopyReadsButNeverSaves) {
   }
   const std::string own = (fs::path(folder).parent_path()).string();
   setenv("SLOTS_DATA_DIR", own.c_str(), 1);
-  EXPECT_EQ(Slurp(Save()), before) << "nothing written over the other copy's save";
+  EXPECT_EQ(FileText(Save()), before) << "nothing written over the other copy's save";
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& file) {
+std::string ReadAll(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -115,7 +115,7 @@ TEST_F(SaveRecovery, AFileThatMayNotBeReadIsLeftAsItIsAndThePlayerIsTold) {
       {"a folder", [] { fs::create_directory(Path()); }},
       {"no read permission",
        [] {
-         std::ofstream(Path(), std::ios::binary) << Slurp(Backup());
+         std::ofstream(Path(), std::ios::binary) << ReadAll(Backup());
          fs::permissions(Path(), fs::perms::none);
        }},
   };
@@ -123,7 +123,7 @@ TEST_F(SaveRecovery, AFileThatMayNotBeReadIsLeftAsItIsAndThePlayerIsTold) {
     SCOPED_TRACE(c.name);
     if (std::string(c.name) == "no read permission" && ::geteuid() == 0) continue;  // root reads
     TwoSaves();
-    const std::string backupBefore = Slurp(Backup());
+    const std::string backupBefore = ReadAll(Backup());
     fs::remove(Path());
     c.make();
     const auto type = fs::symlink_status(Path()).type();
@@ -133,7 +133,7 @@ TEST_F(SaveRecovery, AFileThatMayNotBeReadIsLeftAsItIsAndThePlayerIsTold) {
     Balance(5000);
     s->Save();
     EXPECT_EQ(fs::symlink_status(Path()).type(), type) << "never replaced";
-    EXPECT_EQ(Slurp(Backup()), backupBefore);
+    EXPECT_EQ(ReadAll(Backup()), backupBefore);
     for (const auto& e : fs::directory_iterator(Application::persistentDataPath()))
       EXPECT_FALSE(e.path().filename().string().find("damaged") != std::string::npos)
           << "not damaged: " << e.path();

@@ -23,7 +23,7 @@ CSSymbolData Kind(T type, std::vector<float> reward) {
 
 // Kinds and pays of the cases below. 12 and 13 pay nothing and fill cells that
 // must not match anything.
-CSMachineData Machine(std::vector<float> wildReward) {
+CSMachineData WithWildReward(std::vector<float> wildReward) {
   CSMachineData m;
   m.data = {Kind(T::SymbolWild, std::move(wildReward)),
             Kind(T::SymbolScatter, {}),
@@ -86,7 +86,7 @@ class Evaluation : public testing::TestWithParam<Case> {};
 
 TEST_P(Evaluation, FindsTheWinningRecords) {
   const Case& c = GetParam();
-  const CSMachineData machine = Machine(c.wildReward);
+  const CSMachineData machine = WithWildReward(c.wildReward);
   CSGrid grid(machine);
   Fill(grid, kBlank);
   Fill(grid, c.rows);
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Board : public testing::Test {
  protected:
-  CSMachineData machine = Machine({0, 0, 50, 200, 1000});
+  CSMachineData machine = WithWildReward({0, 0, 50, 200, 1000});
   CSGrid grid{machine};
   void SetUp() override { Fill(grid, kBlank); }
 };

@@ -16,10 +16,6 @@ namespace {
 constexpr float kSpeed = CSExpandWild::kSwapSpeed * CSExpandWild::kCanvasUnitsPerWorldUnit;
 constexpr float kOneRow = Machine::kTile / kSpeed;  // a swap over one row, in seconds
 
-CSSymbol* At(Machine& m, int32_t column, int32_t row) {
-  return m.reels->CellToSymbol({column, row});
-}
-
 // When the evaluation starts after the reels stopped: the reels take spins again.
 TEST(ExpandWild, TheEvaluationWaitsForEveryWildToGrow) {
   struct Case {
@@ -63,22 +59,22 @@ TEST(ExpandWild, AWildOnTopGrowsAtOnceAndTheReelTurnsWildAtSevenTenths) {
   m.game.Tap(Machine::kSpinPath);
   m.game.RunFor(2.7);
   m.SetGrid(Rows("4 W 6 7 8", "5 6 7 8 9", "6 7 8 9 10"));
-  CSSymbol* wild = At(m, 1, 2);
+  CSSymbol* wild = m.At(1, 2);
   m.game.RunUntil([&] { return m.count("spin_stop") == 1; }, 1);
-  EXPECT_EQ(At(m, 1, 2), wild) << "no move";
+  EXPECT_EQ(m.At(1, 2), wild) << "no move";
   ASSERT_TRUE(wild->picture()->sprite());
   EXPECT_EQ(wild->picture()->sprite()->name, "classic_seven/wild_expand_0");
   EXPECT_EQ(wild->transform().size(), (Vec2{240, 720}));
   EXPECT_EQ(wild->transform().pivot(), (Vec2{0.5f, 0.8333333f}));
 
   m.game.RunFor(0.7 * g - 0.02);
-  EXPECT_EQ(At(m, 1, 0)->type, CSSymbolType::Symbol_7);
+  EXPECT_EQ(m.At(1, 0)->type, CSSymbolType::Symbol_7);
   m.game.RunFor(0.04);
   for (int32_t row = 0; row < 3; ++row) {
-    EXPECT_EQ(At(m, 1, row)->type, CSSymbolType::SymbolWild) << row;
-    EXPECT_EQ(At(m, 1, row)->replacement.get(), wild) << row;
+    EXPECT_EQ(m.At(1, row)->type, CSSymbolType::SymbolWild) << row;
+    EXPECT_EQ(m.At(1, row)->replacement.get(), wild) << row;
   }
-  EXPECT_EQ(At(m, 1, 0)->curr->type, CSSymbolType::Symbol_7) << "its data stays as it was";
+  EXPECT_EQ(m.At(1, 0)->curr->type, CSSymbolType::Symbol_7) << "its data stays as it was";
 }
 
 TEST(ExpandWild, ALowerWildSwapsToTheTopFirst) {
@@ -115,21 +111,21 @@ TEST(ExpandWild, ACoveredCellPlaysTheWildsStayLoopAndNoEffect) {
   m.SpinTo(Rows("4 W 6 7 8", "13 4 13 5 6", "6 7 8 9 10"));
   m.game.RunFor(1.0 + 1.0 / 60);
   EXPECT_FLOAT_EQ(m.bottom->win(), 500) << "the middle line runs 13, wild, 13";
-  CSSymbol* wild = At(m, 1, 2);
-  CSSymbol* covered = At(m, 1, 1);
+  CSSymbol* wild = m.At(1, 2);
+  CSSymbol* covered = m.At(1, 1);
   m.game.Step();
   EXPECT_NE(covered->animation(), 0);
   EXPECT_EQ(covered->particle(), nullptr);
   ASSERT_TRUE(wild->picture()->sprite());
   EXPECT_EQ(wild->picture()->sprite()->name, "classic_seven/wild_expand_stay_0");
-  EXPECT_NE(At(m, 0, 1)->particle(), nullptr) << "the sevens play their own";
+  EXPECT_NE(m.At(0, 1)->particle(), nullptr) << "the sevens play their own";
 
   // The next spin gives every cell a new kind, which undoes the growth.
   CSGameManager::expandWild = false;
   m.SpinTo(kLose);
   for (int32_t row = 0; row < 3; ++row) {
-    EXPECT_FALSE(At(m, 1, row)->replacement) << row;
-    EXPECT_EQ(At(m, 1, row)->transform().pivot(), (Vec2{0.5f, 0.5f})) << row;
+    EXPECT_FALSE(m.At(1, row)->replacement) << row;
+    EXPECT_EQ(m.At(1, row)->transform().pivot(), (Vec2{0.5f, 0.5f})) << row;
   }
 }
 
@@ -145,7 +141,7 @@ TEST(ExpandWild, TooSlowAGrowTurnsTheReelAtOnceAndSaysSo) {
   EXPECT_TRUE(m.game.Logged(
       "expanding wild: a grow animation of 1.600000 s turns the reel after the evaluation; it "
       "turns at once"));
-  EXPECT_EQ(At(m, 1, 1)->type, CSSymbolType::SymbolWild);
+  EXPECT_EQ(m.At(1, 1)->type, CSSymbolType::SymbolWild);
   m.game.RunFor(1.05);
   EXPECT_FLOAT_EQ(m.bottom->win(), 500);
 }

@@ -264,6 +264,10 @@ Machine::Machine(MachineOptions options) {
   Debug::ClearCaptured();
 }
 
+CSSymbol* Machine::At(int32_t column, int32_t row) const {
+  return reels->CellToSymbol({column, row});
+}
+
 Machine::~Machine() {
   CSGameManager::expandWild = false;
 }

@@ -79,6 +79,9 @@ class Machine {
   explicit Machine(MachineOptions options = {});
   ~Machine();
 
+  // The symbol at a cell of the visible grid.
+  CSSymbol* At(int32_t column, int32_t row) const;
+
   HeadlessGame game;
   CSMachineData design;
   RecordingAudio* sounds = nullptr;

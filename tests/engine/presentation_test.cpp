@@ -20,10 +20,6 @@ class Presentation : public testing::Test {
   }
 };
 
-CSSymbol* At(Machine& m, int32_t column, int32_t row) {
-  return m.reels->CellToSymbol({column, row});
-}
-
 TEST_F(Presentation, OneLineShowsForOneAndAHalfSecondsInAnEndlessCycle) {
   Machine m(RowLines());
   m.SpinTo(kOneLine);
@@ -43,14 +39,14 @@ TEST_F(Presentation, OneLineShowsForOneAndAHalfSecondsInAnEndlessCycle) {
     now = c.at;
     EXPECT_EQ(line->color().a, c.shown ? 1.0f : 0.0f) << "at " << c.at << " s";
     for (int32_t column = 0; column < 3; ++column)
-      EXPECT_EQ(At(m, column, 1)->animation() != 0, c.shown) << "at " << c.at << " s";
+      EXPECT_EQ(m.At(column, 1)->animation() != 0, c.shown) << "at " << c.at << " s";
   }
-  EXPECT_EQ(At(m, 3, 1)->animation(), 0) << "unmatched symbols stay still";
+  EXPECT_EQ(m.At(3, 1)->animation(), 0) << "unmatched symbols stay still";
 
   m.game.Tap(Machine::kSpinPath);
   EXPECT_FALSE(m.presentation->hasPaylines());
   EXPECT_EQ(line->color().a, 0);
-  for (int32_t column = 0; column < 3; ++column) EXPECT_EQ(At(m, column, 1)->animation(), 0);
+  for (int32_t column = 0; column < 3; ++column) EXPECT_EQ(m.At(column, 1)->animation(), 0);
 }
 
 TEST_F(Presentation, TheLinePictureGoesOverEveryReel) {
@@ -86,7 +82,7 @@ TEST_F(Presentation, EffectsRunFullLengthInTheCycleAndHalfInAPass) {
     } else {
       m.SpinTo(kOneLine);
     }
-    CSSymbol* seven = At(m, 0, 1);
+    CSSymbol* seven = m.At(0, 1);
     GameObject* effect = seven->particle();
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->transform().position(), seven->transform().position());
@@ -100,14 +96,14 @@ TEST_F(Presentation, EffectsRunFullLengthInTheCycleAndHalfInAPass) {
               (std::vector<std::pair<float, float>>{{0, 0.2f}, {1, 0.5f}}))
         << "a lifetime by curves is left as it is";
     EXPECT_TRUE(ps->isPlaying());
-    EXPECT_EQ(At(m, 3, 1)->particle(), nullptr) << "not on the line";
+    EXPECT_EQ(m.At(3, 1)->particle(), nullptr) << "not on the line";
   }
 }
 
 TEST_F(Presentation, TheNextSpinDestroysTheShownLinesEffects) {
   Machine m(RowLines());
   m.SpinTo(kOneLine);
-  Ref<GameObject> effect(At(m, 0, 1)->particle());
+  Ref<GameObject> effect(m.At(0, 1)->particle());
   ASSERT_TRUE(effect);
   m.game.RunFor(0.5);
   m.game.Tap(Machine::kSpinPath);
@@ -118,12 +114,12 @@ TEST_F(Presentation, TheNextSpinDestroysTheShownLinesEffects) {
 TEST_F(Presentation, EffectsOfHiddenLinesEndByThemselves) {
   Machine m(RowLines());
   m.SpinTo(kOneLine);
-  Ref<GameObject> first(At(m, 0, 1)->particle());
+  Ref<GameObject> first(m.At(0, 1)->particle());
   ASSERT_TRUE(first);
   m.game.RunFor(1.9);  // hidden at 1.5 s; a 1 s effect with particles of up to 0.8 s
   EXPECT_FALSE(first);
   m.game.RunFor(0.2);
-  EXPECT_NE(At(m, 0, 1)->particle(), nullptr) << "shown again with a new effect";
+  EXPECT_NE(m.At(0, 1)->particle(), nullptr) << "shown again with a new effect";
 }
 
 TEST_F(Presentation, TheCycleStartsTheBonusGameOnlyOnce) {

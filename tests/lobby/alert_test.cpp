@@ -88,7 +88,7 @@ TEST_F(RewardAlert, ClosedAtStartWithTheDoubleButtonHidden) {
   EXPECT_EQ(alert->canvas->alpha(), 0);
   EXPECT_FALSE(alert->canvas->blocksRaycasts);
   EXPECT_FALSE(Double(alert)->activeSelf());
-  EXPECT_EQ(alert->ribbon->transform().size(), Vec2(0, 120));
+  EXPECT_EQ(alert->ribbon->transform().size(), (Vec2{0, 120}));
   // The title waits below its place, the board above.
   EXPECT_EQ(Title(alert)->transform().localPosition(), Vec3(0, 50 - 200));
   EXPECT_EQ(alert->board->Find("Board")->transform().localPosition(), Vec3(0, -30 + 400));

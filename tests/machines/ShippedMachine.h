@@ -22,4 +22,14 @@ inline const CSMachineData& ShippedMachine(const std::string& name) {
   return loaded.emplace(name, load ? std::move(*load.data) : CSMachineData{}).first->second;
 }
 
+inline const CSMachineData& ClassicSeven() {
+  return ShippedMachine("classic_seven");
+}
+inline const CSMachineData& LuckyFarm() {
+  return ShippedMachine("lucky_farm");
+}
+inline const CSMachineData& Zombieland() {
+  return ShippedMachine("zombieland");
+}
+
 }  // namespace slots

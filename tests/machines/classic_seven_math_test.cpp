@@ -23,10 +23,6 @@ namespace {
 
 using T = CSSymbolType;
 
-const CSMachineData& ClassicSeven() {
-  return ShippedMachine("classic_seven");
-}
-
 TEST(ClassicSevenData, LinesKindsAndArt) {
   const CSMachineData& m = ClassicSeven();
   ASSERT_FALSE(m.lines.empty());

@@ -25,16 +25,12 @@ using T = CSSymbolType;
 // The sanitizer build runs about ten times slower: it plays fewer spins, with wider
 // intervals that still catch a missing or wrongly paid part of the round.
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr uint64_t kSimulatedSpins = 300000;
+constexpr uint64_t kSevenSpins = 300000;
 #else
-constexpr uint64_t kSimulatedSpins = 4000000;
+constexpr uint64_t kSevenSpins = 4000000;
 #endif
 
-const CSMachineData& ClassicSeven() {
-  return ShippedMachine("classic_seven");
-}
-
-const math::ParSheet& Sheet() {
+const math::ParSheet& SevenSheet() {
   static const math::ParSheet sheet = [] {
     const math::ParResult par = math::ComputeParSheet(ClassicSeven(), BonusRuleFor(ClassicSeven()),
                                                       BonusRuleFor(ClassicSeven(), true));
@@ -153,7 +149,7 @@ TEST(ClassicSevenRound, RoundsOffTheFastPathsMatchTheScreensEvaluation) {
 // sum over the cells (which takes each weight over the total, the draw's odds to
 // a few parts in ten million).
 TEST(ClassicSevenPar, LineFiguresAgreeWithTheDesignCheck) {
-  const math::ParSheet& s = Sheet();
+  const math::ParSheet& s = SevenSheet();
   ASSERT_FALSE(s.steps.empty());
   EXPECT_NEAR(s.linePays / s.lines, math::BaseReturn(ClassicSeven()), 1e-6);
   EXPECT_NEAR(s.lineHit, math::HitFrequency(ClassicSeven()), 1e-6);
@@ -173,7 +169,7 @@ TEST(ClassicSevenPar, LineFiguresAgreeWithTheDesignCheck) {
 }
 
 TEST(ClassicSevenPar, MathTargets) {
-  const math::ParSheet& s = Sheet();
+  const math::ParSheet& s = SevenSheet();
   ASSERT_TRUE(ClassicSeven().maxStep);
   ASSERT_EQ(s.steps.size(), static_cast<size_t>(*ClassicSeven().maxStep));
   for (const math::ParStep& p : s.steps) {
@@ -196,11 +192,11 @@ TEST(ClassicSevenPar, MathTargets) {
 // within their 99% intervals of the exact ones; the same seed gives the same run on
 // any number of threads.
 TEST(ClassicSevenPar, SimulatorLandsOnTheExactFigures) {
-  const math::ParSheet& s = Sheet();
+  const math::ParSheet& s = SevenSheet();
   ASSERT_FALSE(s.steps.empty());
   const math::ParStep& exact = s.steps.front();
   math::SimulationOptions options;
-  options.spins = kSimulatedSpins;
+  options.spins = kSevenSpins;
   options.threads = 4;
   options.seed = 20261223;
   options.totalBet = exact.totalBet;
@@ -208,8 +204,8 @@ TEST(ClassicSevenPar, SimulatorLandsOnTheExactFigures) {
   const math::SimulationResult run = math::Simulate(ClassicSeven(), ClassicSevenBonus, options);
   ASSERT_TRUE(run) << run.error;
   const math::SimulationSums& sums = run.sums;
-  ASSERT_EQ(sums.rounds, kSimulatedSpins);
-  EXPECT_GT(sums.checked, kSimulatedSpins / 100);
+  ASSERT_EQ(sums.rounds, kSevenSpins);
+  EXPECT_GT(sums.checked, kSevenSpins / 100);
   const auto total = math::MeanOf(sums.total, sums.total2, sums.rounds);
   EXPECT_TRUE(total.Contains(exact.totalReturn))
       << total.value << " [" << total.low << ", " << total.high << "] vs " << exact.totalReturn;

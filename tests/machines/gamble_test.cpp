@@ -16,17 +16,18 @@ constexpr CSCardValue C(CSSuit s, CSRank r) {
   return {s, r};
 }
 using S = CSSuit;
-using R = CSRank;
+using Rank = CSRank;
 
 TEST(CardValue, TextEqualityAndArt) {
-  const CSCardValue queenOfHearts(S::Heart, R::Queen);
+  const CSCardValue queenOfHearts(S::Heart, Rank::Queen);
   EXPECT_EQ(queenOfHearts.ToString(), "Heart, Queen");
-  EXPECT_EQ(C(S::Club, R::Two).ToString(), "Club, Two");
-  EXPECT_EQ(C(S::Spade, R::Ace).ToString(), "Spade, Ace");
-  EXPECT_EQ(queenOfHearts, C(S::Heart, R::Queen));
-  EXPECT_NE(queenOfHearts, C(S::Spade, R::Queen));
-  EXPECT_NE(queenOfHearts, C(S::Heart, R::King));
-  EXPECT_EQ(std::hash<CSCardValue>{}(queenOfHearts), std::hash<CSCardValue>{}(C(S::Club, R::Two)));
+  EXPECT_EQ(C(S::Club, Rank::Two).ToString(), "Club, Two");
+  EXPECT_EQ(C(S::Spade, Rank::Ace).ToString(), "Spade, Ace");
+  EXPECT_EQ(queenOfHearts, C(S::Heart, Rank::Queen));
+  EXPECT_NE(queenOfHearts, C(S::Spade, Rank::Queen));
+  EXPECT_NE(queenOfHearts, C(S::Heart, Rank::King));
+  EXPECT_EQ(std::hash<CSCardValue>{}(queenOfHearts),
+            std::hash<CSCardValue>{}(C(S::Club, Rank::Two)));
 
   // Every card has its own face in the art, and the table finds it by value.
   const auto faces = CSCardList2D::FromArt();
@@ -39,9 +40,9 @@ TEST(CardValue, TextEqualityAndArt) {
     seen.insert(d->sprite.get());
   }
   EXPECT_EQ(seen.size(), 52u);
-  EXPECT_EQ(CSCardList2D::SpriteName(C(S::Heart, R::Queen)), "cards/q_hearts");
-  EXPECT_EQ(CSCardList2D::SpriteName(C(S::Diamond, R::Ten)), "cards/10_diamonds");
-  EXPECT_EQ(faces->Find(CSCardValue(static_cast<CSSuit>(4), R::Two)), nullptr);
+  EXPECT_EQ(CSCardList2D::SpriteName(C(S::Heart, Rank::Queen)), "cards/q_hearts");
+  EXPECT_EQ(CSCardList2D::SpriteName(C(S::Diamond, Rank::Ten)), "cards/10_diamonds");
+  EXPECT_EQ(faces->Find(CSCardValue(static_cast<CSSuit>(4), Rank::Two)), nullptr);
 }
 
 TEST(CardValue, RandomCoversTheDeckUniformly) {
@@ -65,18 +66,18 @@ TEST(Gamble, RankComparison) {
     bool wins;
   };
   const Case cases[] = {
-      {C(S::Heart, R::Queen), C(S::Club, R::King), true},
-      {C(S::Heart, R::Queen), C(S::Heart, R::Ace), true},
-      {C(S::Heart, R::Queen), C(S::Spade, R::Queen), false},  // equal rank loses
-      {C(S::Heart, R::Queen), C(S::Heart, R::Queen), false},  // even the same card
-      {C(S::Heart, R::Queen), C(S::Diamond, R::Jack), false},
-      {C(S::Heart, R::Queen), C(S::Club, R::Two), false},
-      {C(S::Club, R::Three), C(S::Spade, R::Two), false},
-      {C(S::Club, R::Three), C(S::Diamond, R::Three), false},
-      {C(S::Club, R::Three), C(S::Club, R::Four), true},
-      {C(S::Club, R::Three), C(S::Heart, R::Ace), true},
-      {C(S::Spade, R::Ten), C(S::Club, R::Jack), true},  // suits never count
-      {C(S::Club, R::Ten), C(S::Spade, R::Nine), false},
+      {C(S::Heart, Rank::Queen), C(S::Club, Rank::King), true},
+      {C(S::Heart, Rank::Queen), C(S::Heart, Rank::Ace), true},
+      {C(S::Heart, Rank::Queen), C(S::Spade, Rank::Queen), false},  // equal rank loses
+      {C(S::Heart, Rank::Queen), C(S::Heart, Rank::Queen), false},  // even the same card
+      {C(S::Heart, Rank::Queen), C(S::Diamond, Rank::Jack), false},
+      {C(S::Heart, Rank::Queen), C(S::Club, Rank::Two), false},
+      {C(S::Club, Rank::Three), C(S::Spade, Rank::Two), false},
+      {C(S::Club, Rank::Three), C(S::Diamond, Rank::Three), false},
+      {C(S::Club, Rank::Three), C(S::Club, Rank::Four), true},
+      {C(S::Club, Rank::Three), C(S::Heart, Rank::Ace), true},
+      {C(S::Spade, Rank::Ten), C(S::Club, Rank::Jack), true},  // suits never count
+      {C(S::Club, Rank::Ten), C(S::Spade, Rank::Nine), false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CSZLGambleContent::Wins(c.first, c.picked), c.wins)
@@ -86,9 +87,9 @@ TEST(Gamble, RankComparison) {
 TEST(Gamble, FirstCardIsThreeToQueenOfAnySuit) {
   // The ends of the draw.
   ScriptedRandom low({0, 0});
-  EXPECT_EQ(CSZLGambleContent::FirstCard(low), C(S::Club, R::Three));
+  EXPECT_EQ(CSZLGambleContent::FirstCard(low), C(S::Club, Rank::Three));
   ScriptedRandom high({UINT32_MAX, UINT32_MAX});
-  EXPECT_EQ(CSZLGambleContent::FirstCard(high), C(S::Spade, R::Queen));
+  EXPECT_EQ(CSZLGambleContent::FirstCard(high), C(S::Spade, Rank::Queen));
 
   SeededRandom random(5);
   std::set<int> ranks, suits;
@@ -98,8 +99,8 @@ TEST(Gamble, FirstCardIsThreeToQueenOfAnySuit) {
     suits.insert(v.suitIndex());
   }
   EXPECT_EQ(ranks.size(), 10u);
-  EXPECT_EQ(*ranks.begin(), static_cast<int>(R::Three));
-  EXPECT_EQ(*ranks.rbegin(), static_cast<int>(R::Queen));
+  EXPECT_EQ(*ranks.begin(), static_cast<int>(Rank::Three));
+  EXPECT_EQ(*ranks.rbegin(), static_cast<int>(Rank::Queen));
   EXPECT_EQ(suits.size(), 4u);
 }
 
@@ -119,7 +120,7 @@ class CardTest : public PanelTest {
 TEST_F(CardTest, TurnsOverInTwoHalves) {
   CSCard* card = MakeCard();
   int taps = 0;
-  card->LoadWitValue(C(S::Heart, R::Queen), false, [&](CSCard* c) {
+  card->LoadWitValue(C(S::Heart, Rank::Queen), false, [&](CSCard* c) {
     EXPECT_EQ(c, card);
     ++taps;
   });
@@ -144,7 +145,7 @@ TEST_F(CardTest, TurnsOverInTwoHalves) {
   EXPECT_FLOAT_EQ(card->transform().localScale().x, 1.0f);
 
   // The value changes the picture only at the next turn; at once without animation.
-  card->cardValue(C(S::Club, R::Two));
+  card->cardValue(C(S::Club, Rank::Two));
   EXPECT_EQ(Shown(card), "cards/q_hearts");
   card->SetFlip(false, false);
   card->SetFlip(true, false);
@@ -158,16 +159,16 @@ TEST_F(CardTest, TurnsOverInTwoHalves) {
 
 TEST_F(CardTest, DealtFaceUpShowsTheFaceAtOnce) {
   CSCard* card = MakeCard();
-  card->LoadWitValue(C(S::Spade, R::Ace), true, nullptr);
+  card->LoadWitValue(C(S::Spade, Rank::Ace), true, nullptr);
   EXPECT_EQ(Shown(card), "cards/a_spades");
   EXPECT_FALSE(Tween::IsTweening(card->gameObject()));
 }
 
 // --- the gamble panel
 
-const ScriptedDeal kThreeAgainstAces{
-    C(S::Club, R::Three),
-    {C(S::Heart, R::Ace), C(S::Spade, R::Ace), C(S::Club, R::Two), C(S::Diamond, R::Three)}};
+const ScriptedDeal kThreeAgainstAces{C(S::Club, Rank::Three),
+                                     {C(S::Heart, Rank::Ace), C(S::Spade, Rank::Ace),
+                                      C(S::Club, Rank::Two), C(S::Diamond, Rank::Three)}};
 
 TEST_F(GambleTest, DealIsFiveCardsSlidingIn) {
   Script({kThreeAgainstAces});

@@ -23,16 +23,12 @@ namespace {
 using R = CSLFBGRewardTypes;
 
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr uint64_t kSimulatedSpins = 300000;
+constexpr uint64_t kFarmSpins = 300000;
 #else
-constexpr uint64_t kSimulatedSpins = 3000000;
+constexpr uint64_t kFarmSpins = 3000000;
 #endif
 
-const CSMachineData& LuckyFarm() {
-  return ShippedMachine("lucky_farm");
-}
-
-const math::ParSheet& Sheet() {
+const math::ParSheet& FarmSheet() {
   static const math::ParSheet sheet = [] {
     std::string error;
     const BonusRule rule = BonusRuleFor(LuckyFarm(), false, &error);
@@ -110,7 +106,7 @@ TEST(LuckyFarmMill, PlayedGamesLandOnTheChain) {
 }
 
 TEST(LuckyFarmPar, FreeSpinsWithTheExpandingWildPayMore) {
-  const math::ParSheet& s = Sheet();
+  const math::ParSheet& s = FarmSheet();
   EXPECT_GT(s.linePaysExpanded, 1.5 * s.linePays);
   EXPECT_GT(s.linePaysExpandedSquare, s.linePaysSquare);
   // With no wild on the reels the expanding wild changes nothing.
@@ -125,7 +121,7 @@ TEST(LuckyFarmPar, FreeSpinsWithTheExpandingWildPayMore) {
 }
 
 TEST(LuckyFarmPar, MathTargets) {
-  const math::ParSheet& s = Sheet();
+  const math::ParSheet& s = FarmSheet();
   ASSERT_EQ(s.steps.size(), static_cast<size_t>(LuckyFarm().MaxStep()));
   for (const math::ParStep& p : s.steps) {
     EXPECT_GE(p.totalReturn, 0.90) << "bet step " << p.step;
@@ -170,10 +166,10 @@ TEST(LuckyFarmRound, TabulatedRoundMatchesTheScreensEvaluation) {
 }
 
 TEST(LuckyFarmPar, SimulatorLandsOnTheExactFigures) {
-  const math::ParSheet& s = Sheet();
+  const math::ParSheet& s = FarmSheet();
   const math::ParStep& exact = s.steps.front();
   math::SimulationOptions options;
-  options.spins = kSimulatedSpins;
+  options.spins = kFarmSpins;
   options.threads = 4;
   options.seed = 20261225;
   options.totalBet = exact.totalBet;
@@ -182,8 +178,8 @@ TEST(LuckyFarmPar, SimulatorLandsOnTheExactFigures) {
       math::Simulate(LuckyFarm(), BonusRuleFor(LuckyFarm()), options);
   ASSERT_TRUE(run) << run.error;
   const math::SimulationSums& sums = run.sums;
-  ASSERT_EQ(sums.rounds, kSimulatedSpins);
-  EXPECT_GT(sums.checked, kSimulatedSpins / 200);
+  ASSERT_EQ(sums.rounds, kFarmSpins);
+  EXPECT_GT(sums.checked, kFarmSpins / 200);
   const auto total = math::MeanOf(sums.total, sums.total2, sums.rounds);
   EXPECT_TRUE(total.Contains(exact.totalReturn))
       << total.value << " [" << total.low << ", " << total.high << "] vs " << exact.totalReturn;

@@ -22,17 +22,13 @@
 namespace slots {
 namespace {
 
-using R = CSZLBGRewardTypes;
+using Z = CSZLBGRewardTypes;
 
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr uint64_t kSimulatedSpins = 300000;
+constexpr uint64_t kZombieSpins = 300000;
 #else
-constexpr uint64_t kSimulatedSpins = 4000000;
+constexpr uint64_t kZombieSpins = 4000000;
 #endif
-
-const CSMachineData& Zombieland() {
-  return ShippedMachine("zombieland");
-}
 
 const CSZLBonusDesign& Design() {
   static const CSZLBonusDesign design = [] {
@@ -43,7 +39,7 @@ const CSZLBonusDesign& Design() {
   return design;
 }
 
-const math::ParSheet& Sheet() {
+const math::ParSheet& ZombieSheet() {
   static const math::ParSheet sheet = [] {
     const math::ParResult par = math::ComputeParSheet(Zombieland(), BonusRuleFor(Zombieland()),
                                                       BonusRuleFor(Zombieland(), true));
@@ -62,16 +58,16 @@ TEST(ZombielandRules, GravesByScatterCount) {
 TEST(ZombielandRules, PicksAddUpAndTheFreeGamePlaysAtTheMultiplierPlusOne) {
   CSZLBonusResult r = CSZLRules::Start();
   EXPECT_EQ(r, (CSZLBonusResult{0, 5, 0})) << "5 free spins before any pick";
-  for (R t : {R::Coins_1000, R::FreeSpins_3, R::Multiplier_1}) CSZLRules::AddReward(r, t);
+  for (Z t : {Z::Coins_1000, Z::FreeSpins_3, Z::Multiplier_1}) CSZLRules::AddReward(r, t);
   EXPECT_EQ(r, (CSZLBonusResult{1, 8, 1000}));
   EXPECT_EQ(CSZLRules::FreeGameMultiplier(r), 2) << "X1 pays twice";
   EXPECT_EQ(CSMultipliedWin(40.0f, CSZLRules::FreeGameMultiplier(r)), 80.0f);
 
   // Every kind's effect.
-  const std::map<R, CSZLBonusResult> added{
-      {R::Coins_500, {0, 0, 500}},  {R::Coins_1000, {0, 0, 1000}}, {R::Coins_2000, {0, 0, 2000}},
-      {R::FreeSpins_3, {0, 3, 0}},  {R::FreeSpins_5, {0, 5, 0}},   {R::FreeSpins_8, {0, 8, 0}},
-      {R::Multiplier_1, {1, 0, 0}}, {R::Multiplier_2, {2, 0, 0}}};
+  const std::map<Z, CSZLBonusResult> added{
+      {Z::Coins_500, {0, 0, 500}},  {Z::Coins_1000, {0, 0, 1000}}, {Z::Coins_2000, {0, 0, 2000}},
+      {Z::FreeSpins_3, {0, 3, 0}},  {Z::FreeSpins_5, {0, 5, 0}},   {Z::FreeSpins_8, {0, 8, 0}},
+      {Z::Multiplier_1, {1, 0, 0}}, {Z::Multiplier_2, {2, 0, 0}}};
   ASSERT_EQ(added.size(), static_cast<size_t>(kZLRewardTypeCount));
   for (const auto& [type, effect] : added) {
     CSZLBonusResult one;
@@ -94,26 +90,26 @@ TEST(ZombielandRules, TheDoubleLeavesNoMultiplierAtNone) {
 TEST(ZombielandRules, APickDrawsTheHandThenItsLabel) {
   CSZLBonusDesign design;
   design.hands.resize(2);
-  design.hands[0].rewards = {R::Coins_500, R::Coins_2000};
-  design.hands[1].rewards = {R::FreeSpins_3, R::FreeSpins_5, R::FreeSpins_8, R::Multiplier_2};
+  design.hands[0].rewards = {Z::Coins_500, Z::Coins_2000};
+  design.hands[1].rewards = {Z::FreeSpins_3, Z::FreeSpins_5, Z::FreeSpins_8, Z::Multiplier_2};
   const auto raw = [](int index, int of) {
     return static_cast<uint32_t>((static_cast<uint64_t>(index) << 32) / static_cast<uint64_t>(of));
   };
   struct Case {
     int hand, label;
-    R want;
+    Z want;
   };
-  for (const Case& c : {Case{0, 0, R::Coins_500}, Case{0, 1, R::Coins_2000},
-                        Case{1, 2, R::FreeSpins_8}, Case{1, 3, R::Multiplier_2}}) {
+  for (const Case& c : {Case{0, 0, Z::Coins_500}, Case{0, 1, Z::Coins_2000},
+                        Case{1, 2, Z::FreeSpins_8}, Case{1, 3, Z::Multiplier_2}}) {
     const int labels = static_cast<int>(design.hands[static_cast<size_t>(c.hand)].rewards.size());
     ScriptedRandom source({raw(c.hand, 2), raw(c.label, labels)});
     EXPECT_EQ(CSZLRules::Pick(design, source), c.want) << c.hand << "/" << c.label;
   }
   // Each hand alike, then each of its labels alike: a label on the shorter hand is likelier.
   const auto odds = CSZLRules::PickOdds(design);
-  EXPECT_NEAR(odds[static_cast<size_t>(R::Coins_500)], 0.25, 1e-9);
-  EXPECT_NEAR(odds[static_cast<size_t>(R::FreeSpins_3)], 0.125, 1e-9);
-  EXPECT_EQ(odds[static_cast<size_t>(R::Coins_1000)], 0.0);
+  EXPECT_NEAR(odds[static_cast<size_t>(Z::Coins_500)], 0.25, 1e-9);
+  EXPECT_NEAR(odds[static_cast<size_t>(Z::FreeSpins_3)], 0.125, 1e-9);
+  EXPECT_EQ(odds[static_cast<size_t>(Z::Coins_1000)], 0.0);
 }
 
 // The exact odds of a whole bonus against a plain enumeration of every way the
@@ -130,7 +126,7 @@ TEST(ZombielandRules, BonusOddsCoverEveryWayThePicksGo) {
             return;
           }
           for (const CSZLHandDesign& hand : design.hands)
-            for (R t : hand.rewards) {
+            for (Z t : hand.rewards) {
               CSZLBonusResult next = r;
               CSZLRules::AddReward(next, t);
               walk(left - 1, next,
@@ -158,7 +154,7 @@ TEST(ZombielandDesign, TheShippedDataNamesArtThatExists) {
     EXPECT_GT(hand.animationData.frames.size(), 1u) << "the hands rise over several frames";
     for (const std::string& frame : hand.animationData.frames)
       EXPECT_TRUE(Assets::LoadSprite(frame)) << frame;
-    for (R t : hand.rewards) EXPECT_FALSE(d.labels[static_cast<size_t>(t)].empty());
+    for (Z t : hand.rewards) EXPECT_FALSE(d.labels[static_cast<size_t>(t)].empty());
   }
   ASSERT_EQ(d.lineFrames.size(), Zombieland().lines.size());
   for (const std::string& frame : d.lineFrames) EXPECT_TRUE(Assets::LoadSprite(frame)) << frame;
@@ -215,7 +211,7 @@ TEST(ZombielandDesign, BrokenValuesGetAClearError) {
 // here from the scatter counts and a plain enumeration of the picks, independent
 // of the par sheet's own walk. Taking the two apart (E[f] E[g]) would miss it.
 TEST(ZombielandPar, FreeSpinsPayOverTheJointOddsOfSpinsAndMultiplier) {
-  const math::ParSheet& s = Sheet();
+  const math::ParSheet& s = ZombieSheet();
   ASSERT_FALSE(s.steps.empty());
   const math::ParStep& step = s.steps.front();
   const double spinMean = s.linePays * step.lineBet;  // one free spin's win, coins
@@ -244,7 +240,7 @@ TEST(ZombielandPar, FreeSpinsPayOverTheJointOddsOfSpinsAndMultiplier) {
 }
 
 TEST(ZombielandPar, MathTargets) {
-  const math::ParSheet& s = Sheet();
+  const math::ParSheet& s = ZombieSheet();
   ASSERT_TRUE(Zombieland().maxStep);
   ASSERT_EQ(s.steps.size(), static_cast<size_t>(*Zombieland().maxStep));
   for (const math::ParStep& p : s.steps) {
@@ -278,12 +274,12 @@ TEST(ZombielandRound, TabulatedRoundMatchesTheScreensEvaluation) {
 }
 
 TEST(ZombielandPar, SimulatorLandsOnTheExactFigures) {
-  const math::ParSheet& s = Sheet();
+  const math::ParSheet& s = ZombieSheet();
   ASSERT_FALSE(s.steps.empty());
   for (size_t k : {size_t{0}, s.steps.size() - 1}) {
     const math::ParStep& exact = s.steps[k];
     math::SimulationOptions options;
-    options.spins = kSimulatedSpins;
+    options.spins = kZombieSpins;
     options.threads = 4;
     options.seed = 20261225 + k;
     options.totalBet = exact.totalBet;
@@ -292,7 +288,7 @@ TEST(ZombielandPar, SimulatorLandsOnTheExactFigures) {
         math::Simulate(Zombieland(), BonusRuleFor(Zombieland()), options);
     ASSERT_TRUE(run) << run.error;
     const math::SimulationSums& sums = run.sums;
-    EXPECT_GT(sums.checked, kSimulatedSpins / 100);
+    EXPECT_GT(sums.checked, kZombieSpins / 100);
     const auto total = math::MeanOf(sums.total, sums.total2, sums.rounds);
     EXPECT_TRUE(total.Contains(exact.totalReturn))
         << total.value << " [" << total.low << ", " << total.high << "] vs " << exact.totalReturn;

@@ -8,7 +8,7 @@
 namespace slots {
 
 inline CSMachineLoad ExampleMachine() {
-  return CSMachineData::Load(std::string(SLOTS_TEST_DATA_DIR) + "/example.json");
+  return CSMachineData::Load(SLOTS_TEST_DATA_DIR "/example.json");
 }
 
 }  // namespace slots
