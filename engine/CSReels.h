@@ -59,8 +59,8 @@ class CSReels : public Component {
   void LandNext(const std::vector<CSSymbolType>& kinds);
   // "8 FREE SPINS AT X2", and a second line when they won nothing.
   static std::string FreeGameSummary(int32_t spins, int32_t multiplier, float win);
-  // The design data's name ("classic_seven"): what an interrupted spin is played
-  // out with at the next start. Without it nothing is journalled.
+  // The machine's catalog name ("classic_seven", machines/MachineCatalog.h): what an
+  // interrupted spin is played out with at the next start. Without it nothing is journalled.
   std::string machineName;
 
   ~CSReels() override = 0;  // each machine has its own
@@ -127,7 +127,7 @@ class CSReels : public Component {
   Ref<CSReelsAnimation> _reelsAnimation;
   bool _freeGame = false;
   Ref<CSExpandWild> _expandWild;
-  int32_t _spinBet = 0;
+  int32_t _spinBet = 0;  // the total bet of the spin under way or last evaluated
   // The free game's win so far, kept here too: leaving pays it even when the
   // free-game panel is torn down first.
   float _freeGameWon = 0;
