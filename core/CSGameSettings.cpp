@@ -49,6 +49,18 @@ bool Damaged(const std::string& journal, const CSJournalFile& read) {
          std::filesystem::file_size(journal, ec) > 0;
 }
 
+// A copy of a damaged file that stays in use, kept for a look by hand; its name,
+// or empty when it could not be made.
+std::string CopyAside(const std::string& file) {
+  std::string aside = CSSaveFile::AsideName(file);
+  std::error_code ec;
+  if (!std::filesystem::copy_file(file, aside, ec)) {
+    Debug::LogError("cannot keep a copy of " + file + ": " + ec.message());
+    return {};
+  }
+  return aside;
+}
+
 }  // namespace
 
 void CSGameSettings::Load() {
@@ -89,6 +101,11 @@ void CSGameSettings::Load() {
       _recoveryNotice = "Your saved game was damaged (" + loaded.error +
                         "). The game went back to the save before it: " + Kept(data) +
                         ". What was won after it is lost.";
+    if (loaded.source == CSSaveFile::Source::Salvaged)
+      _recoveryNotice = "Your saved game was damaged (" + loaded.error +
+                        ") and had no backup. Its record still reads and is kept: " + Kept(data) +
+                        ". The list of purchases already credited was in the damaged part "
+                        "and is lost.";
   } else if (loaded.source == CSSaveFile::Source::Unreadable) {
     // The player's game may still be in there: play on a new record in memory,
     // never written over it.
@@ -120,9 +137,45 @@ void CSGameSettings::Load() {
         "What was in play when the game stopped could not be read and is lost; your " + Kept(data) +
         " are kept.";
   }
+  const CSJournalWitness witness{data.coins, data.xp, data.level};
+  if (!_savesHeld && loaded.data && (_journalFile.damaged || _journalFile.repaired) &&
+      !Damaged(JournalPath(), _journalFile)) {
+    // One slot no longer reads back as it was written. The other one is still in
+    // use, so the file is copied aside, not moved; the next write goes over the
+    // damaged slot.
+    const std::string copy = CopyAside(JournalPath());
+    if (!copy.empty()) aside.push_back(copy);
+    _journalStore->Mend();
+    if (!_recoveryNotice.empty()) _recoveryNotice += " ";
+    if (_journalFile.Lost(witness)) {
+      // The state before it may pay what the player already lost (a gamble pick),
+      // so it is not used either; nothing in the file is, and it goes.
+      _journalStore->Remove();
+      _journalFile = {};
+      _recoveryNotice +=
+          "What was in play when the game stopped could not be read and is lost; "
+          "your " +
+          Kept(data) + " are kept.";
+    } else if (_journalFile.damaged) {
+      _recoveryNotice +=
+          "A damaged record of what was in play was found; the one that goes with your saved "
+          "game was whole and is used: nothing is lost.";
+    } else {
+      _recoveryNotice +=
+          "The record of what was in play was damaged; its second copy was whole and is used: "
+          "nothing is lost.";
+    }
+  }
   if (loaded.data && !_savesHeld) {
-    if (auto state = _journalFile.Pick({data.coins, data.xp, data.level})) {
+    if (auto state = _journalFile.Pick(witness)) {
       journal = std::move(*state);
+      if (_journalFile.damaged) {
+        // Written again at once over the damaged slot, so that it is told once.
+        CSJournalFile next;
+        next.current = CSJournalEntry{witness, journal};
+        next.previous = _journalFile.current;
+        if (_journalStore->Write(*next.current)) _journalFile = std::move(next);
+      }
     } else if (loaded.source == CSSaveFile::Source::Backup && _journalFile.current &&
                !_journalFile.current->state.empty()) {
       // It went with the save that is gone. (A save put in place by hand simply
@@ -164,7 +217,10 @@ void CSGameSettings::WriteJournal() {
   const bool stalePrevious = _journalFile.previous && !_journalFile.previous->state.empty();
   if (same && !(journal.empty() && stalePrevious)) return;
   if (!_journalStore) _journalStore = std::make_unique<CSJournalStore>(JournalPath());
-  CSJournalFile next{CSJournalEntry{witness, journal}, _journalFile.current};
+  // The write goes over the older slot, so a damaged one is gone after it.
+  CSJournalFile next;
+  next.current = CSJournalEntry{witness, journal};
+  next.previous = _journalFile.current;
   if (!_journalStore->Write(*next.current)) {
     Debug::LogError("cannot write the journal " + JournalPath());
     return;

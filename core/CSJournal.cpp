@@ -338,7 +338,12 @@ bool CSJournalWitness::operator==(const CSJournalWitness& o) const {
   return Bits(coins) == Bits(o.coins) && Bits(xp) == Bits(o.xp) && level == o.level;
 }
 
+bool CSJournalFile::Lost(const CSJournalWitness& save) const {
+  return damaged && damaged->newest && (!damaged->known || damaged->witness == save);
+}
+
 std::optional<CSJournal> CSJournalFile::Pick(const CSJournalWitness& save) const {
+  if (Lost(save)) return std::nullopt;
   if (current && current->witness == save) return current->state;
   if (previous && previous->witness == save) return previous->state;
   return std::nullopt;
@@ -346,43 +351,132 @@ std::optional<CSJournal> CSJournalFile::Pick(const CSJournalWitness& save) const
 
 namespace {
 
-constexpr char kMagic[4] = {'S', 'J', '0', '1'};
-constexpr size_t kHeader = 4 + 8 + 4 + 8;  // magic, sequence, length, checksum
+// "SJ01" slots (one copy, no end mark) are still read: journals written before
+// the copy was kept.
+constexpr char kMagicOne[4] = {'S', 'J', '0', '1'};
+constexpr char kMagic[4] = {'S', 'J', '0', '2'};
+constexpr char kEndMagic[4] = {'S', 'J', 'E', 'N'};
+constexpr size_t kHeader = 4 + 8 + 4 + 8;                     // magic, sequence, length, checksum
+constexpr size_t kEnd = 4 + 8 + 4 + 4 + 4 + 8;                // magic, sequence, witness, checksum
+constexpr size_t kCopy = (CSJournalStore::kSlot - kEnd) / 2;  // where the second copy starts
 
-uint64_t Checksum(uint64_t seq, uint32_t length, const char* payload) {
-  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
-  auto mix = [&h](const void* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      h ^= static_cast<const unsigned char*>(p)[i];
-      h *= 0x100000001b3ull;
-    }
-  };
-  mix(&seq, sizeof seq);
-  mix(&length, sizeof length);
-  mix(payload, length);
+uint64_t Fnv(uint64_t h, const void* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    h ^= static_cast<const unsigned char*>(p)[i];
+    h *= 0x100000001b3ull;
+  }
   return h;
 }
+constexpr uint64_t kFnvStart = 0xcbf29ce484222325ull;
 
-struct Slot {
+uint64_t Checksum(uint64_t seq, uint32_t length, const char* payload) {
+  uint64_t h = Fnv(kFnvStart, &seq, sizeof seq);
+  h = Fnv(h, &length, sizeof length);
+  return Fnv(h, payload, length);
+}
+
+struct Copy {
   uint64_t seq = 0;
   CSJournalEntry entry;
 };
 
-std::optional<Slot> ParseSlot(const char* p, size_t size) {
-  if (size < kHeader || std::memcmp(p, kMagic, 4) != 0) return std::nullopt;
-  Slot slot;
+std::optional<Copy> ParseCopy(const char* p, size_t size, const char (&magic)[4]) {
+  if (size < kHeader || std::memcmp(p, magic, 4) != 0) return std::nullopt;
+  Copy copy;
   uint32_t length = 0;
   uint64_t sum = 0;
-  std::memcpy(&slot.seq, p + 4, 8);
+  std::memcpy(&copy.seq, p + 4, 8);
   std::memcpy(&length, p + 12, 4);
   std::memcpy(&sum, p + 16, 8);
-  if (length > size - kHeader || Checksum(slot.seq, length, p + kHeader) != sum)
+  if (length > size - kHeader || Checksum(copy.seq, length, p + kHeader) != sum)
     return std::nullopt;
   try {
-    slot.entry = EntryFrom(json::parse(std::string_view(p + kHeader, length)));
+    copy.entry = EntryFrom(json::parse(std::string_view(p + kHeader, length)));
   } catch (const std::exception&) {
     return std::nullopt;
   }
+  return copy;
+}
+
+struct EndMark {
+  uint64_t seq = 0;
+  CSJournalWitness witness;
+};
+
+void PutEnd(char* p, uint64_t seq, const CSJournalWitness& w) {
+  const uint32_t coins = Bits(w.coins), xp = Bits(w.xp);
+  std::memcpy(p, kEndMagic, 4);
+  std::memcpy(p + 4, &seq, 8);
+  std::memcpy(p + 12, &coins, 4);
+  std::memcpy(p + 16, &xp, 4);
+  std::memcpy(p + 20, &w.level, 4);
+  const uint64_t sum = Fnv(kFnvStart, p + 4, 20);
+  std::memcpy(p + 24, &sum, 8);
+}
+
+std::optional<EndMark> ParseEnd(const char* p) {
+  if (std::memcmp(p, kEndMagic, 4) != 0) return std::nullopt;
+  uint64_t sum = 0;
+  std::memcpy(&sum, p + 24, 8);
+  if (Fnv(kFnvStart, p + 4, 20) != sum) return std::nullopt;
+  EndMark end;
+  uint32_t coins = 0, xp = 0;
+  std::memcpy(&end.seq, p + 4, 8);
+  std::memcpy(&coins, p + 12, 4);
+  std::memcpy(&xp, p + 16, 4);
+  std::memcpy(&end.witness.level, p + 20, 4);
+  end.witness.coins = FromBits(coins);
+  end.witness.xp = FromBits(xp);
+  return end;
+}
+
+// What one slot holds. A write goes from the slot's start to its end mark, so a
+// write cut short leaves the new entry's header before the old end mark (or none):
+// torn, as good as none. A slot written whole whose copies both fail is damaged.
+struct SlotRead {
+  enum class Kind { Empty, Whole, Torn, Damaged } kind = Kind::Empty;
+  std::optional<Copy> copy;
+  bool repaired = false;
+  size_t copySize = 0;  // the second copy's bytes, header and entry
+  std::optional<EndMark> end;
+};
+
+SlotRead ReadSlot(const char* p, size_t size) {
+  SlotRead slot;
+  if (std::all_of(p, p + size, [](char c) { return c == 0; })) return slot;
+  if (size >= kHeader && std::memcmp(p, kMagicOne, 4) == 0) {
+    slot.copy = ParseCopy(p, size, kMagicOne);
+    slot.kind = slot.copy ? SlotRead::Kind::Whole : SlotRead::Kind::Torn;
+    return slot;
+  }
+  if (size == CSJournalStore::kSlot) slot.end = ParseEnd(p + CSJournalStore::kSlot - kEnd);
+  if ((slot.copy = ParseCopy(p, std::min(size, kCopy), kMagic))) {
+    slot.kind = SlotRead::Kind::Whole;
+    return slot;
+  }
+  // A write starts with the magic, so a slot without it was damaged, not torn.
+  const bool started = size >= kHeader && std::memcmp(p, kMagic, 4) == 0;
+  uint64_t headerSeq = 0;
+  if (started) std::memcpy(&headerSeq, p + 4, 8);
+  // Each write to a slot is two on from the one it replaces: a header that many on
+  // from its end mark is a write cut short; one that names any other sequence is
+  // damaged.
+  const bool whole = slot.end && !(started && headerSeq == slot.end->seq + 2);
+  // The second copy counts only in a slot written whole: in a torn one it is
+  // still the copy of the entry the write was replacing.
+  if (whole && size > kCopy) {
+    auto second = ParseCopy(p + kCopy, std::min(size, 2 * kCopy) - kCopy, kMagic);
+    if (second && second->seq == slot.end->seq) {
+      uint32_t length = 0;
+      std::memcpy(&length, p + kCopy + 12, 4);
+      slot.copySize = kHeader + length;
+      slot.copy = std::move(second);
+      slot.kind = SlotRead::Kind::Whole;
+      slot.repaired = true;
+      return slot;
+    }
+  }
+  slot.kind = started && !whole ? SlotRead::Kind::Torn : SlotRead::Kind::Damaged;
   return slot;
 }
 
@@ -410,42 +504,83 @@ CSJournalFile CSJournalStore::Read() {
     bytes.resize(got);
   }
   ::close(fd);
-  std::optional<Slot> slots[2];
-  for (size_t i = 0; i < 2 && i * kSlot < bytes.size(); ++i)
-    slots[i] = ParseSlot(bytes.data() + i * kSlot, std::min(kSlot, bytes.size() - i * kSlot));
-  if (slots[0] && slots[1] && slots[1]->seq > slots[0]->seq) std::swap(slots[0], slots[1]);
-  if (!slots[0]) std::swap(slots[0], slots[1]);
-  if (slots[0]) {
-    file.current = slots[0]->entry;
-    _seq = slots[0]->seq;
+  std::vector<Copy> whole;
+  std::vector<SlotRead> damaged;
+  _mends.clear();
+  for (size_t i = 0; i < 2 && i * kSlot < bytes.size(); ++i) {
+    SlotRead slot = ReadSlot(bytes.data() + i * kSlot, std::min(kSlot, bytes.size() - i * kSlot));
+    if (slot.kind == SlotRead::Kind::Whole) {
+      file.repaired = file.repaired || slot.repaired;
+      if (slot.repaired) {
+        const char* from = bytes.data() + i * kSlot + kCopy;
+        _mends.emplace_back(static_cast<off_t>(i * kSlot), std::string(from, slot.copySize));
+      }
+      whole.push_back(std::move(*slot.copy));
+    } else if (slot.kind == SlotRead::Kind::Damaged) {
+      damaged.push_back(std::move(slot));
+    }
   }
-  if (slots[1]) file.previous = slots[1]->entry;
+  std::sort(whole.begin(), whole.end(), [](const Copy& a, const Copy& b) { return a.seq > b.seq; });
+  if (!whole.empty()) {
+    file.current = whole[0].entry;
+    _seq = whole[0].seq;  // the next write goes over the other slot, damaged or not
+  }
+  if (whole.size() > 1) file.previous = whole[1].entry;
+  if (!damaged.empty()) {
+    CSJournalFile::Damage d;
+    // Two damaged slots say nothing sure of which one was the newest.
+    if (const auto& end = damaged[0].end; end && damaged.size() == 1) {
+      d.known = true;
+      d.newest = whole.empty() || end->seq > whole[0].seq;
+      d.witness = end->witness;
+    }
+    file.damaged = d;
+  }
   return file;
+}
+
+bool CSJournalStore::Open() {
+  if (_fd >= 0) return true;
+  _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (_fd < 0) return false;
+  struct stat st {};
+  if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(_fd);
+    _fd = -1;
+    return false;
+  }
+  return true;
+}
+
+void CSJournalStore::Mend() {
+  const auto mends = std::exchange(_mends, {});
+  if (mends.empty() || !Open()) return;
+  for (const auto& [at, copy] : mends) {
+    ssize_t n;
+    do {
+      n = ::pwrite(_fd, copy.data(), copy.size(), at);
+    } while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(copy.size())) return;
+  }
+  Application::PersistentDataWritten();
 }
 
 bool CSJournalStore::Write(const CSJournalEntry& entry) {
   const std::string payload = EntryJson(entry).dump();
-  if (payload.size() > kSlot - kHeader) return false;
-  if (_fd < 0) {
-    _fd = ::open(_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (_fd < 0) return false;
-    struct stat st {};
-    if (::fstat(_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(_fd);
-      _fd = -1;
-      return false;
-    }
-  }
+  if (payload.size() > kCopy - kHeader) return false;
+  if (!Open()) return false;
   const uint64_t seq = _seq + 1;
   const auto length = static_cast<uint32_t>(payload.size());
   const uint64_t sum = Checksum(seq, length, payload.data());
   char slot[kSlot] = {};
-  std::memcpy(slot, kMagic, 4);
-  std::memcpy(slot + 4, &seq, 8);
-  std::memcpy(slot + 12, &length, 4);
-  std::memcpy(slot + 16, &sum, 8);
-  std::memcpy(slot + kHeader, payload.data(), payload.size());
-  const size_t size = kHeader + payload.size();
+  for (const size_t at : {size_t{0}, kCopy}) {
+    std::memcpy(slot + at, kMagic, 4);
+    std::memcpy(slot + at + 4, &seq, 8);
+    std::memcpy(slot + at + 12, &length, 4);
+    std::memcpy(slot + at + 16, &sum, 8);
+    std::memcpy(slot + at + kHeader, payload.data(), payload.size());
+  }
+  PutEnd(slot + kSlot - kEnd, seq, entry.witness);
   const off_t at = static_cast<off_t>((seq % 2) * kSlot);
   auto put = [this](const char* from, size_t count, off_t where) {
     ssize_t n;
@@ -455,11 +590,11 @@ bool CSJournalStore::Write(const CSJournalEntry& entry) {
     return n == static_cast<ssize_t>(count);
   };
   if (stepHook) {  // a torn slot, as a kill in the middle of the write leaves it
-    const size_t half = size / 2;
+    const size_t half = (kHeader + payload.size()) / 2;
     if (!put(slot, half, at)) return false;
     stepHook(Step::HalfWritten);
-    if (!put(slot + half, size - half, at + static_cast<off_t>(half))) return false;
-  } else if (!put(slot, size, at)) {
+    if (!put(slot + half, kSlot - half, at + static_cast<off_t>(half))) return false;
+  } else if (!put(slot, kSlot, at)) {
     return false;
   }
   if (stepHook) stepHook(Step::Written);

@@ -10,10 +10,12 @@
 // the save it goes with. A kill between the two writes leaves a save that matches
 // the earlier state, which is the one used; so nothing owed is lost and nothing is
 // paid twice.
+#include <sys/types.h>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace slots {
@@ -154,15 +156,33 @@ struct CSJournalFile {
   std::optional<CSJournalEntry> current;
   std::optional<CSJournalEntry> previous;
 
-  // The state that goes with a save: current if it matches, else previous, else none.
+  // A slot that was written whole but no longer reads back (a flipped bit on disk,
+  // not a write cut short by a kill). Its end mark says which state it held and
+  // which save that state went with, when the mark itself is whole.
+  struct Damage {
+    bool known = false;  // the end mark read back: `newest` and `witness` hold
+    bool newest = true;  // it was written after `current`
+    CSJournalWitness witness;
+  };
+  std::optional<Damage> damaged;
+  // A state read back from its slot's second copy: the first one was damaged.
+  bool repaired = false;
+
+  // The state that goes with a save: current if it matches, else previous, else
+  // none. None too when the state that may go with it is the damaged one: the one
+  // before it might pay a pick already lost.
   std::optional<CSJournal> Pick(const CSJournalWitness& save) const;
+  // Whether the state that goes with `save` may have been the damaged one.
+  bool Lost(const CSJournalWitness& save) const;
 };
 
 // The journal's file: two slots, each one whole entry with its sequence number and
-// a checksum. A write replaces the older slot in place with one write call (no
-// temporary file, no rename, no flush to disk): a kill during it tears only that
-// slot, and the other still holds the state before. A power cut may lose what is
-// in flight; the save itself is flushed.
+// a checksum, twice (a flipped bit spoils one copy, not both), then an end mark
+// with the sequence number and the save the entry goes with. A write replaces the
+// older slot in place with one write call (no temporary file, no rename, no flush
+// to disk): a kill during it tears only that slot, whose end mark is then still
+// the one of the entry it replaced, and the other slot still holds the state
+// before. A power cut may lose what is in flight; the save itself is flushed.
 class CSJournalStore {
  public:
   static constexpr size_t kSlot = 4096;
@@ -178,17 +198,22 @@ class CSJournalStore {
   // `entry` becomes the current state, the current one the previous. False when
   // the disk refused it or the entry does not fit a slot.
   bool Write(const CSJournalEntry& entry);
+  // Writes back, from its second copy, a slot that Read found damaged in its
+  // first, so that it is not found damaged again.
+  void Mend();
   void Remove();
 
-  // For tests that stop a process at each step of a write: half the slot is on
-  // disk, then all of it.
+  // For tests that stop a process at each step of a write: half the entry's
+  // first copy is on disk, then all of the slot.
   enum class Step { HalfWritten, Written };
   static inline void (*stepHook)(Step) = nullptr;
 
  private:
   std::string _path;
+  bool Open();
   int _fd = -1;
   uint64_t _seq = 0;
+  std::vector<std::pair<off_t, std::string>> _mends;  // where, and the whole copy
 };
 
 }  // namespace slots

@@ -218,6 +218,9 @@ CSSaveFile::Contents CSSaveFile::Decode(std::span<const uint8_t> bytes) {
   const size_t n = std::min<size_t>(8, size - end);
   if (n >= 4 && std::memcmp(bytes.data() + end, kLedgerMagic, n) == 0)
     throw std::runtime_error("the file is cut short");
+  c.trailing = size - end;
+  constexpr uint8_t kMessageEnd = 0x0B;  // the last byte of every stream
+  c.tailDamaged = c.trailing > 0 && bytes.back() != kMessageEnd;
   return c;
 }
 
@@ -234,6 +237,27 @@ CSSaveFile::Contents CSSaveFile::ReadForGame(const std::string& file) {
   if (std::string problem = c.data.Problem(); !problem.empty())
     throw std::runtime_error(file + ": " + problem);
   return c;
+}
+
+namespace {
+std::optional<CSSaveFile::Contents> CheckedContents(const std::string& file) {
+  try {
+    if (CSSaveFile::Contents c = CSSaveFile::ReadContents(file); c.checked) return c;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+CSLedgerRecord CSSaveFile::LedgerToKeep(const std::string& file) {
+  std::optional<Contents> own;
+  try {
+    own = ReadContents(file);
+  } catch (const std::exception&) {
+  }
+  if (own && own->checked) return own->ledger;
+  if (auto backup = CheckedContents(file + ".bak")) return backup->ledger;
+  return own ? own->ledger : CSLedgerRecord{};
 }
 
 CSGameData CSSaveFile::Read(const std::string& file) {
@@ -253,10 +277,15 @@ bool CSSaveFile::Exists() const {
   return slots::Exists(_path);
 }
 
-std::string CSSaveFile::MoveAside(const std::string& file) {
+std::string CSSaveFile::AsideName(const std::string& file) {
   std::string aside = file + ".damaged-" + Stamp();
   for (int n = 2; slots::Exists(aside); ++n)
     aside = file + ".damaged-" + Stamp() + "-" + std::to_string(n);
+  return aside;
+}
+
+std::string CSSaveFile::MoveAside(const std::string& file) {
+  const std::string aside = AsideName(file);
   if (::rename(file.c_str(), aside.c_str()) != 0) {
     Debug::LogError("cannot move " + BaseName(file) + " aside: " + Errno());
     return file;
@@ -267,6 +296,15 @@ std::string CSSaveFile::MoveAside(const std::string& file) {
 CSSaveFile::LoadResult CSSaveFile::Load() {
   const std::string backup = backupPath();
   LoadResult result;
+  // A readable record whose tail is damaged: used when nothing better is left.
+  std::optional<Contents> salvage;
+  auto salvaged = [&] {
+    Debug::LogError("keeping the record of the file whose tail is damaged");
+    Save(salvage->data);
+    result.data = std::move(salvage->data);
+    result.source = Source::Salvaged;
+    return result;
+  };
   if (!Exists()) {
     if (!slots::Exists(backup)) {
       Debug::Log("no save file: starting a new record");
@@ -279,10 +317,29 @@ CSSaveFile::LoadResult CSSaveFile::Load() {
   } else {
     try {
       Contents c = ReadForGame(_path);
-      result.data = std::move(c.data);
-      result.ledger = std::move(c.ledger);
-      result.source = Source::File;
-      return result;
+      if (c.checked) {
+        result.data = std::move(c.data);
+        result.ledger = std::move(c.ledger);
+        result.source = Source::File;
+        return result;
+      }
+      // Without a tail: a file written by .NET or an older game, or one of ours
+      // that lost its tail, and with it the keys of what the ledger paid.
+      std::optional<Contents> before = CheckedContents(backup);
+      if (!c.tailDamaged && !(before && c.trailing > 0)) {
+        if (before) {
+          // Rewritten by another program over the game's save: what was paid
+          // stays paid, as the save before it says.
+          Debug::LogWarning("the save file has no checksum; the ledger is the backup's");
+          c.ledger = std::move(before->ledger);
+        }
+        result.data = std::move(c.data);
+        result.ledger = std::move(c.ledger);
+        result.source = Source::File;
+        return result;
+      }
+      salvage = std::move(c);
+      throw std::runtime_error(_path + ": the end of the file, with its checksum, is damaged");
     } catch (const Unreadable& e) {
       Debug::LogError(std::string("save file cannot be read: ") + e.what() + "; left as it is");
       return {std::nullopt, {}, Source::Unreadable, e.what(), {}};
@@ -295,6 +352,7 @@ CSSaveFile::LoadResult CSSaveFile::Load() {
     }
     if (!slots::Exists(backup)) {
       Debug::LogError("no backup to restore");
+      if (salvage) return salvaged();
       Debug::LogError("starting a new record");
       result.source = Source::Damaged;
       return result;
@@ -320,6 +378,7 @@ CSSaveFile::LoadResult CSSaveFile::Load() {
     if (result.error.empty()) result.error = Reason(e.what());
     if (aside != backup) result.keptAside.push_back(aside);
   }
+  if (salvage) return salvaged();
   Debug::LogError("starting a new record");
   result.source = Source::Damaged;
   return result;

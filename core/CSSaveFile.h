@@ -13,7 +13,10 @@
 //   stream | "SLOTLED1" | ledger text | u32 its length | u64 checksum | "SLOTSUM1"
 //
 // A file without that tail (written by .NET, or by an older game) is read as it
-// is; bytes after its stream that do not start a tail are ignored, as .NET does.
+// is, and so are the bytes of a longer stream written before it, as .NET leaves
+// them. Any other bytes after the stream are the game's tail, damaged: when its
+// backup has a tail, so does every file the game wrote there, and one without it
+// lost it too.
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -39,6 +42,8 @@ class CSSaveFile {
     Damaged,     // neither the file nor its backup could be read: a new record starts
     Unreadable,  // the file (or the backup standing in for it) may not be read; it is
                  // left untouched and nothing must be saved over it
+    Salvaged,    // the file's tail (checksum and ledger) was damaged and there was no
+                 // backup: its record is used as it reads, without the ledger's keys
   };
   struct LoadResult {
     std::optional<CSGameData> data;  // empty for Missing, Damaged and Unreadable
@@ -53,6 +58,11 @@ class CSSaveFile {
     CSGameData data;
     CSLedgerRecord ledger;
     bool checked = false;  // it had a checksum, and the checksum matched
+    // Without a checksum: the bytes after the record's stream, and whether they
+    // are something other than the end of a longer stream written before (what a
+    // .NET writer leaves behind): the game's own tail, damaged past knowing.
+    size_t trailing = 0;
+    bool tailDamaged = false;
   };
   // A file that exists but may not be read: not a sign of damage.
   struct Unreadable : std::runtime_error {
@@ -73,6 +83,8 @@ class CSSaveFile {
   // Renames a damaged file to "<file>.damaged-<date>"; its new name, or `file`
   // when it could not be moved.
   static std::string MoveAside(const std::string& file);
+  // A free name beside `file` for a damaged copy of it.
+  static std::string AsideName(const std::string& file);
 
   // Removes the file only; the backup stays for a later recovery.
   void RemoveFile();
@@ -94,6 +106,10 @@ class CSSaveFile {
   static Contents ReadContents(const std::string& file);
   // Read, and refused as damaged when the game cannot play on it (Problem).
   static Contents ReadForGame(const std::string& file);
+  // The ledger a new write of `file` keeps: its own when it was checked, else its
+  // backup's when that one was (a file rewritten by another program, or damaged),
+  // else the file's (a file that never had one). Empty when neither reads.
+  static CSLedgerRecord LedgerToKeep(const std::string& file);
   // What ReadForGame would make of these bytes; throws std::runtime_error with the reason.
   static CSGameData Check(const std::vector<uint8_t>& bytes);
 

@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Target { Save, Backup, Checksum, Journal, All };
+enum class Target { Save, Backup, Checksum, Tail, TailAlone, Journal, All };
 enum class Damage { Truncated, FlippedBit, Garbage, Missing };
 
 const char* Name(Target t) {
@@ -33,6 +33,10 @@ const char* Name(Target t) {
       return "backup";
     case Target::Checksum:
       return "checksum";
+    case Target::Tail:
+      return "tail";
+    case Target::TailAlone:
+      return "tail without backup";
     case Target::Journal:
       return "journal";
     case Target::All:
@@ -68,12 +72,17 @@ size_t Tail(const std::string& bytes) {
   return at == std::string::npos ? bytes.size() : at;
 }
 
-// Damages `file`; `tail` aims at the save's checksum tail only, `slots` at each of
-// the journal's two slots.
-void Harm(const std::string& file, Damage d, bool tail, bool slots = false) {
+// Damages `file`; `tail` aims at the save's checksum (its last 20 bytes), `ledger`
+// at the whole tail from the ledger on, `slots` at each of the journal's two slots.
+void Harm(const std::string& file, Damage d, bool tail, bool slots = false, bool ledger = false) {
   std::string bytes = Slurp(file);
-  // Garbage over the tail's length, checksum and end mark.
-  const size_t from = tail ? bytes.size() - 20 : 0;
+  // Garbage over the tail's length, checksum and end mark, or all of it.
+  const size_t from = ledger ? Tail(bytes) : tail ? bytes.size() - 20 : 0;
+  if (ledger && d == Damage::Truncated) {
+    bytes.resize(Tail(bytes) + 12);
+    Put(file, bytes);
+    return;
+  }
   switch (d) {
     case Damage::Truncated:
       bytes.resize(tail ? bytes.size() - 10 : bytes.size() / 2);
@@ -112,9 +121,10 @@ struct Row {
 };
 
 // The table. The backup is read only when the save cannot be; a save without its
-// tail reads as one written by .NET or an older game. A flipped bit in the journal
-// is one in each of its two slots (in the newest alone it reads as a write torn by
-// a kill: the state before it is used).
+// tail reads as one written by .NET or an older game, but one whose tail is
+// garbage does not. A flipped bit in the journal is one at the same place in each
+// of its two slots: the one written is made good from its second copy, the one
+// never written is damage that may have held the newest state.
 const Row kTable[] = {
     {Target::Save, Damage::Truncated, 100, false, "went back to the save before it: 100", true},
     {Target::Save, Damage::FlippedBit, 100, false, "does not match its checksum", true},
@@ -128,6 +138,10 @@ const Row kTable[] = {
     {Target::Checksum, Damage::FlippedBit, 100, false, "does not match its checksum", true},
     {Target::Checksum, Damage::Garbage, 100, false, "went back to the save before it", true},
     {Target::Checksum, Damage::Missing, 200, true, "", false},
+    // The whole tail, ledger keys and all: not to be taken for a file without one.
+    {Target::Tail, Damage::Truncated, 100, false, "went back to the save before it", true},
+    {Target::Tail, Damage::Garbage, 100, false, "went back to the save before it", true},
+    {Target::TailAlone, Damage::Garbage, 200, true, "had no backup. Its record still reads", true},
     {Target::Journal, Damage::Truncated, 200, false, "could not be read and is lost", true},
     {Target::Journal, Damage::FlippedBit, 200, false, "could not be read and is lost", true},
     {Target::Journal, Damage::Garbage, 200, false, "could not be read and is lost", true},
@@ -174,6 +188,9 @@ TEST_P(DamagedFiles, KeepWhatCanBeKeptAndSaySo) {
   if (all || row.target == Target::Save) Harm(save, row.damage, false);
   if (all || row.target == Target::Backup) Harm(save + ".bak", row.damage, false);
   if (row.target == Target::Checksum) Harm(save, row.damage, true);
+  if (row.target == Target::Tail || row.target == Target::TailAlone)
+    Harm(save, row.damage, true, false, true);
+  if (row.target == Target::TailAlone) fs::remove(save + ".bak");
   if (all || row.target == Target::Journal) Harm(journal, row.damage, false, true);
 
   s = Start();
@@ -212,6 +229,53 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedFiles, ::testing::ValuesIn(kTable), [](co
     if (c == ' ') c = '_';
   return name;
 });
+
+// The journal's newest state damaged alone, the state before it whole and going
+// with the same save (the level's reward owed single, then doubled by the video):
+// the one before is never taken for it unsaid.
+TEST_F(DamagedFiles, TheNewestJournalStateDamagedAloneIsToldAndNotTakenForTheOneBefore) {
+  constexpr size_t kSecondCopy = (CSJournalStore::kSlot - 32) / 2;
+  struct Case {
+    const char* what;
+    std::vector<size_t> flips;  // in the newest slot
+    bool owed;                  // the doubled reward is still owed
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"one copy", {60}, true, "its second copy was whole and is used: nothing is lost"},
+      {"both copies", {60, kSecondCopy + 60}, false, "could not be read and is lost"},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    CSGameSettings* s = Start();
+    Balance(200);
+    ASSERT_TRUE(s->journal.LevelRewardOwed(2, 500));
+    s->JournalChanged();
+    s->FlushJournal();  // slot 1
+    ASSERT_TRUE(s->journal.AlertDoubled(CSJournal::Due::LevelReward));
+    s->JournalChanged();
+    s->FlushJournal();  // slot 0, the newest
+    game.reset();
+    const std::string journal = SavePath() + ".journal";
+    std::string bytes = Slurp(journal);
+    for (size_t at : c.flips) bytes[at] ^= 0x10;
+    Put(journal, bytes);
+
+    s = Start();
+    EXPECT_EQ(s->coins(), 200) << c.what;
+    ASSERT_EQ(s->journal.levelReward().has_value(), c.owed) << c.what;
+    if (c.owed) {
+      EXPECT_EQ(s->journal.levelReward()->coins, 1000) << c.what;
+    }
+    EXPECT_NE(s->recoveryNotice().find(c.notice), std::string::npos)
+        << c.what << ": " << s->recoveryNotice();
+    EXPECT_NE(s->recoveryNotice().find("kept as settings.dat.journal.damaged-"), std::string::npos)
+        << c.what << ": " << s->recoveryNotice();
+    s = Start();
+    EXPECT_EQ(s->recoveryNotice(), "") << c.what << ": told once";
+    EXPECT_EQ(s->journal.levelReward().has_value(), c.owed) << c.what;
+  }
+}
 
 }  // namespace
 }  // namespace slots

@@ -59,25 +59,138 @@ TEST_F(Journal, TheLastTwoStatesReadBackAndTheOneThatGoesWithTheSaveIsPicked) {
   EXPECT_EQ(next.previous->state.pendingWin(), 7);
 }
 
-TEST_F(Journal, ATornOrForeignSlotIsAsGoodAsNone) {
+std::string Slurp(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+void Put(const std::string& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Three states written: (100, 5) then (200, 6) then (300, 7), the last in slot 1
+// over the first. `before` is the file as it was before the last write.
+struct ThreeWrites {
+  std::string before, after;
+  explicit ThreeWrites(const std::string& path) {
+    CSJournalStore store(path);
+    EXPECT_TRUE(store.Write(Entry(100, 5)));
+    EXPECT_TRUE(store.Write(Entry(200, 6)));
+    before = Slurp(path);
+    EXPECT_TRUE(store.Write(Entry(300, 7)));
+    after = Slurp(path);
+  }
+};
+
+// A kill in the middle of a write leaves the new slot's first bytes over the old
+// ones: wherever it lands, the file reads as the state before or the one after,
+// and never as damage.
+TEST_F(Journal, AWriteCutShortAnywhereReadsAsTheStateBeforeOrAfter) {
+  const ThreeWrites w(path);
+  const size_t slot = CSJournalStore::kSlot;
+  for (const size_t cut :
+       {size_t{2}, size_t{10}, size_t{60}, size_t{200}, slot / 2, slot - 40, slot - 1}) {
+    std::string bytes = w.before;
+    std::copy_n(w.after.begin() + slot, cut, bytes.begin() + slot);
+    Put(path, bytes);
+    const CSJournalFile file = CSJournalStore(path).Read();
+    ASSERT_TRUE(file.current) << "cut at " << cut;
+    EXPECT_FALSE(file.damaged) << "cut at " << cut;
+    EXPECT_FALSE(file.repaired) << "cut at " << cut;
+    const float pending = file.current->state.pendingWin();
+    EXPECT_TRUE(pending == 6 || pending == 7) << "cut at " << cut;
+    if (pending == 7) {
+      EXPECT_EQ(file.previous->state.pendingWin(), 6) << "cut at " << cut;
+    }
+    if (cut <= 60) {
+      EXPECT_EQ(pending, 6) << "cut at " << cut << ": the entry is not all there";
+    }
+  }
+  // The very first write cut short, at the file's end.
+  fs::remove(path);
   {
     CSJournalStore store(path);
-    ASSERT_TRUE(store.Write(Entry(100, 5)));  // slot 1
-    ASSERT_TRUE(store.Write(Entry(200, 6)));  // slot 0
+    ASSERT_TRUE(store.Write(Entry(100, 5)));
   }
-  {  // a kill half way through the write of slot 0
-    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(40);
-    f.put('#');
-  }
-  CSJournalFile file = CSJournalStore(path).Read();
-  ASSERT_TRUE(file.current);
-  EXPECT_EQ(file.current->state.pendingWin(), 5);
-  EXPECT_FALSE(file.previous);
+  Put(path, Slurp(path).substr(0, slot + 30));
+  const CSJournalFile first = CSJournalStore(path).Read();
+  EXPECT_FALSE(first.current || first.damaged);
+}
 
+// A slot written whole that no longer reads back is damage, told apart from a
+// torn write: one damaged copy is made good from the other; both damaged, the end
+// mark still says which save the lost state went with.
+TEST_F(Journal, DamageToTheNewestSlotIsToldApartFromATornWrite) {
+  const ThreeWrites w(path);
+  const size_t slot = CSJournalStore::kSlot;
+  const size_t second = (slot - 32) / 2;
+  struct Case {
+    const char* what;
+    std::vector<size_t> flips;  // offsets within the newest slot
+    bool garbage;               // the whole slot overwritten
+    float pending;              // the current state read back; 0: none newer than 6
+    bool repaired;
+    bool damaged;
+    bool known;  // the damaged slot's end mark read back
+  };
+  const Case cases[] = {
+      {"a bit of the first copy", {60}, false, 7, true, false, false},
+      {"the first copy's sequence", {5}, false, 7, true, false, false},
+      {"the first copy's magic", {1}, false, 7, true, false, false},
+      {"a bit of the second copy", {second + 60}, false, 7, false, false, false},
+      {"the end mark", {slot - 20}, false, 7, false, false, false},
+      {"both copies", {60, second + 60}, false, 6, false, true, true},
+      // Damage in three places at once is past telling from a write cut short.
+      {"both copies and the end mark", {60, second + 60, slot - 20}, false, 6, false, false, false},
+      {"garbage over the slot", {}, true, 6, false, true, false},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = w.after;
+    for (size_t at : c.flips) bytes[slot + at] ^= 0x10;
+    if (c.garbage)
+      for (size_t i = 0; i < slot; ++i) bytes[slot + i] = static_cast<char>(i * 37 + 11);
+    Put(path, bytes);
+    CSJournalStore store(path);
+    const CSJournalFile file = store.Read();
+    ASSERT_TRUE(file.current) << c.what;
+    EXPECT_EQ(file.current->state.pendingWin(), c.pending) << c.what;
+    EXPECT_EQ(file.repaired, c.repaired) << c.what;
+    ASSERT_EQ(file.damaged.has_value(), c.damaged) << c.what;
+    if (c.damaged) {
+      EXPECT_TRUE(file.damaged->newest) << c.what;
+      EXPECT_EQ(file.damaged->known, c.known) << c.what;
+      // The state that went with the save of 300 coins is lost, and the one before
+      // it is not used in its place (it may pay a pick already lost); a save of
+      // 200 coins never got the damaged state, so its own is used, if known.
+      EXPECT_TRUE(file.Lost({300, 10, 2})) << c.what;
+      EXPECT_FALSE(file.Pick({300, 10, 2})) << c.what;
+      EXPECT_EQ(file.Lost({200, 10, 2}), !c.known) << c.what;
+      EXPECT_EQ(file.Pick({200, 10, 2}).has_value(), c.known) << c.what;
+    } else if (c.pending == 7) {
+      ASSERT_TRUE(file.Pick({300, 10, 2})) << c.what;
+      EXPECT_EQ(file.Pick({300, 10, 2})->pendingWin(), 7) << c.what;
+    }
+    // A copy made good is written back; the next write goes over a damaged slot,
+    // and the one still whole stays.
+    store.Mend();
+    EXPECT_FALSE(CSJournalStore(path).Read().repaired) << c.what;
+    ASSERT_TRUE(store.Write(Entry(400, 8)));
+    const CSJournalFile next = CSJournalStore(path).Read();
+    EXPECT_FALSE(next.damaged || next.repaired) << c.what;
+    EXPECT_EQ(next.current->state.pendingWin(), 8) << c.what;
+    if (c.repaired) {
+      EXPECT_EQ(next.previous->state.pendingWin(), 7) << c.what;
+    } else {
+      EXPECT_EQ(next.current->state.pendingWin(), 8) << c.what;
+      EXPECT_EQ(next.previous->state.pendingWin(), c.pending) << c.what;
+    }
+  }
+}
+
+TEST_F(Journal, AForeignFileOrAPipeHoldsNoState) {
   std::ofstream(path, std::ios::trunc) << "{\"current\": \"not ours\"}";
-  file = CSJournalStore(path).Read();
+  CSJournalFile file = CSJournalStore(path).Read();
   EXPECT_FALSE(file.current || file.previous);
+  EXPECT_TRUE(file.damaged);
 
   fs::remove(path);
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);

@@ -145,5 +145,70 @@ TEST_F(SaveFile, ReadNamesTheFileAndTheReason) {
   }
 }
 
+// A file without a checksum is either one that never had it (written by .NET or an
+// older game, maybe over a longer stream) or one of the game's that lost it. The
+// second kind also lost the keys of what the ledger paid, so it never counts as
+// the first: the backup's record and keys are used, or with no backup the record
+// as it reads, said so.
+TEST_F(SaveFile, AFileWithoutItsTailIsToldFromOneThatNeverHadIt) {
+  CSLedgerRecord paid;
+  paid.applied[CSCoinReason::Purchase] = {"tx-1"};
+  CSLedgerRecord paidMore = paid;
+  paidMore.applied[CSCoinReason::Purchase].push_back("tx-2");
+  // The end of a longer stream, as a .NET writer leaves it over an older file.
+  const std::string oldEnd = std::string("\x06\x07\x00\x00\x00", 5) + "more" + '\x0B';
+  struct Case {
+    const char* what;
+    bool backup;        // an earlier save of the game's beside it
+    std::string after;  // what follows the last save's stream in place of its tail
+    CSSaveFile::Source source;
+    float coins;
+    bool keysKept;  // tx-1 is still known as paid
+  };
+  const Case cases[] = {
+      {"garbage, a backup", true, std::string(48, '\x5a'), CSSaveFile::Source::Backup, 10, true},
+      {"garbage ending as a stream does, a backup", true, std::string(40, '\x5a') + '\x0B',
+       CSSaveFile::Source::Backup, 10, true},
+      {"garbage, no backup", false, std::string(48, '\x5a'), CSSaveFile::Source::Salvaged, 20,
+       false},
+      {"nothing, a backup", true, "", CSSaveFile::Source::File, 20, true},
+      {"a longer stream's end, no backup", false, oldEnd, CSSaveFile::Source::File, 20, false},
+      {"nothing, no backup", false, "", CSSaveFile::Source::File, 20, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (c.backup) {
+      ASSERT_TRUE(file->Save(Record(10), paid));
+    }
+    ASSERT_TRUE(file->Save(Record(20), paidMore));
+    if (!c.backup) fs::remove(file->backupPath());
+    std::string bytes = Slurp(file->path());
+    bytes.resize(bytes.rfind("SLOTLED1"));
+    Spit(file->path(), bytes + c.after);
+
+    const auto r = file->Load();
+    EXPECT_EQ(r.source, c.source) << c.what;
+    ASSERT_TRUE(r.data) << c.what;
+    EXPECT_EQ(r.data->coins, c.coins) << c.what;
+    const auto& keys = r.ledger.applied;
+    const bool kept =
+        keys.count(CSCoinReason::Purchase) && keys.at(CSCoinReason::Purchase).front() == "tx-1";
+    EXPECT_EQ(kept, c.keysKept) << c.what;
+    // tx-2 was paid with the record that lost its tail; where that record is
+    // not used its key is not either, so a delivery again pays it once.
+    if (c.source == CSSaveFile::Source::Backup) {
+      EXPECT_EQ(keys.at(CSCoinReason::Purchase).size(), 1u) << c.what;
+    }
+    const bool damaged = c.source != CSSaveFile::Source::File;
+    EXPECT_EQ(!Named(file->path() + ".damaged-").empty(), damaged) << c.what;
+    if (damaged) {
+      EXPECT_EQ(r.error, "the end of the file, with its checksum, is damaged") << c.what;
+      // What the start goes on with is checked from now on.
+      EXPECT_TRUE(CSSaveFile::ReadContents(file->path()).checked) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slots

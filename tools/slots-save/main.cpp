@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
                 << "\n";
       if (const std::string problem = data.Problem(); !problem.empty())
         std::cerr << "slots-save: note: the game takes this record as damaged: " << problem << "\n";
-      if (!contents.checked)
+      if (contents.tailDamaged)
+        std::cerr << "slots-save: note: the end of the file, with its checksum, is damaged\n";
+      else if (!contents.checked)
         std::cerr << "slots-save: note: no checksum (written by .NET or an older game)\n";
     } catch (const std::exception& e) {
       return Fail(e.what());
@@ -93,13 +95,8 @@ int main(int argc, char** argv) {
     if (!CSDataLock::Acquire(folder.string(), &holder))
       return Fail("the game is running on " + folder.string() + " (" + holder +
                   "); close it before writing its save");
-    // What the ledger already paid stays paid.
-    CSLedgerRecord ledger;
-    try {
-      if (file.Exists()) ledger = CSSaveFile::ReadContents(file.path()).ledger;
-    } catch (const std::exception&) {
-      // A damaged file has nothing to keep.
-    }
+    // What the ledger already paid stays paid, from the backup if the file lost it.
+    const CSLedgerRecord ledger = CSSaveFile::LedgerToKeep(file.path());
     std::string error;
     if (!file.Save(data, ledger, &error)) return Fail("cannot write " + file.path() + ": " + error);
     return 0;
