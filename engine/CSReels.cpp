@@ -416,8 +416,7 @@ void CSReels::UpdateFreeGamePanel(bool value) {
           CSGameSettings::instance->journal.Paid(CSJournal::Due::FreeGameTotal);
       };
       rewardAlert->doubled = [] {
-        if (CSGameSettings::instance)
-          if (!CSGameSettings::instance) return;
+        if (!CSGameSettings::instance) return;
         CSGameSettings::instance->journal.AlertDoubled(CSJournal::Due::FreeGameTotal);
         CSGameSettings::instance->JournalChanged();
       };

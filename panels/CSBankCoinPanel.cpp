@@ -20,10 +20,8 @@ void CSBankCoinPanel::Awake() {
 void CSBankCoinPanel::OnEnable() {
   CSLedger* ledger = CSLedger::instance();
   if (!ledger) return;
-  const Ref<CSBankCoinPanel> self(this);
-  _changed = ledger->ChangedEvent.Add([self](const CSCoinChange&, float balance) {
-    if (self) self->OnChanged(balance);
-  });
+  _changed = ledger->ChangedEvent.Add(this, [](CSBankCoinPanel& panel, const CSCoinChange&,
+                                               float balance) { panel.OnChanged(balance); });
   // What changed while the panel was away.
   if (ledger->balance() != _bank) Show(ledger->balance());
 }

@@ -223,19 +223,23 @@ TEST_F(Attack, TrickledAndIdleConnectionsAreClosedByAnAbsoluteDeadline) {
 
 // Slow clients from many addresses hold only a buffer each: others are
 // answered at once while they wait.
-TEST_F(Attack, HundredsOfSlowClientsDoNotDelayOthers) {
+TEST(AttackSlow, HundredsOfSlowClientsDoNotDelayOthers) {
+  // The slow ones may hold their connections for a minute: a server that gave each a
+  // thread of its own would leave /health unanswered all that time. How fast it is
+  // answered is the benchmark's to measure; here it only has to be answered at all.
+  ServerOptions o = Tight();
+  o.requestMs = 60000;
+  LoopbackAccountServer server(FastSettings(), o);
   std::vector<std::unique_ptr<Raw>> slow;
   for (int i = 0; i < 300; ++i) {
     const std::string from = "127.0.1." + std::to_string(1 + i % 250);
     slow.push_back(std::make_unique<Raw>(server.port, from.c_str()));
     slow.back()->Send("GET /health HTTP/1.1\r\nHost: x\r\n");  // never finished
   }
-  // Well within the request time the slow ones are allowed (the benchmark
-  // measures the figure).
   for (int i = 0; i < 5; ++i) {
-    const double ms = Health();
-    EXPECT_GE(ms, 0);
-    EXPECT_LT(ms, 300);
+    Raw c(server.port, "127.0.0.1");
+    ASSERT_TRUE(c.Send(kHealth));
+    EXPECT_EQ(c.Status(5000), 200) << "another client is answered while they hang on";
   }
 }
 
