@@ -107,6 +107,8 @@ class CSLedger {
   static std::string DayKey(int32_t day) { return "day " + std::to_string(day); }
   static std::string LevelKey(int32_t level) { return "level " + std::to_string(level); }
   static std::string SpinKey(uint64_t id) { return "spin " + std::to_string(id); }
+  // A bonus game by its seed: settled once, by whichever of its holders leaves first.
+  static std::string BonusKey(uint64_t seed) { return "bonus " + std::to_string(seed); }
 
   // How many keys of each reason are remembered.
   static size_t Kept(CSCoinReason why);

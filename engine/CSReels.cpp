@@ -72,11 +72,23 @@ void CSReels::OnDestroy() {
   if (journal) {
     // A spin whose bet was taken, and the free game under way, are played out as
     // a kill would have them: the bet is not lost by leaving.
-    const float played =
-        settleOnLeaving && (journal->spin() || journal->freeGame()) ? settleOnLeaving(*journal) : 0;
+    const auto& bonus = journal->bonus();
+    // A bonus result on show has its coins paid by its alert; its free spins are
+    // played out here.
+    const bool bonusToPlay = bonus && (bonus->scatters > 0 || bonus->freeSpins > 0);
+    const std::optional<uint64_t> inPlay = BonusInPlay();
+    const float played = settleOnLeaving && (journal->spin() || journal->freeGame() || bonusToPlay)
+                             ? settleOnLeaving(*journal)
+                             : 0;
     journal->MachineLeft();
     Changed();
-    CSLedger::Credit(CSCoinReason::Settle, played, "spin played out");
+    if (!inPlay) {
+      CSLedger::Credit(CSCoinReason::Settle, played, "spin played out");
+    } else if (CSLedger* ledger = CSLedger::instance()) {
+      // Under the bonus's key, even for nothing: its screen reads it as settled.
+      if (ledger->Apply({CSCoinReason::Settle, CSLedger::BonusKey(*inPlay), played, nullptr}))
+        Debug::Log("bonus game played out on leaving: " + std::to_string(played));
+    }
   }
   // What the free game has won so far was won, and is paid.
   if (_freeGame && _freeGameWon > 0) {
@@ -199,6 +211,20 @@ void CSReels::JournalBonusResult(std::function<void()>* paying, float coins, int
         CSGameSettings::instance->journal.Paid(CSJournal::Due::BonusCoins);
     };
   Changed();
+}
+
+std::optional<uint64_t> CSReels::BonusInPlay() {
+  if (!CSGameSettings::instance) return std::nullopt;
+  const auto& bonus = CSGameSettings::instance->journal.bonus();
+  if (!bonus || bonus->scatters == 0) return std::nullopt;
+  return bonus->seed;
+}
+
+bool CSReels::SettlesBonus(std::optional<uint64_t> seed) {
+  if (!seed || !settleOnLeaving) return false;
+  if (BonusInPlay() == seed) return true;  // the reels are still to leave
+  const CSLedger* ledger = CSLedger::instance();
+  return ledger && ledger->Applied(CSCoinReason::Settle, CSLedger::BonusKey(*seed));
 }
 
 void CSReels::JournalBonusStep(int32_t step) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,16 +107,25 @@ class CSReels : public Component {
   // One step of the bonus game (a mill's stop, a grave's pick), kept before it shows.
   void JournalBonusStep(int32_t step);
 
-  // Plays out the spin and the free game under way in `journal` (machines/CSSettle.h)
-  // and returns their win: leaving the machine settles them as a kill would.
+  // Plays out the spin, the bonus game and the free game under way in `journal`
+  // (machines/CSSettle.h) and returns their win: leaving the machine settles them
+  // as a kill would.
   static inline float (*settleOnLeaving)(const CSJournal& journal) = nullptr;
+
+  // The seed of the bonus game the journal holds in play, for the bonus game's own
+  // screen to name it by when it leaves; none when nothing journals it.
+  static std::optional<uint64_t> BonusInPlay();
+  // Whether the machine's leaving settles (or settled) the bonus game of `seed`,
+  // its free spins included: its screen then pays nothing of its own.
+  static bool SettlesBonus(std::optional<uint64_t> seed);
 
  protected:
   void Start() override;
-  // Leaving while the reels turn or in the middle of free spins plays them out and
-  // pays them, with what the free spins have won so far. The journal then lets go
-  // of what was in flight; it keeps the pending win (the bar pays it) and a level
-  // reward owed, offered again.
+  // Leaving while the reels turn, in a bonus game or in the middle of free spins
+  // plays them out and pays them, with what the free spins have won so far; a
+  // bonus game goes on from the steps it showed, as the next start would after a
+  // kill. The journal then lets go of what was in flight; it keeps the pending win
+  // (the bar pays it) and a level reward owed, offered again.
   void OnDestroy() override;
 
  private:

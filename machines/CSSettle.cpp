@@ -39,9 +39,8 @@ const CSMachineData* Machine(const std::string& name) {
 }
 
 // What the spins, bonus games and free spins still in flight win when played out:
-// the columns, mill stops and grave picks already shown kept as they were. With
-// `bonus` off, an unfinished bonus game is left to whoever holds it.
-float PlayOut(const CSJournal& j, bool bonus) {
+// the columns, mill stops and grave picks already shown kept as they were.
+float PlayOut(const CSJournal& j) {
   float played = 0;
   // A free game to play out: the one under way, or the one a bonus brings.
   std::optional<CSJournal::FreeGame> freeGame = j.freeGame();
@@ -61,7 +60,7 @@ float PlayOut(const CSJournal& j, bool bonus) {
       played += round.Play(source, spin->shown).total();
     }
   }
-  if (const auto& b = j.bonus(); b && bonus) {
+  if (const auto& b = j.bonus()) {
     if (b->freeSpins > 0)
       freeGame = CSJournal::FreeGame{b->machine, b->bet,  b->freeSpins, b->multiplier,
                                      0,          b->seed, b->expandWild};
@@ -93,7 +92,7 @@ CSSettlement SettleInterruptedPlay(CSGameSettings& settings) {
   CSSettlement out;
   // What was shown and owed (the level reward stays owed: its alert offers it again).
   const float owed = j.Owed() - (j.levelReward() ? j.levelReward()->coins : 0.0f);
-  const float played = PlayOut(j, true);
+  const float played = PlayOut(j);
   out.paid = owed + played;
   out.playedOut = played;
   // One save: the journal written with it no longer holds what was paid. Refused
@@ -119,7 +118,7 @@ const CSSettlement& LastSettlement() {
 }
 
 float PlayOutOnLeaving(const CSJournal& journal) {
-  const float played = PlayOut(journal, false);
+  const float played = PlayOut(journal);
   if (played > 0) Debug::Log("left while in play: " + std::to_string(played) + " coins played out");
   return played;
 }

@@ -29,8 +29,9 @@ struct CSSettlement {
   uint64_t serial = 0;  // counts the settlements of this process
 };
 
-// What the spin and the free game under way in `journal` win when played out, as
-// a kill would have them: leaving the machine pays it (engine/CSReels.h).
+// What the spin, the bonus game (its free spins too) and the free game under way in
+// `journal` win when played out, as a kill would have them: leaving the machine
+// pays it (engine/CSReels.h). A bonus result's coins are not in it: its alert pays them.
 float PlayOutOnLeaving(const CSJournal& journal);
 
 // Credits the settlement in one save and leaves only the level reward in the journal.

@@ -40,10 +40,12 @@ void CSLFBonusGame::OnDisable() {
   if (mill) mill->RotatetionEnded.Remove(_rotation);
 }
 
-// Leaving while the mill turns: its coins were won and are paid; its free
-// spins, multiplier and expanding wild go with the machine.
+// Leaving while the mill turns: the machine plays the mill out from the turns it
+// showed, its free spins with it, as a kill would. Only a mill nothing journals
+// pays its coins here.
 void CSLFBonusGame::OnDestroy() {
   if (!_active || _handedOver || _counters.coins <= 0) return;
+  if (CSReels::SettlesBonus(_bonusSeed)) return;
   const auto won = static_cast<float>(_counters.coins);
   _counters.coins = 0;
   CSLedger::Credit(CSCoinReason::Win, won, "mill coins");
@@ -56,6 +58,7 @@ void CSLFBonusGame::Appear(const CSLFBonusGameSettings& settings) {
       }))
     return;
   _handedOver = false;
+  _bonusSeed = CSReels::BonusInPlay();
   // The multiplier's label and badge stay as they were (hidden since the last
   // collect) until a reward raises it.
   _counters.multiplier = 1;

@@ -8,6 +8,7 @@
 // while a counter holds something; and puts a CanvasGroup on the screen.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "machines/lucky_farm/CSLFRules.h"
@@ -77,7 +78,8 @@ class CSLFBonusGame : public Component {
 
   CSLFBonusCounters _counters;
   bool _running = false;
-  bool _handedOver = false;  // the win alert has taken the result
+  bool _handedOver = false;            // the win alert has taken the result
+  std::optional<uint64_t> _bonusSeed;  // the journal's name for this mill
   Ref<CanvasGroup> _canvas;
   bool _active = false;
   EventHandle _rotation;

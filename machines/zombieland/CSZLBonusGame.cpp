@@ -38,8 +38,11 @@ void CSZLBonusGame::OnDisable() {
 
 void CSZLBonusGame::OnDestroy() {
   // Leaving the screen before the win alert has paid: the coins the graves showed
-  // were won. (The free spins cannot be played any more.)
+  // were won. While the graves are still open the machine plays them out from the
+  // picks they showed, free spins and all, as a kill would; once the alert shows
+  // the result, its coins are paid here and the machine plays its free spins.
   if (!_unpaid || coins <= 0) return;
+  if (CSReels::SettlesBonus(_bonusSeed)) return;
   _unpaid = false;
   CSLedger::Credit(CSCoinReason::Win, static_cast<float>(coins), "graves bonus coins");
 }
@@ -58,6 +61,7 @@ void CSZLBonusGame::Appear(int32_t count) {
     return;
   result(CSZLRules::Start());
   _unpaid = true;
+  _bonusSeed = CSReels::BonusInPlay();
   select(count);
   Move(true);
 }

@@ -7,6 +7,7 @@
 // area), game (the board; resting at 0 out of view, it comes in to minus its
 // height), alert; the board's object carries a CanvasGroup.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "machines/zombieland/CSZLBGRewardTypes.h"
@@ -67,6 +68,7 @@ class CSZLBonusGame : public Component {
   Ref<CanvasGroup> _canvas;
   bool _enable = true;  // so that the first switch-off at creation takes effect
   bool _unpaid = false;
+  std::optional<uint64_t> _bonusSeed;  // the journal's name for these graves
   std::vector<EventHandle> _subscriptions;
 };
 

@@ -236,14 +236,21 @@ TEST_F(ClassicSevenFlow, LeavingDuringTheFreeSpinsPaysTheirWinSoFar) {
   EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), 9900 + 60 + 1000 + 120 + rest) << "once";
 }
 
-TEST_F(ClassicSevenFlow, QuittingWithTheWinAlertOpenPaysItsCoins) {
+TEST_F(ClassicSevenFlow, QuittingWithTheWinAlertOpenPaysItsCoinsAndFreeSpins) {
   CSGameData data;
   data.coins = 10000;
   Open(data);
   ASSERT_NO_FATAL_FAILURE(WinTheFreeSpins());
   game->RunFor(1.0);
+  const float spins = PlayOutOnLeaving(CSGameSettings::instance->journal);
+  EXPECT_GT(spins, 0) << "the free spins are played";
+  const KillSnapshot killed;
   game.reset();
-  EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 1000);
+  EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 1000 + spins);
+  killed.Restore();
+  game = HeadlessGame::Open("SevenSlots");
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), 9900 + 60 + 1000 + spins)
+      << "a kill then pays the same";
 }
 
 TEST_F(ClassicSevenFlow, AWatchedVideoIsNeededForTheDouble) {

@@ -318,28 +318,53 @@ TEST_F(LuckyFarmFlow, TheDoubleEffectLeavesTheExpandingWildAlone) {
 }
 
 // Leaving the machine (the lobby button, or quitting) at any point of the bonus
-// pays every coin already won; the free spins left are given up.
-TEST_F(LuckyFarmFlow, LeavingDuringTheMillPaysItsCoins) {
+// keeps what it won: the mill goes on from the turns it showed and its free spins
+// are played out, with their multiplier and wild, as a kill at that moment would
+// have them at the next start; paid once.
+TEST_F(LuckyFarmFlow, LeavingDuringTheMillPaysWhatAKillWould) {
   Open(100000);
   ASSERT_NO_FATAL_FAILURE(ToTheMill());
   const float lineWin = bottom->win();
   ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(R::Coins_3000)));
+  const auto& bonus = CSGameSettings::instance->journal.bonus();
+  ASSERT_TRUE(bonus && bonus->scatters > 0);
+  EXPECT_EQ(bonus->steps.size(), 1u);
+  const float rest = PlayOutOnLeaving(CSGameSettings::instance->journal);
+  EXPECT_GE(rest, 3000) << "at least the coins the turn showed";
+  const KillSnapshot killed;
   ASSERT_TRUE(game->Tap("Canvas/TopPanel/Lobby"));
   game->Step();
   EXPECT_EQ(game->world().activeScene(), "LuckyFarmLoading");
-  EXPECT_FLOAT_EQ(Saved().coins, 100000 - 200 + lineWin + 3000);
+  const float left = Saved().coins;
+  EXPECT_FLOAT_EQ(left, 100000 - 200 + lineWin + rest);
   EXPECT_FALSE(CSGameManager::expandWild);
+  game.reset();
+  game = HeadlessGame::Open("LuckyFarm");
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), left) << "nothing more at the next start";
+  game.reset();
+  killed.Restore();
+  game = HeadlessGame::Open("LuckyFarm");
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), left) << "a kill then pays the same";
 }
 
-TEST_F(LuckyFarmFlow, QuittingWithTheWinAlertOpenPaysItsCoins) {
+TEST_F(LuckyFarmFlow, QuittingWithTheWinAlertOpenPaysItsCoinsAndFreeSpins) {
   Open(100000);
   ASSERT_NO_FATAL_FAILURE(ToTheMill());
   const float lineWin = bottom->win();
   for (R r : {R::Coins_1000, R::Coins_500, R::Coins_3000}) ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(r)));
   ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 2));
   game->RunFor(0.5);  // the mill is still fading out
+  const auto& bonus = CSGameSettings::instance->journal.bonus();
+  ASSERT_TRUE(bonus && bonus->scatters == 0 && bonus->freeSpins > 0);
+  const float spins = PlayOutOnLeaving(CSGameSettings::instance->journal);
+  EXPECT_GT(spins, 0) << "the free spins are played";
+  const KillSnapshot killed;
   game.reset();
-  EXPECT_FLOAT_EQ(Saved().coins, 100000 - 200 + lineWin + 4500);
+  const float left = Saved().coins;
+  EXPECT_FLOAT_EQ(left, 100000 - 200 + lineWin + 4500 + spins);
+  killed.Restore();
+  game = HeadlessGame::Open("LuckyFarm");
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), left) << "a kill then pays the same";
 }
 
 // A kill with the mill's result on show: the next start pays the pending win and the

@@ -354,14 +354,28 @@ TEST_F(ZombielandFlow, AWinOnLineSevenShowsTheSeventhFrame) {
   EXPECT_EQ(symbol->FrameForPayline(scatter)->name, "zombieland/line_frame_1");
 }
 
-TEST_F(ZombielandFlow, LeavingDuringTheGravesOrTheGambleLosesNoCoins) {
+// The graves go on from the picks they showed, free spins and all, as a kill at
+// that moment would have them.
+TEST_F(ZombielandFlow, LeavingDuringTheGravesOrTheGambleLosesNothingWon) {
   OpenWithCoins();
   ASSERT_NO_FATAL_FAILURE(OpenGraves(3));
   Pick(0, R::Coins_2000);
+  game->Step();  // the frame that shows the pick writes the journal first
+  const auto& bonus = CSGameSettings::instance->journal.bonus();
+  ASSERT_TRUE(bonus && bonus->scatters > 0);
+  const float rest = PlayOutOnLeaving(CSGameSettings::instance->journal);
+  EXPECT_GE(rest, 2000) << "at least the coins the opened grave showed";
+  const KillSnapshot killed;
   game->world().LoadScene("GameLobby");
   game->RunFor(0.5);
-  // The scatter spin's line win and the coins the opened grave showed.
-  EXPECT_FLOAT_EQ(Saved().coins, kStart - 250 + 1000 + 2000);
+  // The scatter spin's line win and the graves played out.
+  const float left = Saved().coins;
+  EXPECT_FLOAT_EQ(left, kStart - 250 + 1000 + rest);
+  game.reset();
+  killed.Restore();
+  game = HeadlessGame::Open("Zombieland");
+  EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), left) << "a kill then pays the same";
+  game.reset();
 
   OpenWithCoins();
   SetDoubleEffect(1);

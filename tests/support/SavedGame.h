@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
@@ -22,5 +23,28 @@ inline CSGameData Saved() {
   EXPECT_TRUE(loaded.data.has_value());
   return loaded.data.value_or(CSGameData());
 }
+
+// The save, its backup and the journal as they are now, which is what a kill at
+// this moment would leave behind: Restore puts them back once the game is gone.
+class KillSnapshot {
+ public:
+  KillSnapshot() {
+    namespace fs = std::filesystem;
+    for (const std::string& f : Files())
+      if (fs::exists(f)) fs::copy_file(f, f + ".killed", fs::copy_options::overwrite_existing);
+  }
+  void Restore() const {
+    namespace fs = std::filesystem;
+    for (const std::string& f : Files()) {
+      fs::remove(f);
+      if (fs::exists(f + ".killed")) fs::rename(f + ".killed", f);
+    }
+  }
+
+ private:
+  static std::vector<std::string> Files() {
+    return {SavePath(), SavePath() + ".bak", SavePath() + ".journal"};
+  }
+};
 
 }  // namespace slots
