@@ -46,6 +46,7 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/AlertKit.h"
 #include "scenes/AuthPanels.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
