@@ -129,7 +129,7 @@ void CSAlertRewardAnim::OnDouble() {
 
 void CSAlertRewardAnim::EnableDoubleButton(bool value) {
   GameObject* button = DoubleButton();
-  if (!value) {
+  if (!value || !canDouble) {
     if (button) button->SetActive(false);
     return;
   }

@@ -38,6 +38,8 @@ class CSAlertRewardAnim : public CSAlert {
   // collected pays the reward anyway (it was won). Off for alerts that offer
   // their reward again later.
   bool payOnLeaving = false;
+  // Off for a reward offered again already doubled: the video doubles it once.
+  bool canDouble = true;
 
   float reward() const { return _reward; }
 

@@ -81,7 +81,8 @@ void CSExperiencePanel::Start() {
   }
   Debug::Log("level " + std::to_string(owed->level) + "'s reward is still owed: offered again");
   OweReward(owed->level);
-  alert->Appear(owed->level, nullptr);
+  // As it stands: doubled by the video before the game stopped, it stays doubled.
+  alert->Appear(owed->level, nullptr, owed->coins);
 }
 
 void CSExperiencePanel::AddValue(float value, GameObject* t) {

@@ -38,11 +38,11 @@ float CSLevelUpAlert::RewardFor(int32_t level) {
   return l * l * 0.44f * 1000.0f;
 }
 
-void CSLevelUpAlert::Appear(int32_t newLevel, std::function<void()> callback) {
+void CSLevelUpAlert::Appear(int32_t newLevel, std::function<void()> callback, float owed) {
   Ref<CSLevelUpAlert> me(this);
   if (!Admit(
-          [me, newLevel, callback] {
-            if (me) me->Appear(newLevel, callback);
+          [me, newLevel, callback, owed] {
+            if (me) me->Appear(newLevel, callback, owed);
           },
           true))
     return;
@@ -74,7 +74,8 @@ void CSLevelUpAlert::Appear(int32_t newLevel, std::function<void()> callback) {
       }
     }
   }
-  _reward = RewardFor(newLevel);
+  _reward = owed > 0 ? owed : RewardFor(newLevel);
+  canDouble = !(_reward > RewardFor(newLevel));
   CSAlertRewardAnim::Appear(std::move(callback));
   if (CSSoundManager::instance) CSSoundManager::instance->Play("levelup");
 }

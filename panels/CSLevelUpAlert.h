@@ -29,7 +29,9 @@ class CSLevelUpAlert : public CSAlertRewardAnim {
   Ref<Label> level;
 
   using CSAlertRewardAnim::Appear;
-  void Appear(int32_t newLevel, std::function<void()> callback);
+  // `owed`, when more than 0, is the reward as it is still owed (doubled by a video
+  // before the game stopped), offered again as it stands.
+  void Appear(int32_t newLevel, std::function<void()> callback, float owed = 0);
   // The coins a level pays: level squared x 440, in 32-bit floats.
   static float RewardFor(int32_t level);
   void ScaleActionCompleted() override;
