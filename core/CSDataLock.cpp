@@ -11,6 +11,10 @@
 
 #include "platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace slots {
 
 bool CSDataLock::AcquireDataFolder(std::string* holder) {
@@ -18,9 +22,18 @@ bool CSDataLock::AcquireDataFolder(std::string* holder) {
 }
 
 #ifdef __EMSCRIPTEN__
-// The page's storage belongs to the page; there is no second process to keep out.
-bool CSDataLock::Acquire(const std::string&, std::string*) {
-  return true;
+// The page takes the browser's lock on the saved game before the game starts
+// (web/shell.html), and a tab without it waits; this says whether it holds it.
+// clang-format off
+EM_JS(int, PageHoldsTheSave, (), {
+  return Module.slotsDataLock === false ? 0 : 1;
+});
+// clang-format on
+
+bool CSDataLock::Acquire(const std::string&, std::string* holder) {
+  if (PageHoldsTheSave()) return true;
+  if (holder) *holder = "in another tab";
+  return false;
 }
 #else
 bool CSDataLock::Acquire(const std::string& folder, std::string* holder) {

@@ -40,6 +40,8 @@ std::string Application::persistentDataPath() {
 // (EM_JS goes through the C preprocessor, which splits "=>": plain functions here.)
 // clang-format off
 EM_JS(void, SyncPersistentFolder, (), {
+  // A tab that does not hold the saved game never writes it (web/shell.html).
+  if (Module.slotsDataLock === false) return;
   if (Module.slotsSyncing) {
     Module.slotsSyncAgain = true;
     return;

@@ -251,6 +251,47 @@ try {
     console.log(`phone keyboard: a tap on the e-mail field focused an ${seen.email.join('/')} element; Tab a ${seen.password[0]} one; typed text reached the game`);
   }
 
+  // --- two tabs on one saved game (two pages of one profile): the second says the game
+  // is open elsewhere, runs nothing and writes nothing while the first plays, and
+  // starts once the first is closed. With the browser's Web Locks, and with the
+  // stand-in a page without them uses.
+  for (const mode of ['web locks', 'no web locks']) {
+    const context = await browser.createBrowserContext();
+    try {
+      const open = async () => {
+        const p = await context.newPage();
+        await p.setViewport({width: 640, height: 360});
+        if (mode === 'no web locks') await p.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
+        const errors = [];
+        p.on('pageerror', e => errors.push(String(e.message || e)));
+        p.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+        await p.goto(`${origin}/index.html`, {waitUntil: 'load'});
+        return {p, errors};
+      };
+      const first = await open();
+      await first.p.waitForFunction(() => window.Module && Module.slotsFirstFrame, {timeout: 60000});
+      const second = await open();
+      await second.p.waitForFunction(() => window.Module && Module.slotsWaitingForLock, {timeout: 30000});
+      const told = await second.p.evaluate(() => document.getElementById('status').textContent);
+      if (!/open in another tab/.test(told)) fail(`${mode}: the second tab says "${told}"`);
+      // While the first plays on for a hundred frames more, the second has run nothing.
+      await first.p.bringToFront();  // a hidden tab draws no frames
+      const frames = await first.p.evaluate(() => (Module.slotsFrameWork || []).length);
+      await first.p.waitForFunction(n => (Module.slotsFrameWork || []).length > n + 100, {timeout: 60000}, frames);
+      const idle = await second.p.evaluate(() => ({frame: !!Module.slotsFirstFrame, synced: Module.slotsSynced || 0,
+        lock: Module.slotsDataLock}));
+      if (idle.frame || idle.synced || idle.lock !== false) fail(`${mode}: the second tab ran while the first held the save: ${JSON.stringify(idle)}`);
+      await first.p.close();
+      await second.p.bringToFront();
+      await second.p.waitForFunction(() => Module.slotsFirstFrame && Module.slotsDataLock === true, {timeout: 60000});
+      const errors = [...first.errors, ...second.errors];
+      if (errors.length) fail(`${mode}: the console shows errors:\n  ${errors.join('\n  ')}`);
+      console.log(`two tabs (${mode}): the second said the game is open elsewhere, ran and wrote nothing, and started when the first closed`);
+    } finally {
+      await context.close();
+    }
+  }
+
   // --- frame times of a spin at device pixel ratio 1, 2 and 3: the page as it ships
   // (pixel ratio capped to the frame budget) and at the device's full ratio.
   const frameTimes = {};
