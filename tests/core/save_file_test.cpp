@@ -210,5 +210,20 @@ TEST_F(SaveFile, AFileWithoutItsTailIsToldFromOneThatNeverHadIt) {
   }
 }
 
+// What a write by another hand (slots-save write) keeps of the ledger: the file's
+// own keys, or its backup's when the file lost its tail.
+TEST_F(SaveFile, ARewriteKeepsTheKeysOfTheLastFileThatHadThem) {
+  CSLedgerRecord paid;
+  paid.applied[CSCoinReason::Purchase] = {"tx-1"};
+  ASSERT_TRUE(file->Save(Record(10), paid));
+  EXPECT_EQ(CSSaveFile::LedgerToKeep(file->path()), paid) << "its own";
+  ASSERT_TRUE(file->Save(Record(20), paid));
+  std::string bytes = Slurp(file->path());
+  Spit(file->path(), bytes.substr(0, bytes.rfind("SLOTLED1")) + std::string(30, '\x33'));
+  EXPECT_EQ(CSSaveFile::LedgerToKeep(file->path()), paid) << "the backup's";
+  fs::remove(file->backupPath());
+  EXPECT_EQ(CSSaveFile::LedgerToKeep(file->path()), CSLedgerRecord{}) << "none left";
+}
+
 }  // namespace
 }  // namespace slots
