@@ -249,7 +249,10 @@ CSSettingsPanel* BuildSettingsPanels(GameObject* canvas, GameObject* bar, Vec2 t
     if (toggle) toggle->isOn(false);  // the overlay takes over from the menu
     s.OnSettings();
   });
-  contact->onClick.Add(sref, &CSSettingsPanelSmall::OnContactUs);
+  contact->onClick.Add(sref, [toggle = Ref<Toggle>(toggle)](CSSettingsPanelSmall& s) {
+    if (toggle) toggle->isOn(false);  // the answer shows in a box of its own
+    s.OnContactUs();
+  });
   const Ref<CSMenuToggle> tref(menuToggle);
   toggle->onValueChanged.Add(tref, &CSMenuToggle::OnMiniSettings);
   return panel;
