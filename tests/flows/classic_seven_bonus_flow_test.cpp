@@ -200,7 +200,7 @@ TEST_F(ClassicSevenFlow, ABonusWithoutCoinsSaysWhatItWonInsteadOfZero) {
   Open(data);
   alert->Appear(std::make_shared<CSCSBonusGameSettings>(8, 0, 2), nullptr);
   game->RunFor(2.5);
-  ASSERT_TRUE(game->Tap(kDouble));
+  ASSERT_TRUE(game->Tap(kWinDouble));
   game->RunFor(16);
   EXPECT_EQ(reward(), "16 FREE SPINS AT X4");
 }
