@@ -219,12 +219,15 @@ struct HttpServer::Impl {
   std::condition_variable registryChanged;
   std::map<std::string, int> perAddress;
   int connections = 0;
+  int accepting = 0;  // accepts whose handler has not run: each may hold a socket
   std::set<std::function<void()>*> closers;  // each open connection's "close when idle"
 
   net::io_context ioc;
   std::optional<ssl::context> tls;
   bool tlsValid = true;
-  tcp::acceptor acceptor{ioc};
+  // Its own strand: the accepts that wait on every thread and the close from
+  // Stop() must never touch it at once.
+  tcp::acceptor acceptor{net::make_strand(ioc)};
   std::atomic<bool> draining{false};
   std::mutex stopMutex;
   bool stopped = false;
@@ -274,7 +277,14 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
     if (!std::exchange(_left, true)) Leave();
   }
 
+  // From the accept, which is not on this connection's strand: everything
+  // the connection does, from its first step, happens there.
   void Start() {
+    net::post(_stream.get_executor(), [self = this->shared_from_this()] { self->Begin(); });
+  }
+
+ private:
+  void Begin() {
     auto self = this->shared_from_this();
     _closer = [weak = std::weak_ptr<Connection>(self)] {
       if (auto c = weak.lock()) net::post(c->_stream.get_executor(), [c] { c->CloseIfIdle(); });
@@ -294,7 +304,6 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
     }
   }
 
- private:
   beast::tcp_stream& Lowest() { return beast::get_lowest_layer(_stream); }
 
   void CloseIfIdle() {
@@ -571,7 +580,17 @@ class Turned : public std::enable_shared_from_this<Turned> {
 }  // namespace
 
 void HttpServer::Impl::Accept() {
+  {
+    std::lock_guard lock(registryMutex);
+    ++accepting;
+  }
   acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+    {
+      std::lock_guard lock(registryMutex);
+      --accepting;
+      registryChanged.notify_all();
+    }
+    // Closed: a socket taken in at the last moment closes with this handler.
     if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
     if (!ec) {
       beast::error_code pe;
@@ -658,9 +677,11 @@ void HttpServer::Run() {
     if (s.stopped || !s.acceptor.is_open()) return;
     s.ran = true;
   }
-  // An accept waiting on each thread: a burst of new connections is taken in
-  // in parallel, so an honest one waits less behind a flood's.
-  for (int i = 0; i < std::max(1, s.options.threads); ++i) s.Accept();
+  // An accept waiting per thread, so one wake-up takes in a burst; their
+  // handlers run one at a time on the acceptor's strand, and do little.
+  net::post(s.acceptor.get_executor(), [&s] {
+    for (int i = 0; i < std::max(1, s.options.threads); ++i) s.Accept();
+  });
   std::vector<std::thread> more;
   for (int i = 1; i < std::max(1, s.options.threads); ++i) more.emplace_back([&s] { s.ioc.run(); });
   s.ioc.run();
@@ -684,30 +705,33 @@ void HttpServer::Stop() {
   // The acceptor is closed on the loop's own thread, or here when none runs;
   // clients still in the listen queue are then refused by the system.
   auto closed = std::make_shared<std::promise<void>>();
-  net::post(s.ioc, [&s, closed] {
+  net::post(s.acceptor.get_executor(), [&s, closed] {
     beast::error_code ec;
     s.acceptor.close(ec);
     closed->set_value();
   });
-  if (!s.ran || closed->get_future().wait_for(std::chrono::milliseconds(s.options.drainMs)) !=
-                    std::future_status::ready) {
+  const bool looping =
+      s.ran && closed->get_future().wait_for(std::chrono::milliseconds(s.options.drainMs)) ==
+                   std::future_status::ready;
+  if (!looping) {
     s.ioc.stop();
     if (_thread.joinable()) _thread.join();
     beast::error_code ec;
     s.acceptor.close(ec);
-  }
-  // Idle connections close now; those with a request under way after its answer.
-  std::vector<std::function<void()>> closers;
-  {
-    std::lock_guard lock(s.registryMutex);
-    for (auto* close : s.closers) closers.push_back(*close);
-  }
-  for (auto& close : closers) close();
-  {
+  } else {
+    // Idle connections close now; those with a request under way after its
+    // answer. Without a loop nothing would close them: the wait is skipped.
+    std::vector<std::function<void()>> closers;
+    {
+      std::lock_guard lock(s.registryMutex);
+      for (auto* close : s.closers) closers.push_back(*close);
+    }
+    for (auto& close : closers) close();
     std::unique_lock lock(s.registryMutex);
     s.registryChanged.wait_for(lock, std::chrono::milliseconds(s.options.drainMs),
-                               [&s] { return s.connections == 0; });
+                               [&s] { return s.connections == 0 && s.accepting == 0; });
   }
+  // Connections still open are ended by the context's own end, after the loop.
   s.ioc.stop();
   if (_thread.joinable()) _thread.join();
   s.fast.Stop();

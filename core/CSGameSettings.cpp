@@ -59,6 +59,7 @@ void CSGameSettings::Load() {
     _savesHeld = true;
     _recoveryNotice.clear();
     _owedNotice.clear();
+    _settledNotice.clear();
     data = CSGameData();
     ledger.record({});
     try {
@@ -139,6 +140,7 @@ void CSGameSettings::Load() {
   if (!_recoveryNotice.empty()) Debug::LogWarning(_recoveryNotice);
   // Purchases credited by an older game, before anything is settled.
   _owedNotice.clear();
+  _settledNotice.clear();
   if (!_savesHeld) {
     ledger.ImportPurchases(
         (std::filesystem::path(Application::persistentDataPath()) / CSLedger::kOldPurchasesFile)
@@ -147,7 +149,7 @@ void CSGameSettings::Load() {
   }
   if (!journal.empty()) {
     Debug::Log("the last game was interrupted: settling what was in flight");
-    if (settleHook) settleHook(*this);
+    if (settleHook) _settledNotice = settleHook(*this);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/CSGameData.h"
 #include "core/CSJournal.h"
@@ -41,7 +42,8 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   uint64_t JournalSeed();
   // Run once by Load when the loaded record has something in flight; the game's
   // machines set it (machines/CSSettle.h) to settle it before any screen reads coins.
-  static inline void (*settleHook)(CSGameSettings&) = nullptr;
+  // It returns what to tell the player (empty when nothing was paid).
+  static inline std::string (*settleHook)(CSGameSettings&) = nullptr;
   // After every journal write, for tests that stop a process right after one.
   static inline void (*journalHook)(const CSGameSettings&) = nullptr;
 
@@ -114,6 +116,8 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   const std::string& recoveryNotice() const { return _recoveryNotice; }
   // What this start paid of what the ledger owed (a wheel prize not collected).
   const std::string& owedNotice() const { return _owedNotice; }
+  // What this start paid of an interrupted game, once: empty after it has been taken.
+  std::string TakeSettledNotice() { return std::exchange(_settledNotice, {}); }
 
   static constexpr float kRetrySeconds = 5.0f;
 
@@ -136,6 +140,7 @@ class CSGameSettings : public Singleton<CSGameSettings> {
   std::string _saveProblem;
   std::string _recoveryNotice;
   std::string _owedNotice;
+  std::string _settledNotice;
   bool _savesHeld = false;
   float _sinceFailure = 0;
 };

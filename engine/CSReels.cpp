@@ -11,7 +11,6 @@
 #include "engine/CSReelAutoSpin.h"
 #include "engine/CSReelsAnimation.h"
 #include "engine/CSSymbol.h"
-#include "lobby/CSAlertRewardAnim.h"
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSBottomPanel.h"
 #include "panels/CSFreeGamePanel.h"
@@ -23,7 +22,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ModalQueue.h"
 #include "platform/ui/PagedScrollView.h"
-#include "store/CSGameStore.h"
 
 namespace slots {
 namespace {
@@ -137,7 +135,7 @@ void CSReels::Spin() {
     }
   } else if (!_freeGame) {
     SetAutoSpin(false);
-    if (topPanel && topPanel->store) topPanel->store->AppearOutOfCoins(basePanel.get());
+    if (topPanel) topPanel->OutOfCoins(basePanel.get());
     return;
   }
   // The spin pays at the bet it was started with: during autospin the bet
@@ -187,7 +185,7 @@ void CSReels::ReelStopped(int32_t column) {
   Changed();
 }
 
-void CSReels::JournalBonusResult(CSAlertRewardAnim* alert, float coins, int32_t freeSpins,
+void CSReels::JournalBonusResult(std::function<void()>* paying, float coins, int32_t freeSpins,
                                  int32_t multiplier, bool expandWild) {
   CSJournal* journal = Journal(*this);
   if (!journal) return;
@@ -195,8 +193,8 @@ void CSReels::JournalBonusResult(CSAlertRewardAnim* alert, float coins, int32_t 
     journal->BonusDoubled(coins, freeSpins, multiplier);  // shown already: the double effect
   else
     journal->BonusShown(coins, freeSpins, multiplier, expandWild);
-  if (alert)
-    alert->paying = [] {
+  if (paying)
+    *paying = [] {
       if (CSGameSettings::instance)
         CSGameSettings::instance->journal.Paid(CSJournal::Due::BonusCoins);
     };
@@ -405,17 +403,18 @@ void CSReels::UpdateFreeGamePanel(bool value) {
     freeGamePanel->win(0);
     return;
   }
+  FreeGameTotal total{freeGamePanel->win(), {}, {}};
   CSJournal* journal = Journal(*this);
   if (journal && journal->freeGame()) {
     // The run's total moves from the free game to its alert.
-    const bool toAlert = freeGamePanel->win() > 0 && rewardAlert;
+    const bool toAlert = total.win > 0 && !FreeGameTotalEvent.empty();
     journal->FreeGameEnded(toAlert);
     if (toAlert) {
-      rewardAlert->paying = [] {
+      total.paying = [] {
         if (CSGameSettings::instance)
           CSGameSettings::instance->journal.Paid(CSJournal::Due::FreeGameTotal);
       };
-      rewardAlert->doubled = [] {
+      total.doubled = [] {
         if (!CSGameSettings::instance) return;
         CSGameSettings::instance->journal.AlertDoubled(CSJournal::Due::FreeGameTotal);
         CSGameSettings::instance->JournalChanged();
@@ -427,7 +426,7 @@ void CSReels::UpdateFreeGamePanel(bool value) {
   if (freeGameSummary)
     freeGameSummary->text(
         FreeGameSummary(_freeSpinsPlayed, freeGamePanel->winMultiplier(), freeGamePanel->win()));
-  if (rewardAlert) rewardAlert->AppearWithReward(freeGamePanel->win(), {});
+  FreeGameTotalEvent.Invoke(total);
   freeGamePanel->freeSpins(0);
 }
 

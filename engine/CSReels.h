@@ -20,7 +20,6 @@
 
 namespace slots {
 
-class CSAlertRewardAnim;
 class CSWinCelebration;
 class Label;
 class CSBottomPanel;
@@ -49,7 +48,15 @@ class CSReels : public Component {
   Ref<CSFreeGamePanel> freeGamePanel;  // may be unset
   Ref<PagedScrollView> pageView;       // page 0 the game, page 1 the free-spin display
   Ref<CSTopPanel> topPanel;
-  Ref<CSAlertRewardAnim> rewardAlert;  // may be unset
+  // The total of a run of free spins, for the screen's reward alert: it shows `win`,
+  // runs `paying` as it pays and `doubled` when the video doubles it (both may be
+  // empty). Without a listener the total stays with the free game's panel.
+  struct FreeGameTotal {
+    float win = 0;
+    std::function<void()> paying;
+    std::function<void()> doubled;
+  };
+  Event<const FreeGameTotal&> FreeGameTotalEvent;
   // A win large for its bet is celebrated after its lines have been shown once.
   Ref<CSWinCelebration> celebration;  // may be unset
   // On the free game's total alert: how many spins were played and at what multiplier.
@@ -91,9 +98,10 @@ class CSReels : public Component {
   virtual void UpdateFreeGamePanel(bool value);
 
   // A machine's bonus game reports its result when it shows it, before the player
-  // collects it; `alert` pays its coins (the journal lets go of them as it pays).
-  // Called again when the result changes (the double effect).
-  void JournalBonusResult(CSAlertRewardAnim* alert, float coins, int32_t freeSpins,
+  // collects it; its alert runs `paying` (set here, may be null) as it pays the
+  // coins: the journal lets go of them then. Called again when the result changes
+  // (the double effect).
+  void JournalBonusResult(std::function<void()>* paying, float coins, int32_t freeSpins,
                           int32_t multiplier, bool expandWild = false);
   // One step of the bonus game (a mill's stop, a grave's pick), kept before it shows.
   void JournalBonusStep(int32_t step);

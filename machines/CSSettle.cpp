@@ -17,7 +17,6 @@ namespace slots {
 namespace {
 
 CSSettlement g_last;
-std::string g_message;  // until the notice takes it
 
 // Design data once per machine and run.
 const CSMachineData* Machine(const std::string& name) {
@@ -112,16 +111,11 @@ CSSettlement SettleInterruptedPlay(CSGameSettings& settings) {
              std::to_string(played) + " of them played out");
   out.serial = g_last.serial + 1;
   g_last = out;
-  g_message = out.message;
   return out;
 }
 
 const CSSettlement& LastSettlement() {
   return g_last;
-}
-
-std::string TakeSettlementMessage() {
-  return std::exchange(g_message, {});
 }
 
 float PlayOutOnLeaving(const CSJournal& journal) {
@@ -131,7 +125,7 @@ float PlayOutOnLeaving(const CSJournal& journal) {
 }
 
 void InstallSettlement() {
-  CSGameSettings::settleHook = [](CSGameSettings& s) { SettleInterruptedPlay(s); };
+  CSGameSettings::settleHook = [](CSGameSettings& s) { return SettleInterruptedPlay(s).message; };
   CSReels::settleOnLeaving = PlayOutOnLeaving;
 }
 

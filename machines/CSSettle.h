@@ -38,10 +38,9 @@ CSSettlement SettleInterruptedPlay(CSGameSettings& settings);
 
 // The last settlement of this run (for tests).
 const CSSettlement& LastSettlement();
-// Its message for the player, once: empty after it has been taken.
-std::string TakeSettlementMessage();
 
-// Makes the settings service settle at load (CSGameSettings::settleHook).
+// Makes the settings service settle at load (CSGameSettings::settleHook); its
+// message for the player is then the settings' TakeSettledNotice().
 void InstallSettlement();
 
 }  // namespace slots

@@ -5,12 +5,15 @@
 #include "panels/CSBankCoinPanel.h"
 #include "panels/CSExperiencePanel.h"
 #include "platform/Scene.h"
-#include "store/CSGameStore.h"
 
 namespace slots {
 
 void CSTopPanel::OnBuyCoins() {
-  if (store) store->Appear();
+  BuyCoinsEvent.Invoke();
+}
+
+void CSTopPanel::OutOfCoins(CSBottomPanel* bets) {
+  OutOfCoinsEvent.Invoke(bets);
 }
 
 void CSTopPanel::AddXPValue(float value) {

@@ -12,7 +12,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichLabel.h"
-#include "scenes/MachineScreen.h"
+#include "scenes/AlertKit.h"
 #include "scenes/SceneKit.h"
 #include "ui/CSAuth.h"
 #include "ui/CSAuthFacebook.h"

@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask.h"
+#include "scenes/AlertKit.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 

@@ -40,6 +40,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/AlertKit.h"
 #include "scenes/AuthPanels.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"

@@ -40,6 +40,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"
+#include "scenes/AlertKit.h"
 #include "scenes/MachineScenes.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"

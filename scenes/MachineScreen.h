@@ -40,7 +40,7 @@
 //                machine's bonus alerts, bonus game, decorations and wiring.
 //                What it adds is drawn over the shared parts and under Effects.
 // Afterwards the reels controller gets basePanel, topPanel, freeGamePanel,
-// pageView and rewardAlert.
+// pageView, and its free game's total goes to rewardAlert.
 //
 // Object paths (stable: tests and scripts tap them):
 //   Services                  kept across scenes: settings (the save file), sound, timers,
@@ -82,9 +82,7 @@
 #include "panels/CSInfo.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
-#include "platform/Particles.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RichLabel.h"
+#include "platform/ui/Button.h"
 #include "scenes/SceneKit.h"
 
 namespace slots {
@@ -96,7 +94,6 @@ class CSBottomPanel;
 class CSExperiencePanel;
 class CSGameStore;
 class CSSettingsPanel;
-class CSLFBGAlertBoard;
 class CSLevelUpAlert;
 class CSLFLoading;
 class CSLFProgressBar;
@@ -106,7 +103,6 @@ class CSZLFreeGamePanel;
 class GameObject;
 struct MachineRow;
 class Label;
-class ParticleSystem;
 struct CSSymbolDesign;
 
 namespace screen {
@@ -162,15 +158,17 @@ struct MachineScreenDesign {
 // `MachineScreen::data` is valid while the hooks run; what outlives the build copies what it needs.
 void BuildMachineScreen(const MachineScreenDesign& design);
 
+// The store opens from the top bar's buy button and from a spin the bank cannot cover.
+void WireStore(CSTopPanel* top, CSGameStore* store);
+// The free game's total is shown and paid by the reward alert.
+void WireFreeGameTotal(CSReels* reels, CSAlertRewardAnim* alert);
+
 // The machine's top panel opens `s.info` with its Info button. `Top` has
 // `info` and `OnInfo()` (CSCSTopPanel, CSLFTopPanel).
 template <class Top>
 void BindInfo(MachineScreen& s, Top* top) {
   top->info = Ref<CSInfo>(s.info);
-  const Ref<Top> ref(top);
-  s.infoButton->onClick.Add([ref] {
-    if (ref) ref->OnInfo();
-  });
+  s.infoButton->onClick.Add(top, &Top::OnInfo);
 }
 
 // The pieces below are for screens outside the builder too (the lobby, the
@@ -186,72 +184,9 @@ void BuildNotices();
 // way back to the lobby.
 void BuildMachineCannotOpen(const std::string& error);
 
-// A particle template: never played itself, copied where an effect is wanted.
-ParticleSystem* Effect(const std::string& name, GameObject* parent, std::string_view sprite,
-                       float duration, int burst, Color from, Color to);
-
 // A dark plate with a value on it and a caption above; returns the value label.
 Label* ValuePlate(const std::string& name, GameObject* parent, const std::string& caption, Vec2 at,
                   Vec2 size);
-
-// A full-screen overlay whose own picture is the dimmed backdrop (it takes every
-// tap while open) with a "Board" in the middle; both fade, the board also scales.
-// Modal: it draws above everything of the screen beneath (kit::Modal).
-GameObject* Overlay(const std::string& name, GameObject* parent, Vec2 board, std::string_view art);
-
-// A celebration alert: dimmed backdrop, a ribbon that unrolls, a title that rises
-// into "Title" with a shine sweeping over it and a board that drops into "Board"
-// with the reward, Collect and (after an advertisement) Double on its Layout,
-// centred side by side. Fireworks burst round the title when it opens. Modal,
-// as an overlay is.
-struct AlertParts {
-  GameObject* root;
-  GameObject* ribbon;
-  GameObject* title;
-  GameObject* board;
-  GameObject* panel;  // the sliding board
-  RichLabel* reward;
-  Button* collect;
-  Button* doubleButton;
-  Button* share;              // at the board's corner, shown while signed in to share
-  ParticleSystem* fireworks;  // the template, under "Fireworks"
-};
-AlertParts AlertLayout(const std::string& name, GameObject* parent, std::string_view titleArt);
-
-// Adds the alert component `A` to the layout and binds Collect and Double.
-template <class A>
-A* WireAlert(const AlertParts& a, CSBankCoinPanel* coins) {
-  auto* alert = a.root->template AddComponent<A>();
-  alert->ribbon = Ref<GameObject>(a.ribbon);
-  alert->title = Ref<GameObject>(a.title);
-  alert->board = Ref<GameObject>(a.board);
-  alert->canvas = Ref<CanvasGroup>(a.root->template GetComponent<CanvasGroup>());
-  alert->innerCanvas = Ref<CanvasGroup>(a.board->template GetComponent<CanvasGroup>());
-  alert->coinPanel = Ref<CSBankCoinPanel>(coins);
-  alert->rewardLabel = Ref<RichLabel>(a.reward);
-  alert->fireworks = Ref<ParticleSystem>(a.fireworks);
-  const Ref<A> ref(alert);
-  a.collect->onClick.Add([ref] {
-    if (ref) ref->OnCollect();
-  });
-  a.doubleButton->onClick.Add([ref] {
-    if (ref) ref->OnDouble();
-  });
-  alert->shareButton = Ref<GameObject>(a.share->gameObject());
-  a.share->onClick.Add([ref] {
-    if (ref) ref->OnShare();
-  });
-  return alert;
-}
-
-// The win alert of a bonus: the coins roll up above what the free spins bring,
-// shown on a CSLFBGAlertBoard under Board/Panel/Prize: FreeSpins/Text,
-// Multiplier/Text, ExpandWild.
-struct BonusWinAlertParts {
-  AlertParts alert;
-  CSLFBGAlertBoard* board;
-};
-BonusWinAlertParts BonusWinAlertLayout(const std::string& name, GameObject* parent);
 
 // A loading bar "Progress" on `parent` at height `y`: Bar (the sliding fill), Text.
 CSLFProgressBar* BuildProgressBar(GameObject* parent, float y);

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Label.h"
+#include "scenes/AlertKit.h"
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "ui/CSSaveNotice.h"

@@ -9,6 +9,7 @@
 //                             Prize/FreeSpins/Text, Prize/Multiplier/Text, Prize/ExpandWild,
 //                             Layout/Collect, Layout/Double
 //   Canvas/Gamble, GambleAlert the card gamble (scenes/GamblePanel.h)
+#include "scenes/AlertKit.h"
 #include "scenes/Scenes.h"
 
 #include <string>

@@ -14,7 +14,7 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "scenes/MachineScreen.h"
+#include "scenes/AlertKit.h"
 #include "scenes/SceneKit.h"
 #include "store/CSGameStore.h"
 #include "store/CSIAPManager.h"

@@ -14,6 +14,7 @@
 //                             Prize/Multiplier/Text, Layout/Collect, Layout/Double
 //   Canvas/Gamble, GambleAlert the card gamble (scenes/GamblePanel.h)
 // The top bar stays over the graves, moved down by half its height while they are in.
+#include "scenes/AlertKit.h"
 #include "scenes/Scenes.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "core/CSGameSettings.h"
 #include "lobby/CSMessageBox.h"
-#include "machines/CSSettle.h"
 
 namespace slots {
 
@@ -13,7 +12,7 @@ void CSSaveNotice::Start() {
   _problem = settings->SaveProblemChangedEvent.Add(self, &CSSaveNotice::Problem);
   // What the start already found: a file it may not read, a save that failed, or
   // an interrupted game settled.
-  std::string settled = TakeSettlementMessage();
+  std::string settled = settings->TakeSettledNotice();
   if (const std::string& owed = settings->owedNotice(); !owed.empty())
     settled += (settled.empty() ? "" : " ") + owed;
   if (!settings->saveProblem().empty())
@@ -26,8 +25,11 @@ void CSSaveNotice::Start() {
 }
 
 void CSSaveNotice::OnDestroy() {
-  TakeSettlementMessage();  // it belonged to this run of the notice, told or not
-  if (CSGameSettings::instance) CSGameSettings::instance->SaveProblemChangedEvent.Remove(_problem);
+  if (CSGameSettings::instance) {
+    CSGameSettings::instance
+        ->TakeSettledNotice();  // it belonged to this run of the notice, told or not
+    CSGameSettings::instance->SaveProblemChangedEvent.Remove(_problem);
+  }
 }
 
 // Told once per problem; saving again closes nothing, the player does.

@@ -15,7 +15,8 @@ void CSCSReels::BonusGame(int32_t scatterCount) {
   CSReels::BonusGame(scatterCount);  // autospin off
   _settings = SettingsForScatter(scatterCount);
   if (_settings)
-    JournalBonusResult(alert.get(), _settings->coins, _settings->freeSpins, _settings->multiplier);
+    JournalBonusResult(alert ? &alert->paying : nullptr, _settings->coins, _settings->freeSpins,
+                       _settings->multiplier);
   if (alert) alert->Appear(_settings, nullptr);
 }
 

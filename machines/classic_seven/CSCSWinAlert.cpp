@@ -55,7 +55,7 @@ void CSCSWinAlert::OnDouble() {
     self->AnimateRewardCoins(self->_reward, self->_reward * 2);
     self->_reward *= 2;
     if (self->reels)
-      self->reels->JournalBonusResult(self.get(), self->_reward, self->_settings->freeSpins,
+      self->reels->JournalBonusResult(&self->paying, self->_reward, self->_settings->freeSpins,
                                       self->_settings->multiplier);
     self->EnableDoubleButton(false);
   });

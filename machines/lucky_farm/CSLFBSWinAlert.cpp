@@ -17,7 +17,7 @@ namespace {
 void Journal(CSLFBSWinAlert& alert) {
   if (!alert.reels || !alert.bonusGame) return;
   const BonusPrize prize = LuckyFarmPrize(alert.bonusGame->counters(), false);
-  alert.reels->JournalBonusResult(&alert, alert.reward(), prize.freeSpins, prize.multiplier,
+  alert.reels->JournalBonusResult(&alert.paying, alert.reward(), prize.freeSpins, prize.multiplier,
                                   CSGameManager::expandWild);
 }
 

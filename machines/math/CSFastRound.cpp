@@ -211,16 +211,7 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
     for (size_t b = 0; b < CSLineTable::kKinds; ++b)
       if (_prefix[a * CSLineTable::kKinds + b].busy) _busyAfter[a] |= 1u << b;
 
-  // What the match finder makes of n scatters on the grid.
-  for (int n = 0; n <= kCells; ++n) {
-    CSGrid grid(machine);
-    for (int i = 0; i < kCells; ++i)
-      grid.SetType({i / kGridRows, i % kGridRows},
-                   i < n ? CSSymbolType::SymbolScatter : CSSymbolType::SymbolWild);
-    BasicScatterPlayLine<CSGridSymbol> record;
-    const bool found = CSFindMatchManager::FillScatter(grid.Lookup(), record);
-    _scatterRecord[static_cast<size_t>(n)] = found ? record.count() : 0;
-  }
+  _scatterRecord = ScatterRecordsOf(machine);
 }
 
 std::string CSFastRound::Check(RandomSource& source, RoundResult* played) {

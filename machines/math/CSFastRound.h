@@ -285,9 +285,9 @@ class CSFastRound {
   std::vector<Group> _groups;
   std::vector<uint8_t> _shortLines;  // lines of fewer than two cells
   std::array<Prefix, CSLineTable::kKinds * CSLineTable::kKinds> _prefix{};
-  std::array<int32_t, kCells + 1> _scatterRecord{};  // scatter count -> record's count, 0: none
-  Kinds _kinds{};                                    // the kind in each cell, kept for a blank draw
-  bool _canKeep = true;                              // a draw may come out blank
+  ScatterRecords _scatterRecord{};  // scatter count -> record's count, 0: none
+  Kinds _kinds{};                   // the kind in each cell, kept for a blank draw
+  bool _canKeep = true;             // a draw may come out blank
   // CSLineTable's runs, and after them each state's absorbing copy (FlatPay).
   std::vector<std::array<CSLineTable::State, CSLineTable::kKinds>> _flat;
   std::vector<float> _flatPay;

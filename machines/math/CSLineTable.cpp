@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/CSFindMatchManager.h"
+
 namespace slots::math {
 
 CSLineTable::CSLineTable(const CSMachineData& machine) {
@@ -49,6 +51,21 @@ CSLineTable::CSLineTable(const CSMachineData& machine) {
       _next[s][static_cast<size_t>(t)] = id;
     }
   }
+}
+
+ScatterRecords ScatterRecordsOf(const CSMachineData& machine) {
+  constexpr int cells = kGridColumns * kGridRows;
+  ScatterRecords records{};
+  for (int n = 0; n <= cells; ++n) {
+    CSGrid grid(machine);
+    for (int i = 0; i < cells; ++i)
+      grid.SetType({i / kGridRows, i % kGridRows},
+                   i < n ? CSSymbolType::SymbolScatter : CSSymbolType::SymbolWild);
+    BasicScatterPlayLine<CSGridSymbol> record;
+    if (CSFindMatchManager::FillScatter(grid.Lookup(), record))
+      records[static_cast<size_t>(n)] = record.count();
+  }
+  return records;
 }
 
 }  // namespace slots::math

@@ -58,4 +58,9 @@ class CSLineTable {
   bool _ok = true;
 };
 
+// What the match finder makes of n scatters on the grid, for n = 0 .. every cell:
+// the count the scatter record (and so the bonus) gets, 0 when it makes none.
+using ScatterRecords = std::array<int32_t, kGridColumns * kGridRows + 1>;
+ScatterRecords ScatterRecordsOf(const CSMachineData& machine);
+
 }  // namespace slots::math

@@ -818,17 +818,8 @@ ParResult ComputeParSheet(const CSMachineData& machine, const BonusRule& rule,
   sheet.machine = machine.name;
   sheet.lines = static_cast<int32_t>(machine.lines.size());
 
-  // What the match finder makes of n scatters.
-  sheet.scatterRecord.assign(kCells + 1, 0);
-  for (int n = 0; n <= kCells; ++n) {
-    CSGrid grid(machine);
-    for (int i = 0; i < kCells; ++i)
-      grid.SetType({i / kGridRows, i % kGridRows},
-                   i < n ? CSSymbolType::SymbolScatter : CSSymbolType::SymbolWild);
-    BasicScatterPlayLine<CSGridSymbol> record;
-    if (CSFindMatchManager::FillScatter(grid.Lookup(), record))
-      sheet.scatterRecord[static_cast<size_t>(n)] = record.count();
-  }
+  const ScatterRecords records = ScatterRecordsOf(machine);
+  sheet.scatterRecord.assign(records.begin(), records.end());
   // The count from which every larger one starts the bonus.
   int scatterCap = kCells + 1;
   while (scatterCap > 0 && sheet.scatterRecord[static_cast<size_t>(scatterCap - 1)] > 0)

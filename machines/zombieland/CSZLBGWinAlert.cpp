@@ -28,7 +28,7 @@ void CSZLBGWinAlert::Appear(std::function<void()> callback) {
 void CSZLBGWinAlert::Journal() {
   if (!reels || !bonusGame) return;
   const BonusPrize prize = ZombielandPrize(bonusGame->result(), false);
-  reels->JournalBonusResult(this, _reward, prize.freeSpins, prize.multiplier);
+  reels->JournalBonusResult(&paying, _reward, prize.freeSpins, prize.multiplier);
 }
 
 void CSZLBGWinAlert::ShowBoard() {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -426,6 +427,49 @@ TEST(AttackDrain, StopReturnsWithinTheDrainTimeWhateverTheClientsDo) {
   bool closed = false;
   slow.front()->Read(500, &closed);
   EXPECT_TRUE(closed);
+}
+
+// Stop() while clients pour in: the accepts waiting on every thread race the
+// listener's close, and whoever got in, even at the last moment, is let go.
+TEST(AttackDrain, StopWhileClientsPourInLetsEveryoneGo) {
+  ServerOptions o = Tight();
+  o.requestMs = 60000;
+  o.drainMs = 300;
+  o.maxPerAddress = 1000;
+  o.maxConnections = 4000;
+  LoopbackAccountServer server(FastSettings(), o);
+  std::atomic<bool> pouring{true};
+  std::mutex m;
+  std::condition_variable some;
+  std::vector<std::unique_ptr<Raw>> in;
+  std::vector<std::thread> clients;
+  for (int t = 0; t < 4; ++t)
+    clients.emplace_back([&, t] {
+      const std::string from = "127.0.5." + std::to_string(1 + t);
+      while (pouring) {
+        auto c = std::make_unique<Raw>(server.port, from.c_str());
+        if (!c->connected) break;  // the listener has closed
+        c->Send("GET /health HTTP/1.1\r\n");
+        std::lock_guard lock(m);
+        in.push_back(std::move(c));
+        some.notify_all();
+      }
+    });
+  {
+    std::unique_lock lock(m);  // some are in, more are coming
+    some.wait_for(lock, std::chrono::seconds(10), [&] { return in.size() >= 40; });
+  }
+  server.server.Stop();
+  pouring = false;
+  for (auto& c : clients) c.join();
+  ASSERT_FALSE(in.empty());
+  int open = 0;
+  for (auto& c : in) {
+    bool closed = false;
+    c->Read(1000, &closed);
+    open += !closed;
+  }
+  EXPECT_EQ(open, 0) << "of " << in.size() << " connections, still held after Stop()";
 }
 
 // The limits, called as the router calls the service, each client by its address.

@@ -28,6 +28,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PagedScrollView.h"
 #include "platform/ui/RichLabel.h"
+#include "scenes/MachineScreen.h"
 #include "store/CSGameStore.h"
 
 namespace slots {
@@ -234,7 +235,7 @@ Machine::Machine(MachineOptions options) {
     store = storeGo->AddComponent<CSGameStore>();
     store->board = Ref<GameObject>(board);
     store->coinsLabel = Make("Coins", board, {}, {700, 100})->AddComponent<RichLabel>();
-    top->store = store;
+    WireStore(top, store);
 
     // The reward alert that shows the total of a run of free spins.
     GameObject* alertGo = Make("RewardAlert", canvas, {}, {1920, 1080});
@@ -255,7 +256,7 @@ Machine::Machine(MachineOptions options) {
     rewardAlert->coinPanel = bank;
     rewardAlert->rewardLabel =
         Make("Reward", alertBoard, {}, {400, 100})->AddComponent<RichLabel>();
-    reels->rewardAlert = rewardAlert;
+    WireFreeGameTotal(reels, rewardAlert);
   });
   // Start runs on the first frame: the reels are laid out, the bar takes the bet.
   game.Step();

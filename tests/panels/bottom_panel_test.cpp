@@ -12,6 +12,7 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/ui/RichLabel.h"
+#include "scenes/MachineScreen.h"
 #include "store/CSGameStore.h"
 
 namespace slots::testing {
@@ -178,7 +179,7 @@ TEST_F(BetPanel, BuyCoinsOpensTheStoreShowingTheBalance) {
     store->coinsLabel = coins;
     store->coinPanel = bank;
   });
-  topPanel->store = store;
+  WireStore(topPanel, store);
   topPanel->OnBuyCoins();
   EXPECT_TRUE(store->active());
   EXPECT_EQ(coins->text(), "You already have <sprite=0> 0 coins");
