@@ -38,9 +38,19 @@ const server = http.createServer((req, res) => {
     res.writeHead(404).end();
     return;
   }
-  // Served as `make serve-web` serves it: gzipped for a browser that accepts it.
+  // Served as `make serve-web` serves it: the build's brotli or gzip copy for a browser
+  // that accepts it, else gzipped here.
   const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream'};
-  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.statSync(file).size >= 1024) {
+  const accepts = req.headers['accept-encoding'] || '';
+  for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    const copy = file + suffix;
+    if (new RegExp(`\\b${encoding}\\b`).test(accepts) && fs.existsSync(copy) &&
+        fs.statSync(copy).mtimeMs >= fs.statSync(file).mtimeMs) {
+      res.writeHead(200, {...headers, 'Content-Encoding': encoding}).end(fs.readFileSync(copy));
+      return;
+    }
+  }
+  if (/\bgzip\b/.test(accepts) && fs.statSync(file).size >= 1024) {
     res.writeHead(200, {...headers, 'Content-Encoding': 'gzip'}).end(gzipped(file));
     return;
   }
@@ -389,6 +399,8 @@ try {
   const q = p => work.length ? work[Math.min(work.length - 1, Math.floor(p * work.length))].toFixed(2) : 'n/a';
   const figures = {
     downloadBytes: sizes, gzipBytes: {wasm: gz('index.wasm'), data: gz('index.data')},
+    brotliBytes: Object.fromEntries(['index.wasm', 'index.data', 'index.js']
+      .filter(f => fs.existsSync(path.join(site, f + '.br'))).map(f => [f, fs.statSync(path.join(site, f + '.br')).size])),
     firstFrameMs: {firstLoad: first.firstFrame, reload: again.firstFrame},
     spinningFrameWorkMs: {frames: work.length, median: q(0.5), p95: q(0.95), max: q(1)},
     spinByPixelRatio: frameTimes,
