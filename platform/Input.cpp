@@ -64,7 +64,8 @@ PointerHandler* PointerInput::PressHandlerAbove(Graphic* hit) const {
 }
 
 PointerHandler* PointerInput::DragHandlerAbove(Graphic* hit) const {
-  return NearestAbove(hit, [](const PointerHandler& h) { return h.handlesDrag(); });
+  const GameObject* pressed = hit ? hit->gameObject() : nullptr;
+  return NearestAbove(hit, [&](const PointerHandler& h) { return h.handlesDragFrom(pressed); });
 }
 
 PointerHandler* PointerInput::HandlerAt(Vec2 p) const {

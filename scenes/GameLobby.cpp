@@ -5,6 +5,9 @@
 //   Services                  kept across scenes (made by start-up, or here when the lobby
 //                             opens on its own)
 //   Canvas/Background
+//   Canvas/Column             portrait only: the viewport the lobby's column scrolls in
+//                             (a ScrollView on the canvas moves WheelButton, Present,
+//                             Themes and DailyReward through it)
 //   Canvas/TopPanel           Coins (CSBankCoinPanel): Plate, Icon, Text; BuyCoins (opens
 //                             Store); Title. The right end is kept free for the settings menu.
 //   Canvas/Themes             a tile (CSGameBack, Toggle) for each machine of the catalog,
@@ -23,6 +26,7 @@
 //   Canvas/AuthEmail, AuthReward, AuthLoading, MessageBox: sign-in (scenes/AuthPanels.h)
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/CSSceneMusic.h"
 #include "lobby/CSAlertWellcome.h"
@@ -38,7 +42,9 @@
 #include "platform/Particles.h"
 #include "platform/World.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RichLabel.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/AlertKit.h"
 #include "scenes/AuthPanels.h"
@@ -263,6 +269,103 @@ void BuildWheel(Lobby& l) {
   bonus->alert = Ref<CSLobbyWheelAlert>(alert);
 }
 
+// Portrait: the free coins, the tiles and the daily cards in one column that scrolls
+// under the top bar, at sizes a phone shows readably. Landscape keeps the scene's own
+// places; the column, its masks and its scrolling are off there.
+void BuildColumn(Lobby& l, ScreenFit& fit, GameObject* background) {
+  GameObject* column = Make("Column", l.canvas, {0, 0}, {1000, 1000});
+  AddImage(column, "", Color::Rgb(0, 0, 0, 0), true);  // drags on the gaps scroll too
+  column->SetSiblingIndex(background->siblingIndex() + 1);
+  column->SetActive(false);
+  auto* scroll = l.canvas->AddComponent<ScrollView>();
+  scroll->viewport = Ref<GameObject>(column);
+  scroll->enabled(false);
+  std::vector<Ref<RectMask>> masks;
+  for (const char* name : {"WheelButton", "Present", "Themes", "DailyReward"}) {
+    GameObject* go = l.canvas->Find(name);
+    scroll->content.push_back(Ref<GameObject>(go));
+    auto* mask = go->AddComponent<RectMask>();
+    mask->area = Ref<GameObject>(column);
+    mask->enabled(false);
+    masks.push_back(Ref<RectMask>(mask));
+  }
+  fit.arrange = [column = Ref<GameObject>(column), scroll = Ref<ScrollView>(scroll), masks,
+                 top = Ref<GameObject>(l.top)](ScreenFit& f, bool portrait) {
+    if (!column || !scroll || !top) return;
+    column->SetActive(portrait);
+    scroll->enabled(portrait);
+    for (const Ref<RectMask>& m : masks)
+      if (m) m->enabled(portrait);
+    if (!portrait) return;
+    GameObject* wheel = scroll->content[0].get();
+    GameObject* present = scroll->content[1].get();
+    GameObject* themes = scroll->content[2].get();
+    GameObject* daily = scroll->content[3].get();
+    if (!wheel || !present || !themes || !daily) return;
+    const float left = f.safeMin().x, right = f.safeMax().x, width = right - left;
+    const float mid = (left + right) / 2;
+    const float under = f.safeMax().y - top->transform().size().y;
+    const float foot = f.safeMin().y;
+    f.Place(column.get(), {mid, (under + foot) / 2});
+    column->transform().size({width, under - foot});
+    constexpr float kGap = 30;
+    float y = under - kGap;  // the column's cursor, going down
+
+    // The wheel and the present side by side, with their timers under them.
+    constexpr float kCoins = 1.15f;
+    f.Place(wheel, {mid - width / 4, y - 100 * kCoins}, kCoins);
+    f.Place(present, {mid + width / 4, y - 110 * kCoins}, kCoins);
+    y -= 330 * kCoins;
+
+    // The tiles, as many a row as fit at least two, each with its glow.
+    constexpr Vec2 kTile{420, 540};
+    const int across = std::clamp(static_cast<int>((width - 2 * kGap) / (kTile.x * 1.1f)), 2, 4);
+    const float tile = std::min(1.3f, (width - kGap * static_cast<float>(across + 1)) /
+                                          (kTile.x * static_cast<float>(across)));
+    const auto tiles = static_cast<int>(themes->childCount());
+    const int rows = (tiles + across - 1) / across;
+    const float pitchX = kTile.x + kGap / tile, pitchY = kTile.y + kGap / tile;
+    const float tilesHeight = pitchY * static_cast<float>(rows) * tile;
+    f.Place(themes, {mid, y - tilesHeight / 2}, tile / themes->transform().localScale().x);
+    for (int i = 0; i < tiles; ++i) {
+      const int r = i / across, c = i % across;
+      const int inRow = std::min(across, tiles - r * across);
+      f.Place(themes->child(static_cast<size_t>(i)),
+              {(static_cast<float>(c) - static_cast<float>(inRow - 1) / 2) * pitchX,
+               (static_cast<float>(rows - 1) / 2 - static_cast<float>(r)) * pitchY});
+    }
+    y -= tilesHeight + kGap;
+
+    // The daily cards four a row, then Collect under them.
+    constexpr Vec2 kCard{200, 250};
+    const float card = std::min(1.3f, (width - 2 * kGap) / (kCard.x * 4));
+    std::vector<GameObject*> cards;
+    GameObject* collect = nullptr;
+    for (size_t i = 0; i < daily->childCount(); ++i) {
+      GameObject* c = daily->child(i);
+      if (c->name() == "Collect")
+        collect = c;
+      else if (c->name().rfind("Day ", 0) == 0)
+        cards.push_back(c);
+    }
+    const int cardRows = (static_cast<int>(cards.size()) + 3) / 4;
+    const float dailyHeight = (kCard.y * static_cast<float>(cardRows) + 130) * card;
+    const float dailyTop = dailyHeight / 2 / card;  // in the cards' own units
+    f.Place(daily, {mid, y - dailyHeight / 2}, card);
+    for (size_t i = 0; i < cards.size(); ++i) {
+      const int r = static_cast<int>(i) / 4;
+      const int inRow = std::min(4, static_cast<int>(cards.size()) - r * 4);
+      f.Place(cards[i], {(static_cast<float>(i % 4) - static_cast<float>(inRow - 1) / 2) * kCard.x,
+                         dailyTop - kCard.y * (static_cast<float>(r) + 0.5f)});
+    }
+    if (collect) f.Place(collect, {0, dailyTop - kCard.y * static_cast<float>(cardRows) - 60});
+    y -= dailyHeight + kGap;
+
+    scroll->contentHeight = under - y;
+    scroll->Arrange();
+  };
+}
+
 void BuildGameLobby() {
   BuildServices();
   Lobby l;
@@ -294,27 +397,7 @@ void BuildGameLobby() {
   fit->fullWidth = {Ref<GameObject>(l.top)};
   fit->cover = {Ref<GameObject>(background)};
   fit->playWidth = 1000;
-  fit->arrange = [themes = Ref<GameObject>(l.canvas->Find("Themes")),
-                  wheel = Ref<GameObject>(l.canvas->Find("WheelButton")),
-                  present = Ref<GameObject>(l.canvas->Find("Present")),
-                  daily = Ref<GameObject>(l.canvas->Find("DailyReward")),
-                  top = Ref<GameObject>(l.top)](ScreenFit& f, bool portrait) {
-    if (!portrait || !themes || !wheel || !present || !daily || !top) return;
-    // A column: the wheel and the present under the bar, the tiles two by two, the
-    // daily cards at the foot.
-    const float width = f.safeMax().x - f.safeMin().x;
-    const float under = f.safeMax().y - top->transform().size().y;
-    f.Place(wheel.get(), {-width / 2 + 150, under - 150});
-    f.Place(present.get(), {width / 2 - 150, under - 140});
-    const float dailyScale = std::min(1.0f, (width - 40) / daily->transform().size().x);
-    const float dailyY = f.safeMin().y + 40 + daily->transform().size().y * dailyScale / 2;
-    f.Place(daily.get(), {0, dailyY}, dailyScale);
-    const float from = under - 320, to = dailyY + daily->transform().size().y * dailyScale / 2 + 20;
-    const float tiles = std::min({1.0f, (from - to) / 1040, (width - 40) / 800});
-    f.Place(themes.get(), {0, (from + to) / 2}, tiles / themes->transform().localScale().x);
-    for (size_t i = 0; i < themes->childCount() && i < 4; ++i)
-      f.Place(themes->child(i), {i % 2 == 0 ? -200.0f : 200.0f, i < 2 ? 260.0f : -260.0f});
-  };
+  BuildColumn(l, *fit, background);
 }
 
 }  // namespace

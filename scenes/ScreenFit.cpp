@@ -93,6 +93,8 @@ void ScreenFit::LateUpdate() {
   _safeMax = safeMax;
 
   Restore();
+  for (const Ref<GameObject>& go : landscapeOnly)
+    if (go) go->SetActive(!portrait);
   for (const Ref<GameObject>& go : fullWidth)
     if (go)
       go->transform().size({std::max(size.x, portrait ? 0.0f : 1920.0f), go->transform().size().y});

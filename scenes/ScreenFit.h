@@ -32,6 +32,9 @@ class ScreenFit : public Component {
   // As wide as the window (bars); covering the window, keeping 16:9 (backdrops).
   std::vector<Ref<GameObject>> fullWidth;
   std::vector<Ref<GameObject>> cover;
+  // Side art beside the play (a machine's cabinets): no room for it beside reels as
+  // wide as a portrait window, so it is left out there.
+  std::vector<Ref<GameObject>> landscapeOnly;
   // Portrait: the width of the play that spans the window (the reels' frame).
   float playWidth = 1240;
   // A scene's own arrangement, after the rest, whenever the layout changed.

@@ -3,6 +3,7 @@
 // data of assets/machines/classic_seven.json and the machine's own pieces:
 //   Canvas/Background         its free-spin picture while they run
 //   Canvas/Block 0, Block 1   the decorative pillars beside the reels, each with a sweeping Blick
+//                             (left out in portrait: the reels take the window's width)
 //   Canvas/BottomPanel/GambleSlot/Gamble
 //                             after a win slides up out of its slot; opens the gamble
 //   Canvas/WinAlert           three or more scatters: Ribbon, Title/Title, Board/Panel: Reward,
@@ -54,6 +55,7 @@ void BuildBlocks(MachineScreen& s) {
     block->AddComponent<CSCSBlock>()->blick = Ref<GameObject>(blick);
     // Drawn behind the reels frame and the bars, over the backdrop.
     block->SetSiblingIndex(s.background->siblingIndex() + 1);
+    s.canvas->GetComponent<ScreenFit>()->landscapeOnly.push_back(Ref<GameObject>(block));
   }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PagedScrollView.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -351,9 +352,31 @@ bool ScriptRunner::OnScreen(std::string_view path, std::string& error) {
            std::to_string(std::lround(r)) + "," + std::to_string(std::lround(b));
   };
   const std::string window = std::to_string(w) + "x" + std::to_string(h);
-  if (x0 < -0.5f || y0 < -0.5f || x1 > w + 0.5f || y1 > h + 0.5f) {
-    error = name + ": drawn at " + box(x0, y0, x1, y1) + ", not inside the " + window + " window";
+  // Inside the window less the edges a phone covers.
+  const PointerInput::Insets safe = input.safeArea();
+  if (x0 < safe.left - 0.5f || y0 < safe.top - 0.5f || x1 > w - safe.right + 0.5f ||
+      y1 > h - safe.bottom + 0.5f) {
+    const bool covered = safe.left > 0 || safe.top > 0 || safe.right > 0 || safe.bottom > 0;
+    error = name + ": drawn at " + box(x0, y0, x1, y1) + ", not inside the " + window + " window" +
+            (covered ? " clear of its covered edges (" +
+                           box(safe.left, safe.top, safe.right, safe.bottom) + ")"
+                     : std::string());
     return false;
+  }
+  // Nor cut by the view it scrolls in.
+  for (const GameObject* g = go; g; g = g->parent()) {
+    const auto* mask = g->GetComponent<RectMask>();
+    if (!mask || !mask->enabled()) continue;
+    const Transform& v = mask->area ? mask->area->transform() : g->transform();
+    const Affine2 vm = v.LocalToWorld();
+    const Vec2 p = input.CanvasToScreen(vm.Apply(v.rectMin()));
+    const Vec2 q = input.CanvasToScreen(vm.Apply(v.rectMax()));
+    if (x0 < std::min(p.x, q.x) - 0.5f || x1 > std::max(p.x, q.x) + 0.5f ||
+        y0 < std::min(p.y, q.y) - 0.5f || y1 > std::max(p.y, q.y) + 0.5f) {
+      error = name + ": drawn at " + box(x0, y0, x1, y1) + ", cut by " + g->name() + "'s view at " +
+              box(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
+      return false;
+    }
   }
   ScriptHost::Changed changed;
   std::string note;

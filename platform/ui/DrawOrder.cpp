@@ -67,9 +67,10 @@ class Collector {
       ctx.alpha = (group->ignoreParentGroups ? 1 : ctx.alpha) * group->alpha();
       ctx.raycastable = (group->ignoreParentGroups || ctx.raycastable) && group->blocksRaycasts;
     }
-    if (Enabled<RectMask>(go)) {
+    if (const RectMask* mask = Enabled<RectMask>(go)) {
       Vec2 lo, hi;
-      WorldBounds(go.transform(), lo, hi);
+      const GameObject* area = mask->area ? mask->area.get() : &go;
+      WorldBounds(area->transform(), lo, hi);
       if (ctx.clipped) {
         ctx.clipMin = {std::max(lo.x, ctx.clipMin.x), std::max(lo.y, ctx.clipMin.y)};
         ctx.clipMax = {std::min(hi.x, ctx.clipMax.x), std::min(hi.y, ctx.clipMax.y)};

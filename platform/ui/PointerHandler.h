@@ -7,6 +7,7 @@
 
 namespace slots {
 
+class GameObject;
 class Graphic;
 
 struct PointerEvent {
@@ -23,6 +24,12 @@ class PointerHandler : public Component {
   // handler moves to the nearest drag handler and cancels the click.
   virtual bool handlesPress() const { return true; }
   virtual bool handlesDrag() const { return false; }
+  // Takes the drag of a press on `pressed` (beneath it); a view that scrolls only part
+  // of what lies under it says no to the rest.
+  virtual bool handlesDragFrom(const GameObject* pressed) const {
+    (void)pressed;
+    return handlesDrag();
+  }
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnPointerUp(const PointerEvent&) {}
   virtual void OnPointerClick(const PointerEvent&) {}

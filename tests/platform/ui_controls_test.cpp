@@ -14,6 +14,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/PagedScrollView.h"
 #include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 
@@ -265,6 +266,104 @@ TEST_F(UiControls, PagedScrollViewSnapsToTheDraggedPageAndAnimatesGoToPage) {
   view->GoToPage(0, false);
   EXPECT_FLOAT_EQ(content->transform().localPosition().x, 0);
   EXPECT_EQ(pages, (std::vector<int>{1, 2, 0}));
+}
+
+// A column of rows moved through a viewport they are not children of, as the lobby's
+// portrait column is: two rows with a button each, 600 units of column in a 400 view.
+class ColumnScroll : public UiControls {
+ protected:
+  ColumnScroll() {
+    viewport = GameObject::Create("Viewport", canvas);
+    viewport->transform().size({800, 400});
+    viewport->AddComponent<Image>();
+    for (int i = 0; i < 2; ++i) {
+      auto* b = Make<Button>("Row" + std::to_string(i), {0, 100 - 300.0f * i}, {600, 200});
+      b->onClick.Add([this, i] { ++clicks[static_cast<size_t>(i)]; });
+      auto* mask = b->gameObject()->AddComponent<RectMask>();
+      mask->area = Ref<GameObject>(viewport);
+      rows.push_back(b->gameObject());
+    }
+    bar = Make<Button>("Bar", {0, 300}, {800, 200});
+    bar->onClick.Add([this] { ++barClicks; });
+    view = canvas->AddComponent<ScrollView>();
+    view->viewport = Ref<GameObject>(viewport);
+    for (GameObject* r : rows) view->content.push_back(Ref<GameObject>(r));
+    view->contentHeight = 600;
+    view->Arrange();
+    game.Step();
+  }
+  float RowY(int i) const { return rows[static_cast<size_t>(i)]->transform().localPosition().y; }
+
+  GameObject* viewport;
+  std::vector<GameObject*> rows;
+  Button* bar;
+  ScrollView* view;
+  int clicks[2] = {0, 0};
+  int barClicks = 0;
+};
+
+TEST_F(ColumnScroll, ADragMovesTheColumnWithinItsEndsAndCancelsTheTapUnderIt) {
+  EXPECT_FLOAT_EQ(view->maxOffset(), 200);
+  // Dragged up by 150 on the first row's button, held still before the release: the
+  // column follows the finger, the press under it is no click.
+  game.Drag({0, 100}, {0, 250}, 0.3);
+  EXPECT_FLOAT_EQ(view->offset(), 150);
+  EXPECT_FLOAT_EQ(RowY(0), 250);
+  EXPECT_FLOAT_EQ(RowY(1), -50);
+  EXPECT_EQ(clicks[0], 0);
+  // Past the end it stops at the end, either way.
+  game.Drag({0, -50}, {0, 700}, 0.3);
+  EXPECT_FLOAT_EQ(view->offset(), 200);
+  game.Drag({0, 0}, {0, -900}, 0.3);
+  EXPECT_FLOAT_EQ(view->offset(), 0);
+  EXPECT_FLOAT_EQ(RowY(1), -200);
+  EXPECT_EQ(clicks[0] + clicks[1], 0);
+  // A tap is still a tap; the part of a row scrolled out of the viewport takes none.
+  game.TapAt({0, -250});
+  EXPECT_EQ(clicks[1], 0) << "below the viewport";
+  view->ScrollTo(200);
+  game.TapAt({0, -50});
+  EXPECT_EQ(clicks[1], 1) << "scrolled into it";
+}
+
+TEST_F(ColumnScroll, AFlingSlowsDownAndStopsAtTheEnd) {
+  // A quick flick: released while moving, the column runs on, slower each frame.
+  game.Drag({0, -150}, {0, -90}, 0.1);
+  const float released = view->offset();
+  ASSERT_GT(view->velocity(), 100);
+  game.RunFor(0.1);
+  const float run = view->offset() - released, fast = view->velocity();
+  EXPECT_GT(run, 10);
+  game.RunFor(0.1);
+  EXPECT_LT(view->velocity(), fast);
+  EXPECT_GT(view->velocity(), 0);
+  game.RunFor(5);
+  EXPECT_EQ(view->velocity(), 0);
+  EXPECT_LE(view->offset(), 200);
+  // A harder one ends at the end and stays.
+  game.Drag({0, -150}, {0, 50}, 0.05);
+  game.RunFor(3);
+  EXPECT_FLOAT_EQ(view->offset(), 200);
+  EXPECT_EQ(view->velocity(), 0);
+}
+
+TEST_F(ColumnScroll, ADragThatBeginsOffTheColumnIsNotTheColumns) {
+  // The bar lies over the canvas the view is on, not in the column: moving a press on
+  // it scrolls nothing, and its click stands.
+  game.Drag({0, 300}, {0, 340}, 0.2);
+  EXPECT_FLOAT_EQ(view->offset(), 0);
+  EXPECT_EQ(barClicks, 1);
+  // The viewport's own gaps scroll it.
+  game.Drag({350, -150}, {350, -50}, 0.2);
+  game.RunFor(2);
+  EXPECT_GE(view->offset(), 100);
+  // Laid out again (a turned window): the rows keep the scroll from their new places.
+  const float at = view->offset();
+  rows[0]->transform().localPosition({0, 50, 0});
+  view->contentHeight = 450;  // shorter: clamped
+  view->Arrange();
+  EXPECT_FLOAT_EQ(view->offset(), std::min(at, 50.0f));
+  EXPECT_FLOAT_EQ(RowY(0), 50 + view->offset());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
@@ -20,10 +21,12 @@
 #include "engine/CSSymbol.h"
 #include "platform/Application.h"
 #include "platform/DeviceClock.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/ui/Image.h"
 #include "scenes/Scenes.h"
 
 namespace slots {
@@ -203,6 +206,73 @@ class SceneRenderTest : public RenderTest {
     }
     Run(0.2);
   }
+  // An object's rectangle in window pixels, left, top, right, bottom.
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  Box Drawn(const GameObject* go) const {
+    const auto& input = _world->system<PointerInput>();
+    const Transform& t = go->transform();
+    const Affine2 m = t.LocalToWorld();
+    const Vec2 a = input.CanvasToScreen(m.Apply(t.rectMin()));
+    const Vec2 b = input.CanvasToScreen(m.Apply(t.rectMax()));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  }
+  // The window less the edges reported as covered.
+  Box Uncovered() const {
+    const PointerInput::Insets safe = _world->system<PointerInput>().safeArea();
+    return {safe.left, safe.top, static_cast<float>(_backend->pixelWidth()) - safe.right,
+            static_cast<float>(_backend->pixelHeight()) - safe.bottom};
+  }
+  // The object's rectangle lies inside the window's uncovered part, and leaving it out
+  // of the frame changes pixels across at least half of it, all of them inside too:
+  // drawn, whole, not covered.
+  void ExpectDrawnWhole(const std::string& path) {
+    GameObject* go = _world->FindPath(path);
+    ASSERT_NE(go, nullptr) << path;
+    ASSERT_TRUE(go->activeInHierarchy()) << path;
+    const int w = _backend->pixelWidth(), h = _backend->pixelHeight();
+    const std::string where = path + " at " + std::to_string(w) + "x" + std::to_string(h);
+    const Box r = Drawn(go), in = Uncovered();
+    EXPECT_GE(r.x0, in.x0 - 0.5f) << where;
+    EXPECT_GE(r.y0, in.y0 - 0.5f) << where;
+    EXPECT_LE(r.x1, in.x1 + 0.5f) << where;
+    EXPECT_LE(r.y1, in.y1 + 0.5f) << where;
+    std::vector<uint32_t> all, without;
+    std::string error;
+    ASSERT_TRUE(_backend->ReadFrame(*_world, nullptr, all, error)) << error;
+    ASSERT_TRUE(_backend->ReadFrame(*_world, go, without, error)) << error;
+    int lx = w, ly = h, hx = 0, hy = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+        if (all[i] == without[i]) continue;
+        lx = std::min(lx, x), ly = std::min(ly, y), hx = std::max(hx, x + 1),
+        hy = std::max(hy, y + 1);
+      }
+    ASSERT_GT(hx, lx) << where << ": nothing of it shows";
+    // A picture shows across most of its rectangle (a text may be narrower than its box).
+    if (go->GetComponent<Image>() || !go->GetComponent<Graphic>()) {
+      EXPECT_GE(hx - lx, 0.5f * (r.x1 - r.x0))
+          << where << ": drawn " << lx << ".." << hx << " of " << r.x0 << ".." << r.x1;
+      EXPECT_GE(hy - ly, 0.5f * (r.y1 - r.y0))
+          << where << ": drawn " << ly << ".." << hy << " of " << r.y0 << ".." << r.y1;
+    }
+    EXPECT_GE(lx, in.x0 - 1) << where << ": pixels in the covered edge";
+    EXPECT_GE(ly, in.y0 - 1) << where << ": pixels in the covered edge";
+    EXPECT_LE(hx, in.x1 + 1) << where << ": pixels in the covered edge";
+    EXPECT_LE(hy, in.y1 + 1) << where << ": pixels in the covered edge";
+  }
+  // The window takes a new size, as a turned phone or a dragged edge gives it.
+  void Turn(int w, int h) {
+    _backend->Resize(w, h);
+    _backend->PumpEvents(*_world);
+    _backend->Render(*_world);
+    Run(0.3);
+    ASSERT_EQ(_backend->pixelWidth(), w);
+    ASSERT_EQ(_backend->pixelHeight(), h);
+  }
+
   // Where an object's centre is drawn in the window.
   Vec2 Pixel(const char* path) {
     GameObject* go = _world->FindPath(path);

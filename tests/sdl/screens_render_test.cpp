@@ -1,0 +1,262 @@
+// The screens a player meets at the shapes phones and odd windows bring, drawn by the
+// window backend off-screen and read back in pixels: the edges a phone covers kept
+// clear of everything a player needs; Lucky Farm's mill, its start alert, the paytable
+// and the settings whole at a wide, a 4:3 and a portrait window; and the side art that
+// has no room beside portrait reels left out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/CSGameSettings.h"
+#include "core/CSSaveFile.h"
+#include "engine/CSReels.h"
+#include "engine/CSSymbol.h"
+#include "machines/lucky_farm/CSLFBGStartAlert.h"
+#include "machines/lucky_farm/CSLFBonusGame.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Selectable.h"
+#include "scenes/Scenes.h"
+#include "sdl/RenderShot.h"
+
+namespace slots {
+namespace {
+
+using T = CSSymbolType;
+
+class Screens : public SceneRenderTest {
+ protected:
+  // A returning player's save (no welcome alert), then the scene.
+  void OpenReturning(const char* scene) {
+    CSGameData data;
+    data.coins = 100000;
+    data.firstLunch = 2;
+    data.rewardAlertCount = 2;
+    ASSERT_TRUE(CSSaveFile((std::filesystem::path(Application::persistentDataPath()) /
+                            CSGameSettings::kFileName)
+                               .string())
+                    .Save(data));
+    RegisterScenes(*_world);
+    _world->LoadScene(scene);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    _backend->Render(*_world);
+    Run(1.5);
+  }
+  // A press and release where the object is drawn, as a finger on the glass.
+  void Tap(const char* path) {
+    auto& input = _world->system<PointerInput>();
+    const Vec2 at = input.ScreenToCanvas(Pixel(path));
+    input.PointerDown(at);
+    Run(1.0 / 60);
+    input.PointerUp(at);
+    Run(1.0 / 60);
+  }
+  // Every control the pointer reaches, where it reaches it (inside the view it scrolls
+  // in), lies in the uncovered part of the window.
+  void ExpectEveryControlUncovered(const std::string& where) {
+    const auto& input = _world->system<PointerInput>();
+    const Box in = Uncovered();
+    int seen = 0;
+    for (GameObject* root : _world->roots())
+      for (Selectable* s : root->GetComponentsInChildren<Selectable>()) {
+        if (!s->isActiveAndEnabled() || !s->interactable()) continue;
+        if (input.HandlerAt(s->transform().WorldCenter()) != s) continue;
+        Box r = Drawn(s->gameObject());
+        for (const GameObject* g = s->gameObject(); g; g = g->parent())
+          if (const auto* mask = g->GetComponent<RectMask>(); mask && mask->enabled()) {
+            const Box v = Drawn(mask->area ? mask->area.get() : g);
+            r = {std::max(r.x0, v.x0), std::max(r.y0, v.y0), std::min(r.x1, v.x1),
+                 std::min(r.y1, v.y1)};
+          }
+        if (r.x1 <= r.x0 || r.y1 <= r.y0) continue;  // scrolled out of its view
+        ++seen;
+        const std::string name = s->gameObject()->name() + " at " + where;
+        EXPECT_GE(r.x0, in.x0 - 0.5f) << name;
+        EXPECT_GE(r.y0, in.y0 - 0.5f) << name;
+        EXPECT_LE(r.x1, in.x1 + 0.5f) << name;
+        EXPECT_LE(r.y1, in.y1 + 0.5f) << name;
+      }
+    EXPECT_GT(seen, 3) << where << ": the screen has controls to check";
+  }
+};
+
+struct Covered {
+  int w, h;
+  PointerInput::Insets insets;
+  const char* what;
+};
+// A notch and rounded corners at the sides and a home bar held sideways; a notch above
+// and a home bar below held upright.
+const Covered kCovered[] = {
+    {2400, 1080, {130, 0, 130, 60}, "2400x1080 sideways"},
+    {844, 390, {47, 0, 47, 21}, "844x390 sideways"},
+    {390, 844, {0, 47, 0, 34}, "390x844 upright"},
+    {720, 1280, {0, 90, 0, 60}, "720x1280 upright"},
+};
+
+const char* const kMachineControls[] = {
+    "Canvas/TopPanel/Lobby",      "Canvas/TopPanel/Coins",       "Canvas/TopPanel/BuyCoins",
+    "Canvas/BottomPanel/Win",     "Canvas/BottomPanel/BetMinus", "Canvas/BottomPanel/TotalBet",
+    "Canvas/BottomPanel/BetPlus", "Canvas/BottomPanel/Spin",
+};
+
+class CoveredEdges : public Screens, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CoveredEdges, NothingAPlayerNeedsLiesUnderANotchOrACorner) {
+  ASSERT_NO_FATAL_FAILURE(OpenReturning(GetParam()));
+  const bool lobby = std::string(GetParam()) == "GameLobby";
+  auto& input = _world->system<PointerInput>();
+  for (const Covered& c : kCovered) {
+    SCOPED_TRACE(c.what);
+    input.SetSafeArea(c.insets);
+    ASSERT_NO_FATAL_FAILURE(Turn(c.w, c.h));
+    if (!lobby) {
+      for (const char* path : kMachineControls) ExpectDrawnWhole(path);
+      ExpectEveryControlUncovered(c.what);
+      continue;
+    }
+    for (const char* path :
+         {"Canvas/TopPanel/Coins", "Canvas/TopPanel/BuyCoins", "Canvas/WheelButton",
+          "Canvas/Present/Box", "Canvas/Themes/SevenSlots/Image"})
+      ExpectDrawnWhole(path);
+    ExpectEveryControlUncovered(c.what);
+    // In portrait the rest is further down the column.
+    auto* column = _world->FindPath("Canvas")->GetComponent<ScrollView>();
+    if (column->isActiveAndEnabled()) column->ScrollTo(column->maxOffset());
+    Run(0.1);
+    for (const char* path : {"Canvas/Themes/ComingSoon", "Canvas/DailyReward/Collect"})
+      ExpectDrawnWhole(path);
+    ExpectEveryControlUncovered(c.what + std::string(", scrolled"));
+    if (column->isActiveAndEnabled()) column->ScrollTo(0);
+  }
+  // Nothing is covered: the controls go back out to the edges.
+  input.SetSafeArea({});
+  ASSERT_NO_FATAL_FAILURE(Turn(2400, 1080));
+  const Box coins = Drawn(_world->FindPath("Canvas/TopPanel/Coins"));
+  input.SetSafeArea({130, 0, 130, 60});
+  Run(0.1);
+  EXPECT_GT(Drawn(_world->FindPath("Canvas/TopPanel/Coins")).x0, coins.x0 + 60)
+      << "the balance moves clear of the notch";
+  Capture(std::string("covered-") + GetParam() + "-2400x1080.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CoveredEdges,
+                         testing::Values("GameLobby", "SevenSlots", "LuckyFarm", "Zombieland"));
+
+struct Size {
+  int w, h;
+};
+// Wide, 4:3 and portrait.
+const Size kDialogShapes[] = {{2400, 1080}, {1024, 768}, {800, 600}, {720, 1280}, {390, 844}};
+
+std::string Name(Size s) {
+  return std::to_string(s.w) + "x" + std::to_string(s.h);
+}
+
+TEST_F(Screens, TheMillItsAlertAndItsRulesFitWideSquareAndUpright) {
+  ASSERT_NO_FATAL_FAILURE(OpenReturning("LuckyFarm"));
+  auto* reels = _world->FindPath("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();
+  reels->Spin();
+  Run(2.7);
+  for (int c = 0; c < 5; ++c) {
+    reels->CellToSymbol({c, 1})->SetType(c < 3 ? T::Symbol_4 : T::Symbol_8);
+    reels->CellToSymbol({c, 2})->SetType(c % 2 == 0 ? T::SymbolScatter : T::Symbol_9);
+    reels->CellToSymbol({c, 0})->SetType(T::Symbol_10);
+  }
+  Run(4.2);
+  auto* start = _world->FindPath("Canvas/StartAlert")->GetComponent<CSLFBGStartAlert>();
+  ASSERT_TRUE(start->active());
+  for (Size s : kDialogShapes) {
+    ASSERT_NO_FATAL_FAILURE(Turn(s.w, s.h));
+    ExpectDrawnWhole("Canvas/StartAlert/Board");
+    ExpectDrawnWhole("Canvas/StartAlert/Board/Panel/Layout/Start");
+    Capture("mill-start-" + Name(s) + ".png");
+  }
+  Tap("Canvas/StartAlert/Board/Panel/Layout/Start");
+  Run(1.5);
+  auto* game = _world->FindPath("Canvas/BonusGame")->GetComponent<CSLFBonusGame>();
+  ASSERT_TRUE(game->active()) << "the start button was pressed where it is drawn";
+  for (Size s : kDialogShapes) {
+    ASSERT_NO_FATAL_FAILURE(Turn(s.w, s.h));
+    for (const char* path :
+         {"Canvas/BonusGame/Mill", "Canvas/BonusGame/Spin", "Canvas/BonusGame/Help",
+          "Canvas/BonusGame/Counters/FreeSpins", "Canvas/BonusGame/Arrow 0"})
+      ExpectDrawnWhole(path);
+    // The counters and arrows shown so far (more come with the mill's prizes).
+    GameObject* counters = _world->FindPath("Canvas/BonusGame/Counters");
+    for (size_t i = 0; i < counters->childCount(); ++i)
+      if (counters->child(i)->activeSelf())
+        ExpectDrawnWhole("Canvas/BonusGame/Counters/" + counters->child(i)->name());
+    Capture("mill-" + Name(s) + ".png");
+  }
+  // A turn of the mill pressed where Spin is drawn in portrait, then the rules.
+  const int spins = game->millSpins();
+  Tap("Canvas/BonusGame/Spin");
+  Run(0.2);
+  EXPECT_TRUE(game->running() || game->millSpins() != spins) << "the mill turns";
+  Run(4);
+  Tap("Canvas/BonusGame/Help");
+  Run(1.0);
+  for (Size s : kDialogShapes) {
+    ASSERT_NO_FATAL_FAILURE(Turn(s.w, s.h));
+    ExpectDrawnWhole("Canvas/MillInfo/Board");
+    ExpectDrawnWhole("Canvas/MillInfo/Board/Close");
+  }
+  Capture("mill-rules-390x844.png");
+}
+
+TEST_F(Screens, ThePaytableAndTheSettingsFitWideSquareAndUpright) {
+  ASSERT_NO_FATAL_FAILURE(OpenReturning("Zombieland"));
+  ASSERT_NO_FATAL_FAILURE(Turn(390, 844));
+  Tap("Canvas/TopPanel/Info");
+  Run(1.0);
+  ASSERT_TRUE(_world->FindPath("Canvas/Paytable")->activeInHierarchy());
+  for (Size s : kDialogShapes) {
+    ASSERT_NO_FATAL_FAILURE(Turn(s.w, s.h));
+    for (const char* path : {"Canvas/Paytable/Board", "Canvas/Paytable/Board/Close",
+                             "Canvas/Paytable/Board/Prev", "Canvas/Paytable/Board/Next",
+                             "Canvas/Paytable/Board/Page", "Canvas/Paytable/Board/Pages"})
+      ExpectDrawnWhole(path);
+    Capture("paytable-" + Name(s) + ".png");
+  }
+  Tap("Canvas/Paytable/Board/Close");
+  Run(1.0);
+  Tap("Canvas/TopPanel/Menu");
+  Run(0.6);
+  Tap("Canvas/TopPanel/MenuPanel/Settings");
+  Run(1.0);
+  ASSERT_TRUE(_world->FindPath("Canvas/Settings")->activeInHierarchy());
+  for (Size s : kDialogShapes) {
+    ASSERT_NO_FATAL_FAILURE(Turn(s.w, s.h));
+    for (const char* path :
+         {"Canvas/Settings/Board", "Canvas/Settings/Board/Close",
+          "Canvas/Settings/Board/Content/Effects/Sound/Toggle",
+          "Canvas/Settings/Board/Content/Effects/Music/Toggle",
+          "Canvas/Settings/Board/Content/Volume/Slider", "Canvas/Settings/Board/Auth"})
+      ExpectDrawnWhole(path);
+    Capture("settings-" + Name(s) + ".png");
+  }
+}
+
+TEST_F(Screens, SideArtIsLeftOutUprightAndComesBackSideways) {
+  ASSERT_NO_FATAL_FAILURE(OpenReturning("SevenSlots"));
+  for (Size s : {Size{1280, 720}, Size{390, 844}, Size{800, 600}, Size{720, 1280}}) {
+    ASSERT_NO_FATAL_FAILURE(Turn(s.w, s.h));
+    const bool upright = s.h > s.w;
+    for (const char* path : {"Canvas/Block 0", "Canvas/Block 1"}) {
+      GameObject* block = _world->FindPath(path);
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(block->activeInHierarchy(), !upright) << path << " at " << Name(s);
+      if (!upright) ExpectDrawnWhole(path);
+    }
+    ExpectDrawnWhole("Canvas/ReelsFrame");
+  }
+}
+
+}  // namespace
+}  // namespace slots
