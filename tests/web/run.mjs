@@ -399,6 +399,9 @@ try {
   const q = p => work.length ? work[Math.min(work.length - 1, Math.floor(p * work.length))].toFixed(2) : 'n/a';
   const figures = {
     downloadBytes: sizes, gzipBytes: {wasm: gz('index.wasm'), data: gz('index.data')},
+    machinePacks: Object.fromEntries(fs.readdirSync(site).filter(f => f.endsWith('.data') && f !== 'index.data')
+      .map(f => [f, {bytes: fs.statSync(path.join(site, f)).size,
+        brotli: fs.existsSync(path.join(site, f + '.br')) ? fs.statSync(path.join(site, f + '.br')).size : null}])),
     brotliBytes: Object.fromEntries(['index.wasm', 'index.data', 'index.js']
       .filter(f => fs.existsSync(path.join(site, f + '.br'))).map(f => [f, fs.statSync(path.join(site, f + '.br')).size])),
     firstFrameMs: {firstLoad: first.firstFrame, reload: again.firstFrame},
