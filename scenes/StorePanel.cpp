@@ -87,8 +87,8 @@ CSGameStore* BuildStorePanel(GameObject* canvas, CSBankCoinPanel* coins) {
   int shown = 0;
   const Ref<CSGameStore> ref(store);
   for (const CSIAPPack& p : catalog.packs) {
-    if (!p.offered || shown >= 6) continue;
-    const int column = shown % 3, row = shown / 3;
+    if (!p.offered) continue;  // the catalog offers no more than the grid holds
+    const int column = shown % CSIAPCatalog::kGridColumns, row = shown / CSIAPCatalog::kGridColumns;
     const Vec2 at{(column - 1) * 470.0f, row == 0 ? 160.0f : -170.0f};
     GameObject* card = Make("Pack " + std::to_string(shown), packs, at, {440, 310});
     AddImage(card, "common/board", Color::White(), true);

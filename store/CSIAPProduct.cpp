@@ -124,9 +124,15 @@ CSIAPCatalog CSIAPCatalog::Parse(const std::string& text, const std::string& sou
     return c;
   }
   std::set<std::string> seen;
+  int offered = 0;
   for (size_t i = 0; i < j["packs"].size(); ++i) {
     CSIAPPack pack;
-    if (std::string e = ParsePack(i, j["packs"][i], pack); !e.empty()) {
+    std::string e = ParsePack(i, j["packs"][i], pack);
+    if (e.empty() && pack.offered && ++offered > kMostOffered)
+      e = "pack " + std::to_string(i + 1) + " (" + pack.product.productId +
+          ") is offered beyond the " + std::to_string(kMostOffered) +
+          " the store shows; mark one \"offered\": false";
+    if (!e.empty()) {
       c.error = source + ": " + e;
       c.packs.clear();
       return c;

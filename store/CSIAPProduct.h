@@ -31,6 +31,11 @@ struct CSIAPCatalog {
   static constexpr const char* kFile = "store/products.json";
   // Written in identifiers, replaced by the application identifier.
   static constexpr const char* kAppPlaceholder = "{app}";
+  // The store's grid: three packs in each of two rows. A catalog that offers more is
+  // refused, naming the first pack without a place, rather than shown short.
+  static constexpr int kGridColumns = 3;
+  static constexpr int kGridRows = 2;
+  static constexpr int kMostOffered = kGridColumns * kGridRows;
 
   std::vector<CSIAPPack> packs;
   std::string error;  // empty when the data is good

@@ -122,12 +122,7 @@ TEST_F(LuckySevensFlow, ThreeScattersPlayItsEightFreeSpinsAtX2) {
   auto* panel = Get<CSZLFreeGamePanel>("Canvas/PagedView/Content/FreeGame");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(bottom->totalBet(), 100) << "no saved step: the first";
-  const Grid nothing = {{{CSSymbolType::Symbol_3, CSSymbolType::Symbol_4, CSSymbolType::Symbol_5},
-                         {CSSymbolType::Symbol_6, CSSymbolType::Symbol_7, CSSymbolType::Symbol_8},
-                         {CSSymbolType::Symbol_9, CSSymbolType::Symbol_10, CSSymbolType::Symbol_11},
-                         {CSSymbolType::Symbol_12, CSSymbolType::Symbol_13, CSSymbolType::Symbol_3},
-                         {CSSymbolType::Symbol_4, CSSymbolType::Symbol_5, CSSymbolType::Symbol_6}}};
-  SpinTo(WithScatters(nothing, 3));
+  SpinTo(WithScatters(grids::kNothing, 3));
   EXPECT_FLOAT_EQ(bank->bank(), 9900);
   ASSERT_TRUE(game->RunUntil([&] { return reels->freeGame(); }, 5));
   EXPECT_EQ(panel->multiplier(), 2);

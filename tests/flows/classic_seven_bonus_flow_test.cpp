@@ -8,8 +8,7 @@
 #include <map>
 #include <string>
 
-#include "HeadlessGame.h"
-#include "SavedGame.h"
+#include "MachineFlow.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
 #include "engine/CSReels.h"
@@ -37,46 +36,31 @@ namespace slots {
 namespace {
 
 using T = CSSymbolType;
-using Grid = std::array<std::array<T, 3>, 5>;  // [column][row], row 0 at the bottom
+using grids::kCherries;  // 12 line bets, 60 at the first bet
+using grids::kNothing;
 
-constexpr const char* kSpin = "Canvas/BottomPanel/Spin";
 constexpr const char* kGamble = "Canvas/BottomPanel/GambleSlot/Gamble";
-constexpr const char* kDouble = "Canvas/WinAlert/Board/Panel/Layout/Double";
-constexpr const char* kCollect = "Canvas/WinAlert/Board/Panel/Layout/Collect";
 
-// Three cherries at the left of the middle line: 12 line bets, 60 at the first bet.
-constexpr Grid kCherries = {{{T::Symbol_10, T::Symbol_13, T::Symbol_3},
-                             {T::Symbol_11, T::Symbol_13, T::Symbol_4},
-                             {T::Symbol_12, T::Symbol_13, T::Symbol_5},
-                             {T::Symbol_3, T::Symbol_8, T::Symbol_6},
-                             {T::Symbol_4, T::Symbol_9, T::Symbol_7}}};
-// No two neighbouring reels share a kind: no line pays, no scatter.
-constexpr Grid kNothing = {{{T::Symbol_3, T::Symbol_4, T::Symbol_5},
-                            {T::Symbol_6, T::Symbol_7, T::Symbol_8},
-                            {T::Symbol_9, T::Symbol_10, T::Symbol_11},
-                            {T::Symbol_12, T::Symbol_13, T::Symbol_3},
-                            {T::Symbol_4, T::Symbol_5, T::Symbol_6}}};
-
-class ClassicSevenFlow : public ::testing::Test {
+class ClassicSevenFlow : public MachineFlowOf<CSCSReels, CSCSBottomPanel> {
  protected:
-  void TearDown() override { unsetenv(LocalAdSettings::kNoFillVariable); }
+  void TearDown() override {
+    unsetenv(LocalAdSettings::kNoFillVariable);
+    MachineFlowOf::TearDown();
+  }
   // The screen on a save of `data`; runs until the advertisements have loaded.
-  void Open(CSGameData data) {
-    game.reset();  // leaving pays what was in play: before the new record is written
-    ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
-    Reopen();
+  void Open(const CSGameData& data) {
+    ASSERT_NO_FATAL_FAILURE(OpenScene("SevenSlots", data));
+    Parts();
   }
   void Reopen() {
-    game.reset();  // one world at a time
-    game = HeadlessGame::Open("SevenSlots");
-    game->RunFor(1.1);
-    reels = game->Find("Canvas/ReelsFrame/Reels")->GetComponent<CSCSReels>();
-    bank = game->Find("Canvas/TopPanel/Coins")->GetComponent<CSBankCoinPanel>();
-    bottom = game->Find("Canvas/BottomPanel")->GetComponent<CSCSBottomPanel>();
-    alert = game->Find("Canvas/WinAlert")->GetComponent<CSCSWinAlert>();
-    freePanel = game->Find("Canvas/PagedView/Content/FreeGame")->GetComponent<CSCSFreeGamePanel>();
+    ASSERT_NO_FATAL_FAILURE(ReopenScene("SevenSlots"));
+    Parts();
+  }
+  void Parts() {
+    alert = Get<CSCSWinAlert>("Canvas/WinAlert");
+    freePanel = Get<CSCSFreeGamePanel>("Canvas/PagedView/Content/FreeGame");
     gambleButton = game->Find(kGamble);
-    ASSERT_TRUE(reels && bank && bottom && alert && freePanel && gambleButton);
+    ASSERT_TRUE(alert && freePanel && gambleButton);
   }
 
   void SetDoubleEffect(int32_t value) {
@@ -84,28 +68,9 @@ class ClassicSevenFlow : public ::testing::Test {
     CSFirebaseRemoteConfig::instance->Loaded({{"config_double_effect", value}});
   }
 
-  void PutGrid(const Grid& grid) {
-    for (int32_t c = 0; c < 5; ++c)
-      for (int32_t r = 0; r < 3; ++r)
-        reels->CellToSymbol({c, r})->SetType(grid[static_cast<size_t>(c)][static_cast<size_t>(r)]);
-  }
-  // For a spin that has just started: its draws are all made by 2.7 s; put `grid`
-  // there and run on until the reels have stopped and it is evaluated.
-  void Land(const Grid& grid) {
-    game->RunFor(2.7);
-    PutGrid(grid);
-    game->RunFor(0.2);
-  }
-  void SpinTo(const Grid& grid) {
-    ASSERT_TRUE(reels->enable());
-    ASSERT_TRUE(game->Tap(kSpin));
-    Land(grid);
-  }
   // Three scatters on the top row of cherries: the free spins' win alert opens.
   void WinTheFreeSpins() {
-    Grid grid = kCherries;
-    grid[0][2] = grid[2][2] = grid[4][2] = T::SymbolScatter;
-    SpinTo(grid);
+    SpinTo(TopScatters(kCherries));
     ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 10));
   }
   float GambleY() const { return gambleButton->transform().localPosition().y; }
@@ -113,10 +78,6 @@ class ClassicSevenFlow : public ::testing::Test {
     return bottom->showGamble() && gambleButton->GetComponent<Button>()->interactable();
   }
 
-  std::unique_ptr<HeadlessGame> game;
-  CSCSReels* reels = nullptr;
-  CSBankCoinPanel* bank = nullptr;
-  CSCSBottomPanel* bottom = nullptr;
   CSCSWinAlert* alert = nullptr;
   CSCSFreeGamePanel* freePanel = nullptr;
   GameObject* gambleButton = nullptr;
@@ -144,11 +105,11 @@ TEST_F(ClassicSevenFlow, ThreeScattersDoubledGiveSixteenFreeSpinsAtFour) {
   EXPECT_EQ(text("Canvas/WinAlert/Board/Panel/Prize/FreeSpins/Text"), "8");
   EXPECT_EQ(text("Canvas/WinAlert/Board/Panel/Prize/Multiplier/Text"), "X2");
   EXPECT_FALSE(game->Find("Canvas/WinAlert/Board/Panel/Prize/ExpandWild")->activeSelf());
-  ASSERT_TRUE(game->Find(kDouble)->activeInHierarchy());
+  ASSERT_TRUE(game->Find(kWinDouble)->activeInHierarchy());
   EXPECT_FLOAT_EQ(bank->bank(), 9900);  // nothing paid yet
 
   // Double: the rewarded video runs to its end (15 s, in real time) and pays.
-  ASSERT_TRUE(game->Tap(kDouble));
+  ASSERT_TRUE(game->Tap(kWinDouble));
   ASSERT_NE(game->Find("Advertisement"), nullptr);
   game->RunFor(16);
   EXPECT_FLOAT_EQ(alert->reward(), 2000);
@@ -157,11 +118,11 @@ TEST_F(ClassicSevenFlow, ThreeScattersDoubledGiveSixteenFreeSpinsAtFour) {
   EXPECT_EQ(reels->settings(), alert->settings());  // one record, doubled in place
   EXPECT_EQ(text("Canvas/WinAlert/Board/Panel/Prize/FreeSpins/Text"), "16");
   EXPECT_EQ(text("Canvas/WinAlert/Board/Panel/Prize/Multiplier/Text"), "X4");
-  EXPECT_FALSE(game->Find(kDouble)->activeSelf());
+  EXPECT_FALSE(game->Find(kWinDouble)->activeSelf());
 
   // Collect pays the line win and the coins and starts the free spins.
-  ASSERT_TRUE(game->Tap(kCollect));
-  ASSERT_TRUE(game->Tap(kCollect));  // a second tap while it fades pays nothing more
+  ASSERT_TRUE(game->Tap(kWinCollect));
+  ASSERT_TRUE(game->Tap(kWinCollect));  // a second tap while it fades pays nothing more
   EXPECT_FLOAT_EQ(bottom->win(), 0);
   EXPECT_FLOAT_EQ(bank->bank(), 9900 + 60 + 2000);
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 2000);
@@ -219,7 +180,7 @@ TEST_F(ClassicSevenFlow, LeavingDuringTheFreeSpinsPaysTheirWinSoFar) {
   Open(data);
   ASSERT_NO_FATAL_FAILURE(WinTheFreeSpins());
   game->RunFor(2.5);
-  ASSERT_TRUE(game->Tap(kCollect));
+  ASSERT_TRUE(game->Tap(kWinCollect));
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 1000);
   ASSERT_TRUE(game->RunUntil([&] { return !reels->enable(); }, 3));
   Land(kCherries);
@@ -257,15 +218,15 @@ TEST_F(ClassicSevenFlow, AWatchedVideoIsNeededForTheDouble) {
   ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 10));
   game->RunFor(2.5);
   EXPECT_FLOAT_EQ(alert->reward(), 2500);
-  ASSERT_TRUE(game->Tap(kDouble));
+  ASSERT_TRUE(game->Tap(kWinDouble));
   game->RunFor(3);
   ASSERT_TRUE(game->Tap("Advertisement/Board/Close"));  // closed early: no reward
   game->RunFor(2);
   EXPECT_FLOAT_EQ(alert->reward(), 2500);
   EXPECT_EQ(reels->settings()->freeSpins, 12);
   EXPECT_EQ(reels->settings()->multiplier, 3);
-  EXPECT_TRUE(game->Find(kDouble)->activeSelf());
-  ASSERT_TRUE(game->Tap(kCollect));
+  EXPECT_TRUE(game->Find(kWinDouble)->activeSelf());
+  ASSERT_TRUE(game->Tap(kWinCollect));
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 2500);
   EXPECT_EQ(freePanel->freeSpins(), 12);
   EXPECT_EQ(freePanel->multiplier(), 3);
@@ -290,11 +251,11 @@ TEST_F(ClassicSevenFlow, TheDoubleWithOnlyAnInterstitialOrNoAdvertisement) {
     SpinTo(grid);
     ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 10)) << c.noFill;
     game->RunFor(2.5);
-    ASSERT_TRUE(game->Tap(kDouble)) << c.noFill;
+    ASSERT_TRUE(game->Tap(kWinDouble)) << c.noFill;
     game->RunFor(6);  // an interstitial closes at the end of its 5 s
     EXPECT_FLOAT_EQ(alert->reward(), c.reward) << c.noFill;
     EXPECT_EQ(reels->settings()->freeSpins, c.freeSpins) << c.noFill;
-    ASSERT_TRUE(game->Tap(kCollect));
+    ASSERT_TRUE(game->Tap(kWinCollect));
     EXPECT_FLOAT_EQ(Saved().coins, 9900 + c.reward) << c.noFill;
     EXPECT_EQ(freePanel->freeSpins(), c.freeSpins) << c.noFill;
   }

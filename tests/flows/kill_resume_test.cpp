@@ -32,6 +32,7 @@
 
 #include "HeadlessGame.h"
 #include "KillHarness.h"
+#include "MachineFlow.h"
 #include "SavedGame.h"
 #include "core/CSGameManager.h"
 #include "core/CSGameSettings.h"
@@ -410,37 +411,12 @@ TEST(KillResume, EveryRestartPaysWhatWasShownAndOwedOnce) {
 
 // ---- scripted flows, killed at every write
 
-using T = CSSymbolType;
-using Grid = std::array<std::array<T, 3>, 5>;  // [column][row], row 0 at the bottom
-
-// No two neighbouring reels share a kind on any machine: no line pays, no scatter.
-constexpr Grid kNothing = {{{T::Symbol_3, T::Symbol_4, T::Symbol_5},
-                            {T::Symbol_6, T::Symbol_7, T::Symbol_8},
-                            {T::Symbol_9, T::Symbol_10, T::Symbol_11},
-                            {T::Symbol_3, T::Symbol_4, T::Symbol_5},
-                            {T::Symbol_6, T::Symbol_7, T::Symbol_8}}};
-// Classic Seven: three cherries on the middle line.
-constexpr Grid kCherries = {{{T::Symbol_10, T::Symbol_13, T::Symbol_3},
-                             {T::Symbol_11, T::Symbol_13, T::Symbol_4},
-                             {T::Symbol_12, T::Symbol_13, T::Symbol_5},
-                             {T::Symbol_3, T::Symbol_8, T::Symbol_6},
-                             {T::Symbol_4, T::Symbol_9, T::Symbol_7}}};
-// Lucky Farm: three cows on the middle line.
-constexpr Grid kCows = {{{T::Symbol_10, T::Symbol_4, T::Symbol_5},
-                         {T::Symbol_9, T::Symbol_4, T::Symbol_6},
-                         {T::Symbol_8, T::Symbol_4, T::Symbol_7},
-                         {T::Symbol_7, T::Symbol_8, T::Symbol_8},
-                         {T::Symbol_6, T::Symbol_9, T::Symbol_10}}};
-// Zombieland: three zombies on the middle line.
-constexpr Grid kZombies = {{{T::Symbol_4, T::Symbol_3, T::Symbol_10},
-                            {T::Symbol_5, T::Symbol_3, T::Symbol_11},
-                            {T::Symbol_6, T::Symbol_3, T::Symbol_5},
-                            {T::Symbol_7, T::Symbol_8, T::Symbol_6},
-                            {T::Symbol_11, T::Symbol_9, T::Symbol_4}}};
-Grid TopScatters(Grid g) {
-  g[0][2] = g[2][2] = g[4][2] = T::SymbolScatter;
-  return g;
-}
+// Grids that pay nothing on any machine, and three of a kind on the middle line of
+// Classic Seven, Lucky Farm and Zombieland.
+using grids::kCherries;
+using grids::kCows;
+using grids::kNothing;
+using grids::kZombies;
 
 // A scripted player: plain steps that wait for what they need; a step that cannot
 // go on ends the child with status 40 (the flow is broken, not the journal).
@@ -459,12 +435,7 @@ struct Player {
   void SpinTo(const Grid& grid) const {
     Until([&] { return s.reels->enable(); }, 10);
     Tap(kSpin);
-    game.RunFor(2.7);
-    for (int32_t c = 0; c < 5; ++c)
-      for (int32_t r = 0; r < 3; ++r)
-        s.reels->CellToSymbol({c, r})->SetType(
-            grid[static_cast<size_t>(c)][static_cast<size_t>(r)]);
-    game.RunFor(0.2);
+    Land(game, *s.reels, grid);
   }
   // Waits until the alert can be collected, doubles it by the video when asked,
   // and collects it.

@@ -10,8 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "HeadlessGame.h"
-#include "SavedGame.h"
+#include "MachineFlow.h"
 #include "core/CSGameManager.h"
 #include "core/CSGameSettings.h"
 #include "engine/CSFindMatchManager.h"
@@ -43,63 +42,33 @@ namespace {
 
 using T = CSSymbolType;
 using R = CSLFBGRewardTypes;
-using Grid = std::array<std::array<T, 3>, 5>;  // [column][row], row 0 at the bottom
+using grids::kCows;  // three cows at the left of the middle line: 60 line bets
 
-constexpr const char* kSpin = "Canvas/BottomPanel/Spin";
 constexpr const char* kStart = "Canvas/StartAlert/Board/Panel/Layout/Start";
 constexpr const char* kMillSpin = "Canvas/BonusGame/Spin";
-constexpr const char* kCollect = "Canvas/WinAlert/Board/Panel/Layout/Collect";
-constexpr const char* kDouble = "Canvas/WinAlert/Board/Panel/Layout/Double";
 
-// Three cows at the left of the middle line: 60 line bets.
-constexpr Grid kCows = {{{T::Symbol_10, T::Symbol_4, T::Symbol_5},
-                         {T::Symbol_9, T::Symbol_4, T::Symbol_6},
-                         {T::Symbol_8, T::Symbol_4, T::Symbol_7},
-                         {T::Symbol_7, T::Symbol_8, T::Symbol_8},
-                         {T::Symbol_6, T::Symbol_9, T::Symbol_10}}};
-Grid WithScatters(Grid g, int n) {
-  for (int i = 0; i < n; ++i) g[static_cast<size_t>(i)][2] = T::SymbolScatter;
-  return g;
-}
-
-class LuckyFarmFlow : public ::testing::Test {
+class LuckyFarmFlow : public MachineFlowOf<CSLFReels, CSLFBottomPanel> {
  protected:
   void TearDown() override {
     Random::SetSource(nullptr);
     unsetenv(LocalAdSettings::kNoFillVariable);
-    game.reset();
+    MachineFlowOf::TearDown();
     CSGameManager::expandWild = false;
   }
   void Open(CSGameData data) {
-    ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
-    game = HeadlessGame::Open("LuckyFarm");
-    game->RunFor(1.1);
-    reels = game->Find("Canvas/ReelsFrame/Reels")->GetComponent<CSLFReels>();
-    bank = game->Find("Canvas/TopPanel/Coins")->GetComponent<CSBankCoinPanel>();
-    bottom = game->Find("Canvas/BottomPanel")->GetComponent<CSLFBottomPanel>();
-    start = game->Find("Canvas/StartAlert")->GetComponent<CSLFBGStartAlert>();
-    bonus = game->Find("Canvas/BonusGame")->GetComponent<CSLFBonusGame>();
-    mill = game->Find("Canvas/BonusGame/Mill")->GetComponent<CSLFBGMill>();
-    alert = game->Find("Canvas/WinAlert")->GetComponent<CSLFBSWinAlert>();
-    freePanel = game->Find("Canvas/PagedView/Content/FreeGame")->GetComponent<CSLFFreeGamePanel>();
-    ASSERT_TRUE(reels && bank && bottom && start && bonus && mill && alert && freePanel);
+    ASSERT_NO_FATAL_FAILURE(OpenScene("LuckyFarm", data));
+    start = Get<CSLFBGStartAlert>("Canvas/StartAlert");
+    bonus = Get<CSLFBonusGame>("Canvas/BonusGame");
+    mill = Get<CSLFBGMill>("Canvas/BonusGame/Mill");
+    alert = Get<CSLFBSWinAlert>("Canvas/WinAlert");
+    freePanel = Get<CSLFFreeGamePanel>("Canvas/PagedView/Content/FreeGame");
+    ASSERT_TRUE(start && bonus && mill && alert && freePanel);
   }
   void Open(float coins) {
     CSGameData data;
     data.coins = coins;
     data.rewardAlertCount = 2;  // the next alert offers the double
     Open(data);
-  }
-  void PutGrid(const Grid& grid) {
-    for (int32_t c = 0; c < 5; ++c)
-      for (int32_t r = 0; r < 3; ++r)
-        reels->CellToSymbol({c, r})->SetType(grid[static_cast<size_t>(c)][static_cast<size_t>(r)]);
-  }
-  // For a spin that has just started: its draws are all made by 2.7 s.
-  void Land(const Grid& grid) {
-    game->RunFor(2.7);
-    PutGrid(grid);
-    game->RunFor(0.2);
   }
   // Spins to three (or more) scatters and opens the mill from the start alert.
   void ToTheMill(int scatters = 3) {
@@ -144,10 +113,6 @@ class LuckyFarmFlow : public ::testing::Test {
     return lines.empty() ? 0.0f : CSFindMatchManager::WinAmountForPaylines(lines, lineBet);
   }
 
-  std::unique_ptr<HeadlessGame> game;
-  CSLFReels* reels = nullptr;
-  CSBankCoinPanel* bank = nullptr;
-  CSLFBottomPanel* bottom = nullptr;
   CSLFBGStartAlert* start = nullptr;
   CSLFBonusGame* bonus = nullptr;
   CSLFBGMill* mill = nullptr;
@@ -189,8 +154,8 @@ TEST_F(LuckyFarmFlow, ThreeScattersThroughTheMillToTheTotalWin) {
   EXPECT_TRUE(game->Find("Canvas/WinAlert/Board/Panel/Prize/ExpandWild")->activeSelf());
   const float before = bank->bank();
 
-  ASSERT_TRUE(game->Tap(kCollect));
-  ASSERT_TRUE(game->Tap(kCollect));  // a second tap while it fades pays nothing more
+  ASSERT_TRUE(game->Tap(kWinCollect));
+  ASSERT_TRUE(game->Tap(kWinCollect));  // a second tap while it fades pays nothing more
   EXPECT_FLOAT_EQ(bank->bank(), before + lineWin + 3000);
   EXPECT_FLOAT_EQ(Saved().coins, before + lineWin + 3000);
   EXPECT_TRUE(reels->freeGame());
@@ -302,8 +267,8 @@ TEST_F(LuckyFarmFlow, TheDoubleEffectLeavesTheExpandingWildAlone) {
   ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(R::Multiplier_1)));
   ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 2));
   game->RunFor(2.5);
-  ASSERT_TRUE(game->Find(kDouble)->activeInHierarchy());
-  ASSERT_TRUE(game->Tap(kDouble));
+  ASSERT_TRUE(game->Find(kWinDouble)->activeInHierarchy());
+  ASSERT_TRUE(game->Tap(kWinDouble));
   game->RunFor(16);  // the rewarded video runs to its end and pays
   EXPECT_FLOAT_EQ(alert->reward(), 2000);
   EXPECT_EQ(bonus->mulitplier(), 4);
@@ -311,8 +276,8 @@ TEST_F(LuckyFarmFlow, TheDoubleEffectLeavesTheExpandingWildAlone) {
   EXPECT_TRUE(bonus->expandWild());
   EXPECT_TRUE(CSGameManager::expandWild);
   EXPECT_TRUE(game->Find("Canvas/WinAlert/Board/Panel/Prize/ExpandWild")->activeSelf());
-  EXPECT_FALSE(game->Find(kDouble)->activeSelf());
-  ASSERT_TRUE(game->Tap(kCollect));
+  EXPECT_FALSE(game->Find(kWinDouble)->activeSelf());
+  ASSERT_TRUE(game->Tap(kWinCollect));
   EXPECT_EQ(freePanel->multiplier(), 4);
   EXPECT_EQ(freePanel->freeSpins(), 10);
 }
@@ -353,12 +318,7 @@ TEST_F(LuckyFarmFlow, AKillWithTheMillsResultShownPaysItAtTheNextStart) {
   game->RunFor(0.5);
   ASSERT_TRUE(CSGameSettings::instance->journal.bonus());
   EXPECT_EQ(CSGameSettings::instance->journal.bonus()->coins, 4500);
-  // The files as a kill leaves them: nothing of the leave runs.
-  namespace fs = std::filesystem;
-  const std::string files[] = {SavePath(), SavePath() + ".journal"};
-  for (const auto& f : files) fs::copy_file(f, f + ".killed", fs::copy_options::overwrite_existing);
-  game.reset();
-  for (const auto& f : files) fs::rename(f + ".killed", f);
+  Kill();
 
   const uint64_t before = LastSettlement().serial;
   game = HeadlessGame::Open("LuckyFarm");
@@ -378,7 +338,7 @@ TEST_F(LuckyFarmFlow, LeavingDuringTheFreeGamePaysItsWinSoFar) {
     ASSERT_NO_FATAL_FAILURE(Turn(SlotOf(r)));
   ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 2));
   game->RunFor(2.5);
-  ASSERT_TRUE(game->Tap(kCollect));
+  ASSERT_TRUE(game->Tap(kWinCollect));
   const float paid = Saved().coins;
   ASSERT_TRUE(game->RunUntil([&] { return !reels->enable(); }, 2));
   Land(kCows);

@@ -7,8 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "HeadlessGame.h"
-#include "SavedGame.h"
+#include "MachineFlow.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
 #include "engine/CSMachineData.h"
@@ -33,48 +32,17 @@ namespace slots {
 namespace {
 
 using T = CSSymbolType;
-constexpr const char* kSpin = "Canvas/BottomPanel/Spin";
-
-// [column][row], row 0 at the bottom.
-using Grid = std::array<std::array<T, 3>, 5>;
-
-// Three cherries at the left of the middle line (line 1) and nothing else that
-// pays: 12 line bets. Top row 3 4 5 6 7, middle 13 13 13 8 9, bottom 10 11 12 3 4.
-constexpr Grid kCherries = {{{T::Symbol_10, T::Symbol_13, T::Symbol_3},
-                             {T::Symbol_11, T::Symbol_13, T::Symbol_4},
-                             {T::Symbol_12, T::Symbol_13, T::Symbol_5},
-                             {T::Symbol_3, T::Symbol_8, T::Symbol_6},
-                             {T::Symbol_4, T::Symbol_9, T::Symbol_7}}};
+using grids::kCherries;  // 12 line bets
 
 // The machine screen opened on a save holding `coins`.
-class SevenSlotsFlow : public ::testing::Test {
+class SevenSlotsFlow : public MachineFlow {
  protected:
   void Open(float coins = 10000) {
     CSGameData data;
     data.coins = coins;
-    ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
-    game = HeadlessGame::Open("SevenSlots");
-    game->Step();  // first frame: the reels are laid out, the bar takes its bet
-    reels = game->Find("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();
-    bank = game->Find("Canvas/TopPanel/Coins")->GetComponent<CSBankCoinPanel>();
-    bottom = game->Find("Canvas/BottomPanel")->GetComponent<CSBottomPanel>();
-    ASSERT_TRUE(reels && bank && bottom);
+    // First frame: the reels are laid out, the bar takes its bet.
+    OpenScene("SevenSlots", data, HeadlessGame::kFrame);
   }
-
-  // For a spin that has just started: its weighted draws are all made by 2.7 s;
-  // put `grid` there and run on until the reels stop (2.9 s) and it is evaluated.
-  void Land(const Grid& grid) {
-    game->RunFor(2.7);
-    for (int32_t c = 0; c < 5; ++c)
-      for (int32_t r = 0; r < 3; ++r)
-        reels->CellToSymbol({c, r})->SetType(grid[static_cast<size_t>(c)][static_cast<size_t>(r)]);
-    game->RunFor(0.2);
-  }
-
-  std::unique_ptr<HeadlessGame> game;
-  CSReels* reels = nullptr;
-  CSBankCoinPanel* bank = nullptr;
-  CSBottomPanel* bottom = nullptr;
 };
 
 // The paths that tests and scripts tap, as the scene file documents them.

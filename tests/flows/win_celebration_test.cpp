@@ -7,8 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "HeadlessGame.h"
-#include "SavedGame.h"
+#include "MachineFlow.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
 #include "engine/CSReels.h"
@@ -28,7 +27,6 @@ namespace slots {
 namespace {
 
 using T = CSSymbolType;
-using Grid = std::array<std::array<T, 3>, 5>;  // [column][row], row 0 at the bottom
 
 TEST(WinTiers, TheRatioOfTheWinToTheTotalBetPicksTheTier) {
   const CSWinTiers tiers = CSWinTiers::Shipped();
@@ -81,18 +79,15 @@ TEST(WinTiers, BrokenDesignDataFallsBackToTheBuiltInTiersAndSaysWhy) {
   std::filesystem::remove(path);
 }
 
-class Celebration : public ::testing::Test {
+class Celebration : public MachineFlow {
  protected:
   void SetUp() override {
     CSGameData data;
     data.coins = 1e6f;
     data.classicSevenBetStep = 1;
-    ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
-    game = HeadlessGame::Open("SevenSlots");
-    game->Step();
-    reels = game->Find("Canvas/ReelsFrame/Reels")->GetComponent<CSReels>();
-    show = game->Find("Canvas/Celebration")->GetComponent<CSWinCelebration>();
-    ASSERT_TRUE(reels && show);
+    OpenScene("SevenSlots", data, HeadlessGame::kFrame);  // its first frame
+    show = Get<CSWinCelebration>("Canvas/Celebration");
+    ASSERT_TRUE(show);
   }
 
   // Red sevens from the left on the middle row over `sevens` reels, nothing else
@@ -109,17 +104,6 @@ class Celebration : public ::testing::Test {
     return g;
   }
 
-  void Spin(const Grid& grid) {
-    ASSERT_TRUE(game->Tap("Canvas/BottomPanel/Spin"));
-    game->RunFor(2.7);
-    for (int32_t c = 0; c < 5; ++c)
-      for (int32_t r = 0; r < 3; ++r)
-        reels->CellToSymbol({c, r})->SetType(grid[static_cast<size_t>(c)][static_cast<size_t>(r)]);
-    game->RunFor(0.2);
-  }
-
-  std::unique_ptr<HeadlessGame> game;
-  CSReels* reels = nullptr;
   CSWinCelebration* show = nullptr;
 };
 
@@ -130,7 +114,7 @@ TEST_F(Celebration, EachTierPlaysItsTitleCountAndSoundAfterTheLinesHaveShownOnce
   for (int sevens : {3, 4, 5}) {
     SCOPED_TRACE(std::to_string(sevens) + " sevens");
     sounds->Clear();
-    ASSERT_NO_FATAL_FAILURE(Spin(Sevens(sevens)));
+    ASSERT_NO_FATAL_FAILURE(SpinTo(Sevens(sevens)));
     const float win = reels->basePanel->win();
     const CSWinTier* expected = show->tiers.For(win, reels->basePanel->totalBet());
     // The line is shown first, for its 1.5 s, as it always is.
@@ -167,12 +151,7 @@ TEST_F(Celebration, EachTierPlaysItsTitleCountAndSoundAfterTheLinesHaveShownOnce
 TEST_F(Celebration, AutospinWaitsForTheCelebrationAndGoesOnAfterIt) {
   RecordingAudio* sounds = Audio::recorder();
   reels->SetAutoSpin(true);
-  game->RunFor(2.7);
-  for (int32_t c = 0; c < 5; ++c)
-    for (int32_t r = 0; r < 3; ++r)
-      reels->CellToSymbol({c, r})->SetType(
-          Sevens(5)[static_cast<size_t>(c)][static_cast<size_t>(r)]);
-  game->RunFor(0.2);
+  Land(Sevens(5));
   sounds->Clear();
   // The single pass of the line (0.75 s and 0.25 s), then the celebration.
   ASSERT_TRUE(game->RunUntil([&] { return show->active(); }, 1.5));
@@ -204,10 +183,7 @@ TEST_F(Celebration, EveryFreeGameEndsWithItsSpinsMultiplierAndTotal) {
   for (int spin = 0; spin < spins; ++spin) {
     ASSERT_TRUE(game->RunUntil([&] { return sounds->count("spin_start") > spin; }, 3));
     game->RunFor(2.7);
-    for (int32_t c = 0; c < 5; ++c)
-      for (int32_t r = 0; r < 3; ++r)
-        // Neighbouring reels share no symbol: no line pays.
-        reels->CellToSymbol({c, r})->SetType(static_cast<T>((c % 2 ? 7 : 4) + r));
+    PutGrid(grids::kNothing);
   }
   ASSERT_TRUE(game->RunUntil([&] { return alert->active(); }, 3));
   EXPECT_EQ(alert->reward(), 0);

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessGame.h"
-#include "SavedGame.h"
+#include "MachineFlow.h"
 #include "core/CSGameSettings.h"
 #include "core/CSSaveFile.h"
 #include "engine/CSSymbol.h"
@@ -45,30 +44,16 @@ namespace {
 
 using T = CSSymbolType;
 using R = CSZLBGRewardTypes;
-using Grid = std::array<std::array<T, 3>, 5>;  // [column][row], row 0 at the bottom
+using grids::kNothing;
+using grids::kZombies;  // 100 line bets, 1000 at the first bet
 
-constexpr const char* kSpin = "Canvas/BottomPanel/Spin";
 constexpr const char* kGamble = "Canvas/BottomPanel/Gamble";
 constexpr const char* kStartCollect = "Canvas/StartAlert/Board/Panel/Layout/Collect";
 constexpr const char* kBoard = "Canvas/GravesAnchor/Graves/Board";
-constexpr const char* kWinCollect = "Canvas/WinAlert/Board/Panel/Layout/Collect";
-constexpr const char* kWinDouble = "Canvas/WinAlert/Board/Panel/Layout/Double";
 constexpr float kStart = 100000;
 
-// Three zombies at the left of the middle line: 100 line bets, 1000 at the first bet.
-constexpr Grid kZombies = {{{T::Symbol_4, T::Symbol_3, T::Symbol_10},
-                            {T::Symbol_5, T::Symbol_3, T::Symbol_11},
-                            {T::Symbol_6, T::Symbol_3, T::Symbol_5},
-                            {T::Symbol_7, T::Symbol_8, T::Symbol_6},
-                            {T::Symbol_11, T::Symbol_9, T::Symbol_4}}};
-// No two neighbouring reels share a kind: no line pays, no scatter.
-constexpr Grid kNothing = {{{T::Symbol_3, T::Symbol_4, T::Symbol_5},
-                            {T::Symbol_6, T::Symbol_7, T::Symbol_8},
-                            {T::Symbol_9, T::Symbol_10, T::Symbol_11},
-                            {T::Symbol_3, T::Symbol_4, T::Symbol_5},
-                            {T::Symbol_6, T::Symbol_7, T::Symbol_8}}};
-
-Grid WithScatters(Grid grid, int count) {
+// `count` scatters, spread over the grid: from three on the top row of reels 0, 2 and 4.
+Grid SpreadScatters(Grid grid, int count) {
   const CSCell at[] = {{0, 2}, {2, 2}, {4, 2}, {1, 0}, {3, 0}, {3, 2}};
   for (int i = 0; i < count; ++i)
     grid[static_cast<size_t>(at[i].column)][static_cast<size_t>(at[i].row)] = T::SymbolScatter;
@@ -81,22 +66,27 @@ uint32_t Raw(int index, int of) {
                                static_cast<uint64_t>(of));
 }
 
-class ZombielandFlow : public ::testing::Test {
+class ZombielandFlow : public MachineFlowOf<CSZLReel, CSZLBottomPanel> {
  protected:
-  void TearDown() override { Random::SetSource(nullptr); }
-  void Open(CSGameData data) {
-    ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
-    game.reset();  // one world at a time
-    game = HeadlessGame::Open("Zombieland");
-    game->RunFor(1.1);
-    reels = game->Find("Canvas/ReelsFrame/Reels")->GetComponent<CSZLReel>();
-    bank = game->Find("Canvas/TopPanel/Coins")->GetComponent<CSBankCoinPanel>();
-    bottom = game->Find("Canvas/BottomPanel")->GetComponent<CSZLBottomPanel>();
-    start = game->Find("Canvas/StartAlert")->GetComponent<CSZLBGStartAlert>();
-    bonus = game->Find(kBoard)->GetComponent<CSZLBonusGame>();
-    alert = game->Find("Canvas/WinAlert")->GetComponent<CSZLBGWinAlert>();
-    freePanel = game->Find("Canvas/PagedView/Content/FreeGame")->GetComponent<CSZLFreeGamePanel>();
-    ASSERT_TRUE(reels && bank && bottom && start && bonus && alert && freePanel);
+  void TearDown() override {
+    Random::SetSource(nullptr);
+    MachineFlowOf::TearDown();
+  }
+  void Open(const CSGameData& data) {
+    ASSERT_NO_FATAL_FAILURE(OpenScene("Zombieland", data));
+    Parts();
+  }
+  // Again, on the save as leaving left it.
+  void Reopen() {
+    ASSERT_NO_FATAL_FAILURE(ReopenScene("Zombieland"));
+    Parts();
+  }
+  void Parts() {
+    start = Get<CSZLBGStartAlert>("Canvas/StartAlert");
+    bonus = Get<CSZLBonusGame>(kBoard);
+    alert = Get<CSZLBGWinAlert>("Canvas/WinAlert");
+    freePanel = Get<CSZLFreeGamePanel>("Canvas/PagedView/Content/FreeGame");
+    ASSERT_TRUE(start && bonus && alert && freePanel);
   }
   void OpenWithCoins(int32_t rewardAlertCount = 0) {
     CSGameData data;
@@ -108,18 +98,9 @@ class ZombielandFlow : public ::testing::Test {
     ASSERT_NE(CSFirebaseRemoteConfig::instance, nullptr);
     CSFirebaseRemoteConfig::instance->Loaded({{"config_double_effect", value}});
   }
-  void SpinTo(const Grid& grid) {
-    ASSERT_TRUE(reels->enable());
-    ASSERT_TRUE(game->Tap(kSpin));
-    game->RunFor(2.7);
-    for (int32_t c = 0; c < 5; ++c)
-      for (int32_t r = 0; r < 3; ++r)
-        reels->CellToSymbol({c, r})->SetType(grid[static_cast<size_t>(c)][static_cast<size_t>(r)]);
-    game->RunFor(0.2);
-  }
   // From the scatter spin through the start alert to the board taking picks.
   void OpenGraves(int scatters) {
-    SpinTo(WithScatters(kZombies, scatters));
+    SpinTo(SpreadScatters(kZombies, scatters));
     ASSERT_TRUE(game->RunUntil([&] { return start->active(); }, 10));
     game->RunFor(2.5);
     ASSERT_TRUE(game->Tap(kStartCollect));
@@ -152,10 +133,6 @@ class ZombielandFlow : public ::testing::Test {
   static constexpr std::array<R, 8> kFirstHand = {R::Coins_500,   R::Coins_1000,  R::Coins_2000,
                                                   R::FreeSpins_3, R::FreeSpins_5, R::Multiplier_1,
                                                   R::Coins_500,   R::FreeSpins_3};
-  std::unique_ptr<HeadlessGame> game;
-  CSZLReel* reels = nullptr;
-  CSBankCoinPanel* bank = nullptr;
-  CSZLBottomPanel* bottom = nullptr;
   CSZLBGStartAlert* start = nullptr;
   CSZLBonusGame* bonus = nullptr;
   CSZLBGWinAlert* alert = nullptr;
@@ -288,7 +265,7 @@ TEST_F(ZombielandFlow, WithoutTheDoubleEffectTheGambleComesEverySecondWin) {
   EXPECT_FALSE(button->interactable());
 
   // With the double effect on, every win offers it and none is counted.
-  Open(Saved());
+  Reopen();
   SetDoubleEffect(1);
   const int32_t counted = Saved().winCount;
   SpinTo(kZombies);
@@ -310,12 +287,7 @@ TEST_F(ZombielandFlow, AKillWithTheGravesResultShownPaysItAtTheNextStart) {
   ASSERT_TRUE(CSGameSettings::instance->journal.bonus());
   EXPECT_EQ(CSGameSettings::instance->journal.bonus()->freeSpins, 8);
   EXPECT_EQ(CSGameSettings::instance->journal.bonus()->coins, 1000);
-  // The files as a kill leaves them: nothing of the leave runs.
-  namespace fs = std::filesystem;
-  const std::string files[] = {SavePath(), SavePath() + ".journal"};
-  for (const auto& f : files) fs::copy_file(f, f + ".killed", fs::copy_options::overwrite_existing);
-  game.reset();
-  for (const auto& f : files) fs::rename(f + ".killed", f);
+  Kill();
 
   const uint64_t before = LastSettlement().serial;
   game = HeadlessGame::Open("Zombieland");
@@ -381,12 +353,7 @@ TEST_F(ZombielandFlow, TheGambleHoldsItsStakeWhileAutospinWaits) {
   SetDoubleEffect(1);
   ASSERT_TRUE(game->PressFor(kSpin, 1.2));
   ASSERT_TRUE(reels->autoSpin());
-  game->RunFor(2.7);
-  for (int32_t c = 0; c < 5; ++c)
-    for (int32_t r = 0; r < 3; ++r)
-      reels->CellToSymbol({c, r})->SetType(
-          kZombies[static_cast<size_t>(c)][static_cast<size_t>(r)]);
-  game->RunFor(0.2);
+  Land(kZombies);
   ASSERT_FLOAT_EQ(bottom->win(), 1000);
   ASSERT_TRUE(game->Tap(kGamble));
   EXPECT_FALSE(reels->autoSpin());

@@ -136,11 +136,13 @@ class RenderTest : public ::testing::Test {
     _world.reset();
   }
   // Call through ASSERT_NO_FATAL_FAILURE.
-  void OpenWindow(int width = 1280, int height = 720) {
+  // `pixelRatio` above 1 fakes a high-DPI display: output pixels per window point.
+  void OpenWindow(int width = 1280, int height = 720, float pixelRatio = 0) {
     std::string error;
     SdlBackend::Options options;
     options.width = width;
     options.height = height;
+    options.pixelRatio = pixelRatio;
     _backend = SdlBackend::Open(options, error);
     ASSERT_TRUE(_backend) << error;
   }

@@ -3,6 +3,8 @@
 // a pixel taken by what is drawn there.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 
 #include "platform/GameObject.h"
@@ -120,6 +122,69 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CanvasScales,
                          [](const testing::TestParamInfo<Shape>& info) {
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
+
+// A window of 640x360 points on a display of two pixels a point: drawn at its 1280x720
+// pixels, laid out for them, and the mouse's and a finger's window points land on what
+// is drawn there.
+class HighDpiWindow : public RenderTest {};
+
+TEST_F(HighDpiWindow, DrawsAtItsPixelsAndTakesPressesInPoints) {
+  GameObject* bar = nullptr;
+  int clicks = 0;
+  _world->Build([&] {
+    GameObject* main = GameObject::Create("Main");
+    main->AddComponent<Canvas>();
+    main->AddComponent<CanvasScaler>()->matchWidthOrHeight(1);
+    bar = Box("Bar", main, {0, 490}, {1920, 100}, kRed);
+    Box("End", bar, {900, 0}, {120, 100}, kBlue)->AddComponent<Button>()->onClick.Add([&] {
+      ++clicks;
+    });
+  });
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(640, 360, 2));
+  ASSERT_EQ(_backend->pixelWidth(), 1280);
+  ASSERT_EQ(_backend->pixelHeight(), 720);
+  auto shot = Capture("high-dpi.png");
+  ASSERT_EQ(shot->width(), 1280);
+  // 1920x1080 fitted to 1280x720 pixels: the bar 66.7 pixels tall across the whole top.
+  EXPECT_TRUE(Near(shot->mean({320, 60}, 2), kRed, 30)) << shot->mean({320, 60}, 2);
+  EXPECT_FALSE(Near(shot->mean({320, 72}, 2), kRed, 60)) << "below the bar";
+  EXPECT_TRUE(Near(shot->mean({1260, 33}, 2), kBlue, 30)) << "the end button at the right";
+  EXPECT_FALSE(Near(shot->mean({1260, 200}, 2), kBlue, 60));
+
+  // The end button spans 1200..1280 pixels, 600..640 points.
+  auto push = [&](SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    _backend->PumpEvents(*_world);
+    _world->Step(1.0 / 60);
+  };
+  auto click = [&](int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    push(e);
+  };
+  click(630, 16);
+  EXPECT_EQ(clicks, 1) << "630 points is 1260 pixels: on the button";
+  click(580, 16);
+  EXPECT_EQ(clicks, 1) << "580 points is 1160 pixels: left of it";
+  click(630, 100);
+  EXPECT_EQ(clicks, 1) << "below the bar";
+  // A finger reports where it is as a share of the window.
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 3;
+  f.tfinger.x = 1250.0f / 1280;
+  f.tfinger.y = 30.0f / 720;
+  push(f);
+  f.type = SDL_FINGERUP;
+  push(f);
+  EXPECT_EQ(clicks, 2) << "a finger on the button";
+  EXPECT_NE(bar, nullptr);
+}
 
 }  // namespace
 }  // namespace slots

@@ -315,6 +315,25 @@ TEST(ProductData, BadDataIsRefusedNamingThePackAndTheField) {
     EXPECT_EQ(c.error.rfind("products.json: ", 0), 0u) << c.error;
     EXPECT_TRUE(c.packs.empty());
   }
+  // A pack the store's grid has no place for, named; one not offered takes none.
+  const auto packs = [](int offered, int hidden) {
+    std::string json = R"({"packs": [)";
+    for (int i = 0; i < offered + hidden; ++i)
+      json += std::string(i ? "," : "") + R"({"productId": "p)" + std::to_string(i + 1) +
+              R"(", "type": 0, "coins": 1, "prices": {"en_US": "1"}, "offered": )" +
+              (i < hidden ? "false" : "true") + "}";
+    return CSIAPCatalog::Parse(json + "]}", "products.json");
+  };
+  const CSIAPCatalog full = packs(CSIAPCatalog::kMostOffered, 2);
+  ASSERT_TRUE(full) << full.error;
+  EXPECT_EQ(full.packs.size(), static_cast<size_t>(CSIAPCatalog::kMostOffered + 2));
+  const CSIAPCatalog over = packs(CSIAPCatalog::kMostOffered + 1, 1);
+  EXPECT_FALSE(over);
+  EXPECT_NE(over.error.find("pack 8 (p8) is offered beyond the 6 the store shows"),
+            std::string::npos)
+      << over.error;
+  EXPECT_TRUE(over.packs.empty());
+
   const CSIAPCatalog twice = CSIAPCatalog::Parse(
       R"({"packs": [{"productId": "{app}.a", "type": "consumable", "coins": 1, "prices": {"en_US": "1"}},
                     {"productId": "{app}.a", "type": 1, "coins": 2, "prices": {"en_US": "2"}}]})",

@@ -2,6 +2,9 @@
 // it shows.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Coins.h"
 #include "StoreScene.h"
 #include "lobby/ICSAuthButton.h"
@@ -9,6 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Toggle.h"
+#include "store/CSIAPProduct.h"
 #include "store/CSStoreCoinPack.h"
 
 namespace slots {
@@ -58,6 +62,16 @@ class StorePanel : public testing::Test {
 
   StoreScene scene;
 };
+
+TEST_F(StorePanel, EveryPackTheCatalogOffersHasACardInItsOrder) {
+  const CSIAPCatalog catalog = CSIAPCatalog::Load();
+  ASSERT_TRUE(catalog) << catalog.error;
+  std::vector<std::string> offered, shown;
+  for (const CSIAPPack& p : catalog.packs)
+    if (p.offered) offered.push_back(p.product.productId);
+  for (const auto& pack : scene.store->packs) shown.push_back(pack->product.productId);
+  EXPECT_EQ(shown, offered);
+}
 
 TEST_F(StorePanel, APaidPackForAPlayerNotSignedInOffersTheSignInInstead) {
   RegisterOffer* offer = nullptr;

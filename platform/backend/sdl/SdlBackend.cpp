@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <cmath>
 
 #include <filesystem>
 #include <string_view>
@@ -101,8 +102,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
     }
   }
   const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  b->_renderer = SDL_CreateRenderer(b->_window, -1, flags);
-  if (!b->_renderer) b->_renderer = SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_SOFTWARE);
+  if (options.pixelRatio > 1) {
+    b->_target = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(std::lround(static_cast<float>(options.width) * options.pixelRatio)),
+        static_cast<int>(std::lround(static_cast<float>(options.height) * options.pixelRatio)), 32,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (b->_target) b->_renderer = SDL_CreateSoftwareRenderer(b->_target);
+  } else {
+    b->_renderer = SDL_CreateRenderer(b->_window, -1, flags);
+    if (!b->_renderer) b->_renderer = SDL_CreateRenderer(b->_window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!b->_renderer) {
     error = "cannot draw into the window: " + std::string(SDL_GetError());
     return nullptr;
@@ -146,6 +155,7 @@ SdlBackend::~SdlBackend() {
   _scene.reset();
   _painter.reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_target) SDL_FreeSurface(_target);
   if (_window) SDL_DestroyWindow(_window);
   if (TTF_WasInit()) TTF_Quit();
   SDL_Quit();
@@ -254,6 +264,7 @@ void SdlBackend::Render(World& world) {
 }
 
 void SdlBackend::Resize(int w, int h) {
+  if (_target) return;  // a faked pixel ratio draws into a frame of a fixed size
   SDL_SetWindowSize(_window, w, h);
   Redraw();
 }

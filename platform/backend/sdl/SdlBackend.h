@@ -13,6 +13,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace slots {
 
@@ -30,6 +31,10 @@ class SdlBackend : public ScreenCapture {
     std::string title = "Slots";
     bool vsync = true;
     bool audio = true;
+    // Tests: draw into an off-screen frame this many times the window's size, as a
+    // high-DPI display's output is, with events still in window points (the dummy video
+    // driver has no high-DPI of its own). The size is then fixed at open.
+    float pixelRatio = 0;
   };
 
   // Null, with the reason in `error`, when no window can be opened (no display).
@@ -90,6 +95,7 @@ class SdlBackend : public ScreenCapture {
 
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
+  SDL_Surface* _target = nullptr;  // the frame of a faked pixel ratio
   std::unique_ptr<Painter> _painter;
   std::unique_ptr<SceneRenderer> _scene;
   bool _audio = false;
