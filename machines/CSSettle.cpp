@@ -30,10 +30,10 @@ const CSMachineData* Machine(const std::string& name) {
   if (!slot) {
     CSMachineLoad load = MachineCatalog::Load(name);
     if (!load) {
-      Debug::LogError("cannot play out the interrupted spin: " + load.error);
+      Debug::LogError("cannot play out the interrupted spin: " + load.error());
       return nullptr;
     }
-    slot = std::make_unique<CSMachineData>(std::move(*load.data));
+    slot = std::make_unique<CSMachineData>(std::move(*load));
   }
   return slot.get();
 }

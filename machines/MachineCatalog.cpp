@@ -19,19 +19,19 @@ BonusRule ZombielandRule(const CSMachineData& machine, bool doubled, std::string
   const CSZLBonusDesignLoad load =
       CSZLRules::ParseDesign(machine.machine, machine.lines.size(), machine.name + ".json");
   if (!load) {
-    if (error) *error = load.error;
+    if (error) *error = load.error();
     return {};
   }
-  return ZombielandBonusRule(*load.design, doubled);
+  return ZombielandBonusRule(*load, doubled);
 }
 
 BonusRule LuckyFarmRule(const CSMachineData& machine, bool doubled, std::string* error) {
   const CSLFMillLoad load = CSLFRules::ReadMill(machine);
   if (!load) {
-    if (error) *error = load.error;
+    if (error) *error = load.error();
     return {};
   }
-  return LuckyFarmBonusRule(load.mill, doubled);
+  return LuckyFarmBonusRule(*load, doubled);
 }
 
 std::vector<MachineRow> Shipped() {
@@ -78,7 +78,7 @@ std::string MachineCatalog::DesignPath(const MachineRow& row) {
 
 CSMachineLoad MachineCatalog::Load(std::string_view name) {
   const MachineRow* row = Find(name);
-  if (!row) return {std::nullopt, Unknown(name)};
+  if (!row) return CSMachineLoad::Failure(Unknown(name));
   return CSMachineData::Load(DesignPath(*row));
 }
 

@@ -35,8 +35,8 @@ const math::ParSheet& FarmSheet() {
     EXPECT_EQ(error, "");
     const math::ParResult par =
         math::ComputeParSheet(LuckyFarm(), rule, BonusRuleFor(LuckyFarm(), true));
-    EXPECT_TRUE(par) << par.error;
-    return par.sheet;
+    EXPECT_TRUE(par) << par.error();
+    return par ? *par : math::ParSheet{};
   }();
   return sheet;
 }
@@ -82,9 +82,9 @@ TEST(LuckyFarmMill, TheChainOfTurnsGivesTheListedEndsMoments) {
 // chain says: the expanding wild and the mean free spins, within 99.9% intervals.
 TEST(LuckyFarmMill, PlayedGamesLandOnTheChain) {
   const CSLFMillLoad mill = CSLFRules::ReadMill(LuckyFarm());
-  ASSERT_TRUE(mill) << mill.error;
+  ASSERT_TRUE(mill) << mill.error();
   const CSLFBonusGameSettings settings = CSLFRules::SettingsForScatter(3);
-  const CSLFMillMoments chain = CSLFRules::Moments(mill.mill, settings);
+  const CSLFMillMoments chain = CSLFRules::Moments(*mill, settings);
   const double wild = chain.Get(true, 0, 0, 0);
   double spins = 0;
   for (bool w : {false, true}) spins += chain.Get(w, 0, 1, 0);
@@ -93,7 +93,7 @@ TEST(LuckyFarmMill, PlayedGamesLandOnTheChain) {
   int wilds = 0;
   double f = 0, f2 = 0;
   for (int i = 0; i < kGames; ++i) {
-    const CSLFBonusCounters end = CSLFRules::Play(mill.mill, settings, source);
+    const CSLFBonusCounters end = CSLFRules::Play(*mill, settings, source);
     wilds += end.expandWild;
     f += end.freeSpins;
     f2 += double(end.freeSpins) * end.freeSpins;
@@ -115,9 +115,9 @@ TEST(LuckyFarmPar, FreeSpinsWithTheExpandingWildPayMore) {
     if (e.type == CSSymbolType::SymbolWild) e.percent = 0;
   const math::ParResult par =
       math::ComputeParSheet(noWild, BonusRuleFor(noWild), BonusRuleFor(noWild, true));
-  ASSERT_TRUE(par) << par.error;
-  EXPECT_NEAR(par.sheet.linePaysExpanded, par.sheet.linePays, 1e-12);
-  EXPECT_NEAR(par.sheet.linePaysExpandedSquare, par.sheet.linePaysSquare, 1e-9);
+  ASSERT_TRUE(par) << par.error();
+  EXPECT_NEAR(par->linePaysExpanded, par->linePays, 1e-12);
+  EXPECT_NEAR(par->linePaysExpandedSquare, par->linePaysSquare, 1e-9);
 }
 
 TEST(LuckyFarmPar, MathTargets) {
@@ -176,8 +176,8 @@ TEST(LuckyFarmPar, SimulatorLandsOnTheExactFigures) {
   options.checkEvery = 101;
   const math::SimulationResult run =
       math::Simulate(LuckyFarm(), BonusRuleFor(LuckyFarm()), options);
-  ASSERT_TRUE(run) << run.error;
-  const math::SimulationSums& sums = run.sums;
+  ASSERT_TRUE(run) << run.error();
+  const math::SimulationSums& sums = run->sums;
   ASSERT_EQ(sums.rounds, kFarmSpins);
   EXPECT_GT(sums.checked, kFarmSpins / 200);
   const auto total = math::MeanOf(sums.total, sums.total2, sums.rounds);

@@ -33,8 +33,8 @@ constexpr uint64_t kZombieSpins = 4000000;
 const CSZLBonusDesign& Design() {
   static const CSZLBonusDesign design = [] {
     const CSZLBonusDesignLoad load = CSZLRules::LoadDesign();
-    EXPECT_TRUE(load) << load.error;
-    return load ? *load.design : CSZLBonusDesign{};
+    EXPECT_TRUE(load) << load.error();
+    return load ? *load : CSZLBonusDesign{};
   }();
   return design;
 }
@@ -43,8 +43,8 @@ const math::ParSheet& ZombieSheet() {
   static const math::ParSheet sheet = [] {
     const math::ParResult par = math::ComputeParSheet(Zombieland(), BonusRuleFor(Zombieland()),
                                                       BonusRuleFor(Zombieland(), true));
-    EXPECT_TRUE(par) << par.error;
-    return par.sheet;
+    EXPECT_TRUE(par) << par.error();
+    return par ? *par : math::ParSheet{};
   }();
   return sheet;
 }
@@ -194,8 +194,8 @@ TEST(ZombielandDesign, BrokenValuesGetAClearError) {
     const CSZLBonusDesignLoad load =
         CSZLRules::ParseDesign(broken, Zombieland().lines.size(), "zombieland.json");
     EXPECT_FALSE(load) << c.message;
-    EXPECT_EQ(load.error.rfind("zombieland.json: ", 0), 0u) << load.error;
-    EXPECT_NE(load.error.find(c.message), std::string::npos) << load.error;
+    EXPECT_EQ(load.error().rfind("zombieland.json: ", 0), 0u) << load.error();
+    EXPECT_NE(load.error().find(c.message), std::string::npos) << load.error();
   }
   // The par sheet and simulator's rule says so too, and gives no bonus.
   CSMachineData broken = Zombieland();
@@ -286,8 +286,8 @@ TEST(ZombielandPar, SimulatorLandsOnTheExactFigures) {
     options.checkEvery = 97;
     const math::SimulationResult run =
         math::Simulate(Zombieland(), BonusRuleFor(Zombieland()), options);
-    ASSERT_TRUE(run) << run.error;
-    const math::SimulationSums& sums = run.sums;
+    ASSERT_TRUE(run) << run.error();
+    const math::SimulationSums& sums = run->sums;
     EXPECT_GT(sums.checked, kZombieSpins / 100);
     const auto total = math::MeanOf(sums.total, sums.total2, sums.rounds);
     EXPECT_TRUE(total.Contains(exact.totalReturn))

@@ -39,19 +39,19 @@ std::vector<HourOfPlay> Hours(std::string& error) {
     const std::string& name = row.name;
     const CSMachineLoad load = MachineCatalog::Load(name);
     if (!load) {
-      error = load.error;
+      error = load.error();
       return {};
     }
-    const ParResult par = ComputeParSheet(*load.data, BonusRuleFor(*load.data, false, &error),
-                                          BonusRuleFor(*load.data, true));
-    if (!error.empty() || !par || par.sheet.steps.empty()) {
-      if (error.empty()) error = name + ": " + par.error;
+    const ParResult par =
+        ComputeParSheet(*load, BonusRuleFor(*load, false, &error), BonusRuleFor(*load, true));
+    if (!error.empty() || !par || par->steps.empty()) {
+      if (error.empty()) error = name + ": " + par.error();
       return {};
     }
-    for (const ParStep* step : {&par.sheet.steps.front(), &par.sheet.steps.back()}) {
+    for (const ParStep* step : {&par->steps.front(), &par->steps.back()}) {
       HourOfPlay h;
       h.machine = name;
-      h.bet = step == &par.sheet.steps.front() ? "lowest" : "highest";
+      h.bet = step == &par->steps.front() ? "lowest" : "highest";
       h.totalBet = step->totalBet;
       h.totalReturn = step->totalReturn;
       h.staked = kSpinsPerHour * step->totalBet;
