@@ -37,7 +37,7 @@ double OurRate(const CSMachineData& machine, uint64_t spins, uint64_t seed) {
   options.threads = 1;
   options.seed = seed;
   options.totalBet = machine.MinBet();
-  const math::SimulationResult run = math::Simulate(machine, BonusRuleFor(machine), options);
+  const math::SimulationResult run = math::Simulate(machine, *BonusRuleFor(machine), options);
   if (!run) {
     std::fprintf(stderr, "bench_base_spin: %s\n", run.error().c_str());
     std::exit(1);

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
       faults.push_back(f);
       const double start = Now();
       const math::ParResult par =
-          math::ComputeParSheet(*load, BonusRuleFor(*load), BonusRuleFor(*load, true));
+          math::ComputeParSheet(*load, *BonusRuleFor(*load), *BonusRuleFor(*load, true));
       inside.push_back(Now() - start);
       if (!par || tool.back() < 0) {
         std::fprintf(stderr, "bench_par_sheet: %s: %s\n", name,

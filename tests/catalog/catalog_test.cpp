@@ -65,11 +65,10 @@ TEST(MachineCatalog, EveryRowHasItsScenesArtMusicAndBonus) {
 
     const CSMachineLoad load = MachineCatalog::Load(row.name);
     ASSERT_TRUE(load) << load.error();
-    std::string error;
-    const BonusRule rule = BonusRuleFor(*load, false, &error);
-    EXPECT_EQ(error, "");
+    const Result<BonusRule> rule = BonusRuleFor(*load);
+    ASSERT_TRUE(rule) << rule.error();
     SeededRandom source(1);
-    EXPECT_GT(rule(3, source).freeSpins + rule(3, source).coins, 0) << "three scatters win";
+    EXPECT_GT((*rule)(3, source).freeSpins + (*rule)(3, source).coins, 0) << "three scatters win";
   }
 }
 
@@ -87,11 +86,9 @@ TEST(MachineCatalog, AnUnknownNameIsAnErrorNamingTheKnownOnes) {
   CSMachineLoad copy = MachineCatalog::Load(MachineCatalog::All().front().name);
   ASSERT_TRUE(copy) << copy.error();
   copy->name = "lucky_stars";
-  std::string error;
-  const BonusRule rule = BonusRuleFor(*copy, false, &error);
-  EXPECT_EQ(error, load.error());
-  SeededRandom source(1);
-  EXPECT_EQ(rule(3, source), BonusPrize{});
+  const Result<BonusRule> rule = BonusRuleFor(*copy);
+  EXPECT_FALSE(rule);
+  EXPECT_EQ(rule.error(), load.error());
 }
 
 TEST(MachineCatalog, ANameIsTakenOnce) {

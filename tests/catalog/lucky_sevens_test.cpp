@@ -63,7 +63,7 @@ TEST(LuckySevens, TheParSheetTakesItsOwnBonusOverClassicSevensReels) {
   const CSMachineLoad load = MachineCatalog::Load("lucky_sevens");
   ASSERT_TRUE(load) << load.error();
   const math::ParResult par =
-      math::ComputeParSheet(*load, BonusRuleFor(*load), BonusRuleFor(*load, true));
+      math::ComputeParSheet(*load, *BonusRuleFor(*load), *BonusRuleFor(*load, true));
   ASSERT_TRUE(par) << par.error();
   EXPECT_NEAR(l["totalReturn"].get<double>(), par->steps.front().totalReturn, 1e-12);
 }

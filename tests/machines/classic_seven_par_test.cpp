@@ -32,8 +32,8 @@ constexpr uint64_t kSevenSpins = 4000000;
 
 const math::ParSheet& SevenSheet() {
   static const math::ParSheet sheet = [] {
-    const math::ParResult par = math::ComputeParSheet(ClassicSeven(), BonusRuleFor(ClassicSeven()),
-                                                      BonusRuleFor(ClassicSeven(), true));
+    const math::ParResult par = math::ComputeParSheet(ClassicSeven(), *BonusRuleFor(ClassicSeven()),
+                                                      *BonusRuleFor(ClassicSeven(), true));
     EXPECT_TRUE(par) << par.error();
     return par ? *par : math::ParSheet{};
   }();

@@ -30,11 +30,11 @@ constexpr uint64_t kFarmSpins = 3000000;
 
 const math::ParSheet& FarmSheet() {
   static const math::ParSheet sheet = [] {
-    std::string error;
-    const BonusRule rule = BonusRuleFor(LuckyFarm(), false, &error);
-    EXPECT_EQ(error, "");
+    const Result<BonusRule> rule = BonusRuleFor(LuckyFarm());
+    EXPECT_TRUE(rule) << rule.error();
+    if (!rule) return math::ParSheet{};
     const math::ParResult par =
-        math::ComputeParSheet(LuckyFarm(), rule, BonusRuleFor(LuckyFarm(), true));
+        math::ComputeParSheet(LuckyFarm(), *rule, *BonusRuleFor(LuckyFarm(), true));
     EXPECT_TRUE(par) << par.error();
     return par ? *par : math::ParSheet{};
   }();
@@ -114,7 +114,7 @@ TEST(LuckyFarmPar, FreeSpinsWithTheExpandingWildPayMore) {
   for (auto& e : noWild.percents)
     if (e.type == CSSymbolType::SymbolWild) e.percent = 0;
   const math::ParResult par =
-      math::ComputeParSheet(noWild, BonusRuleFor(noWild), BonusRuleFor(noWild, true));
+      math::ComputeParSheet(noWild, *BonusRuleFor(noWild), *BonusRuleFor(noWild, true));
   ASSERT_TRUE(par) << par.error();
   EXPECT_NEAR(par->linePaysExpanded, par->linePays, 1e-12);
   EXPECT_NEAR(par->linePaysExpandedSquare, par->linePaysSquare, 1e-9);
@@ -147,7 +147,7 @@ TEST(LuckyFarmPar, MathTargets) {
 // Rounds through the tabulated path and the machine screen's evaluation from the
 // same draws agree to the last bit, mill and expanding wild included.
 TEST(LuckyFarmRound, TabulatedRoundMatchesTheScreensEvaluation) {
-  math::CSFastRound round(LuckyFarm(), 200, BonusRuleFor(LuckyFarm()));
+  math::CSFastRound round(LuckyFarm(), 200, *BonusRuleFor(LuckyFarm()));
   ASSERT_EQ(round.error(), "");
   SeededRandom source(91);
   int bonuses = 0, wilds = 0;
@@ -175,7 +175,7 @@ TEST(LuckyFarmPar, SimulatorLandsOnTheExactFigures) {
   options.totalBet = exact.totalBet;
   options.checkEvery = 101;
   const math::SimulationResult run =
-      math::Simulate(LuckyFarm(), BonusRuleFor(LuckyFarm()), options);
+      math::Simulate(LuckyFarm(), *BonusRuleFor(LuckyFarm()), options);
   ASSERT_TRUE(run) << run.error();
   const math::SimulationSums& sums = run->sums;
   ASSERT_EQ(sums.rounds, kFarmSpins);

@@ -26,8 +26,11 @@ struct Machine {
   explicit Machine(const char* name) {
     CSMachineLoad load = MachineCatalog::Load(name);
     EXPECT_TRUE(load) << load.error();
-    if (load) data = std::move(*load);
-    rule = BonusRuleFor(data);
+    if (!load) return;
+    data = std::move(*load);
+    const Result<BonusRule> found = BonusRuleFor(data);
+    EXPECT_TRUE(found) << found.error();
+    if (found) rule = *found;
   }
 };
 

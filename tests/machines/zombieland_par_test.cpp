@@ -41,8 +41,8 @@ const CSZLBonusDesign& Design() {
 
 const math::ParSheet& ZombieSheet() {
   static const math::ParSheet sheet = [] {
-    const math::ParResult par = math::ComputeParSheet(Zombieland(), BonusRuleFor(Zombieland()),
-                                                      BonusRuleFor(Zombieland(), true));
+    const math::ParResult par = math::ComputeParSheet(Zombieland(), *BonusRuleFor(Zombieland()),
+                                                      *BonusRuleFor(Zombieland(), true));
     EXPECT_TRUE(par) << par.error();
     return par ? *par : math::ParSheet{};
   }();
@@ -200,11 +200,9 @@ TEST(ZombielandDesign, BrokenValuesGetAClearError) {
   // The par sheet and simulator's rule says so too, and gives no bonus.
   CSMachineData broken = Zombieland();
   broken.machine.erase("rewardLabels");
-  std::string error;
-  const BonusRule rule = BonusRuleFor(broken, false, &error);
-  EXPECT_NE(error.find("machine.rewardLabels: missing"), std::string::npos) << error;
-  SeededRandom source(1);
-  EXPECT_EQ(rule(3, source), BonusPrize{});
+  const Result<BonusRule> rule = BonusRuleFor(broken);
+  EXPECT_FALSE(rule);
+  EXPECT_NE(rule.error().find("machine.rewardLabels: missing"), std::string::npos) << rule.error();
 }
 
 // The free game's return over the joint odds of free spins and multiplier: summed
@@ -257,7 +255,7 @@ TEST(ZombielandPar, MathTargets) {
 // Rounds through the tabulated path and the machine screen's evaluation from the
 // same draws, the picks included, agree to the last bit.
 TEST(ZombielandRound, TabulatedRoundMatchesTheScreensEvaluation) {
-  math::CSFastRound round(Zombieland(), 250, BonusRuleFor(Zombieland()));
+  math::CSFastRound round(Zombieland(), 250, *BonusRuleFor(Zombieland()));
   ASSERT_EQ(round.error(), "");
   SeededRandom source(78);
   int bonuses = 0;
@@ -285,7 +283,7 @@ TEST(ZombielandPar, SimulatorLandsOnTheExactFigures) {
     options.totalBet = exact.totalBet;
     options.checkEvery = 97;
     const math::SimulationResult run =
-        math::Simulate(Zombieland(), BonusRuleFor(Zombieland()), options);
+        math::Simulate(Zombieland(), *BonusRuleFor(Zombieland()), options);
     ASSERT_TRUE(run) << run.error();
     const math::SimulationSums& sums = run->sums;
     EXPECT_GT(sums.checked, kZombieSpins / 100);

@@ -42,10 +42,15 @@ std::vector<HourOfPlay> Hours(std::string& error) {
       error = load.error();
       return {};
     }
-    const ParResult par =
-        ComputeParSheet(*load, BonusRuleFor(*load, false, &error), BonusRuleFor(*load, true));
-    if (!error.empty() || !par || par->steps.empty()) {
-      if (error.empty()) error = name + ": " + par.error();
+    const Result<BonusRule> rule = BonusRuleFor(*load);
+    const Result<BonusRule> doubled = BonusRuleFor(*load, true);
+    if (!rule || !doubled) {
+      error = (rule ? doubled : rule).error();
+      return {};
+    }
+    const ParResult par = ComputeParSheet(*load, *rule, *doubled);
+    if (!par || par->steps.empty()) {
+      error = name + ": " + (par ? "no bet steps" : par.error());
       return {};
     }
     for (const ParStep* step : {&par->steps.front(), &par->steps.back()}) {

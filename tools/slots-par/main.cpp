@@ -158,14 +158,14 @@ int main(int argc, char** argv) {
     std::cerr << "slots-par: " << load.error() << "\n";
     return 1;
   }
-  std::string error;
-  const BonusRule rule = BonusRuleFor(*load, false, &error);
-  if (!error.empty()) {
-    std::cerr << "slots-par: " << error << "\n";
+  const Result<BonusRule> rule = BonusRuleFor(*load);
+  const Result<BonusRule> doubled = BonusRuleFor(*load, true);
+  if (!rule || !doubled) {
+    std::cerr << "slots-par: " << (rule ? doubled : rule).error() << "\n";
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
-  const ParResult par = ComputeParSheet(*load, rule, BonusRuleFor(*load, true));
+  const ParResult par = ComputeParSheet(*load, *rule, *doubled);
   const double millis =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!par) {

@@ -118,13 +118,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const CSMachineData& machine = *load;
-  std::string error;
-  const BonusRule rule = BonusRuleFor(machine, false, &error);
-  if (!error.empty()) {
-    std::cerr << "slots-sim: " << error << "\n";
+  const Result<BonusRule> found = BonusRuleFor(machine);
+  const Result<BonusRule> doubled = BonusRuleFor(machine, true);
+  if (!found || !doubled) {
+    std::cerr << "slots-sim: " << (found ? doubled : found).error() << "\n";
     return 1;
   }
-  const ParResult par = ComputeParSheet(machine, rule, BonusRuleFor(machine, true));
+  const BonusRule& rule = *found;
+  const ParResult par = ComputeParSheet(machine, rule, *doubled);
   if (!par) {
     std::cerr << "slots-sim: " << par.error() << "\n";
     return 1;
