@@ -86,7 +86,7 @@ std::optional<Error> EmailError(const std::string& email) {
 }  // namespace
 
 User PublicUser(const UserRecord& u) {
-  return User{u.uid, u.email, u.phone, u.displayName, u.photoUrl, u.provider};
+  return User{u.uid, u.email, u.phone, u.displayName, u.photoUrl, u.provider, u.emailVerified};
 }
 
 bool AccountService::ValidEmail(const std::string& email) {
@@ -177,9 +177,9 @@ AccountService::AccountService(AccountStore& store, TextSender& sender, const Cl
       _sender(sender),
       _clock(clock),
       _settings(settings),
+      _keys(settings.keys ? *settings.keys : KeyRing::FromStore(store)),
       _hashing(std::clamp(settings.concurrentHashes, 1, 64)) {
   CryptoInit();
-  _key = _store.Secret("token-key", RandomToken("", 32));
 }
 
 // --- limits
@@ -222,27 +222,51 @@ std::optional<bool> AccountService::Check(const std::string& encoded, const std:
 
 // --- tokens
 
-std::string AccountService::Sign(const std::string& payload) const {
-  const std::string head = "v1." + Base64Url(payload);
-  return head + "." + Base64Url(HmacSha256(_key, head));
+// Identity tokens: "v2.<key id>.<payload>.<mac>", the mac by the token key
+// of that id over all before it.
+std::string AccountService::IdToken(const std::string& sid, const std::string& uid, int64_t now,
+                                    int64_t expiresAt) const {
+  // "v" leads, so the token's first characters say nothing of the session.
+  const nlohmann::ordered_json payload = {
+      {"v", 2}, {"sid", sid}, {"sub", uid}, {"iat", now}, {"exp", expiresAt}};
+  const Key& key = _keys.Active("token");
+  const std::string head = "v2." + key.id + "." + Base64Url(payload.dump());
+  return head + "." + Base64Url(HmacSha256(key.secret, head));
+}
+
+// Refresh tokens: "rt2.<session id>.<key id>.<random>.<mac>". Only the
+// digest is stored; the mac tells a token we issued from a made-up one, so
+// that knowing a session's id (it is in every identity token) is not enough
+// to end it as a reused token would.
+std::string AccountService::NewRefresh(const std::string& sid) const {
+  const Key& key = _keys.Active("refresh");
+  const std::string head = "rt2." + sid + "." + key.id + "." + RandomToken("", 32);
+  return head + "." + Base64Url(HmacSha256(key.secret, head));
+}
+
+std::string AccountService::CodeDigest(const std::string& key, const std::string& text) const {
+  return HmacSha256Hex(key, text);
+}
+
+bool AccountService::CodeMatches(const std::string& digest, const std::string& text) const {
+  // Any code key: a code sent just before a rotation still works.
+  bool match = false;
+  for (const Key& k : _keys.All("code"))
+    match |= ConstantTimeEqual(digest, CodeDigest(k.secret, text));
+  return match;
 }
 
 Session AccountService::OpenSession(const UserRecord& user) {
   const int64_t now = _clock.NowMs();
   SessionRecord s;
   s.sid = RandomToken("", 18);
-  const std::string refresh = RandomToken("rt.", 32);
+  const std::string refresh = NewRefresh(s.sid);
   s.refreshHash = Sha256Hex(refresh);
   s.uid = user.uid;
   s.expiresAt = now + _settings.refreshTokenMs;
   _store.InsertSession(s);
-  // "v" leads, so the token's first characters say nothing of the session.
-  const nlohmann::ordered_json payload = {{"v", 1},
-                                          {"sid", s.sid},
-                                          {"sub", user.uid},
-                                          {"iat", now},
-                                          {"exp", now + _settings.idTokenMs}};
-  return Session{PublicUser(user), Sign(payload.dump()), refresh, _settings.idTokenMs};
+  return Session{PublicUser(user), IdToken(s.sid, user.uid, now, now + _settings.idTokenMs),
+                 refresh, _settings.idTokenMs};
 }
 
 Result<User> AccountService::Verify(const std::string& idToken) {
@@ -253,16 +277,19 @@ Result<User> AccountService::Verify(const std::string& idToken) {
 
 Result<std::pair<User, std::string>> AccountService::Verified(const std::string& idToken) {
   const Error bad = Err("InvalidUserToken", "The identity token is not valid.", "", 401);
-  if (idToken.size() > 1024 || idToken.rfind("v1.", 0) != 0) return bad;
+  if (idToken.size() > 1024 || idToken.rfind("v2.", 0) != 0) return bad;
+  const auto idEnd = idToken.find('.', 3);
   const auto dot = idToken.rfind('.');
-  if (dot <= 3) return bad;
+  if (idEnd == std::string::npos || dot <= idEnd) return bad;
+  const Key* key = _keys.Find("token", idToken.substr(3, idEnd - 3));
+  if (!key) return bad;  // a key retired, or never ours
   const std::string head = idToken.substr(0, dot);
   std::string mac;
   if (!FromBase64Url(std::string_view(idToken).substr(dot + 1), mac) ||
-      !ConstantTimeEqual(mac, HmacSha256(_key, head)))
+      !ConstantTimeEqual(mac, HmacSha256(key->secret, head)))
     return bad;
   std::string payload;
-  if (!FromBase64Url(std::string_view(head).substr(3), payload)) return bad;
+  if (!FromBase64Url(std::string_view(head).substr(idEnd + 1), payload)) return bad;
   const auto j = nlohmann::json::parse(payload, nullptr, false);
   if (!j.is_object() || !j.contains("sid") || !j["sid"].is_string() || !j.contains("exp") ||
       !j["exp"].is_number_integer() || !j.contains("sub") || !j["sub"].is_string())
@@ -334,7 +361,8 @@ int64_t AccountService::RemoveExpired() {
   int64_t window = 0;
   for (const Limit* l :
        {&_settings.signInPerAccount, &_settings.signInPerAddress, &_settings.signUpPerAddress,
-        &_settings.codePerPhone, &_settings.codePerAddress})
+        &_settings.codePerPhone, &_settings.codePerAddress, &_settings.mailPerAccount,
+        &_settings.photosPerPoster})
     window = std::max(window, l->windowMs);
   const int64_t now = _clock.NowMs();
   return _store.RemoveExpired(now, now - window);
@@ -355,26 +383,60 @@ Result<bool> AccountService::DeleteAccount(const std::string& idToken, const std
   return true;
 }
 
+std::optional<SessionRecord> AccountService::RefreshSession(const std::string& refreshToken) {
+  if (refreshToken.rfind("rt2.", 0) != 0)  // issued before tokens were rotated
+    return _store.SessionByRefresh(Sha256Hex(refreshToken));
+  // rt2.<sid>.<key id>.<random>.<mac>
+  std::vector<std::string> parts;
+  for (size_t at = 0;;) {
+    const size_t dot = refreshToken.find('.', at);
+    parts.push_back(refreshToken.substr(at, dot - at));
+    if (dot == std::string::npos) break;
+    at = dot + 1;
+  }
+  if (parts.size() != 5) return std::nullopt;
+  const Key* key = _keys.Find("refresh", parts[2]);
+  std::string mac;
+  const std::string head = refreshToken.substr(0, refreshToken.rfind('.'));
+  if (!key || !FromBase64Url(parts[4], mac) ||
+      !ConstantTimeEqual(mac, HmacSha256(key->secret, head)))
+    return std::nullopt;  // not one of ours: nothing to end
+  return _store.SessionById(parts[1]);
+}
+
 Result<Session> AccountService::Refresh(const std::string& refreshToken) {
   const Error expired = Err("SessionExpired", "The session has expired. Sign in again.", "", 401);
   if (refreshToken.empty() || refreshToken.size() > 256) return expired;
-  const auto s = _store.SessionByRefresh(Sha256Hex(refreshToken));
-  if (!s || s->revoked || s->expiresAt <= _clock.NowMs()) return expired;
+  const std::string hash = Sha256Hex(refreshToken);
+  const std::optional<SessionRecord> s = RefreshSession(refreshToken);
+  const int64_t now = _clock.NowMs();
+  if (!s || s->revoked || s->expiresAt <= now) return expired;
+  std::string next = NewRefresh(s->sid);
+  if (!ConstantTimeEqual(hash, s->refreshHash) ||
+      !_store.RotateRefresh(s->sid, hash, Sha256Hex(next), now)) {
+    // Not the session's token now. The one it replaced a moment ago is a
+    // client's two refreshes crossing: a fresh identity token, and the
+    // client keeps the refresh token the other answer gave it. Any older
+    // one is a copy in someone else's hands: the session ends for both.
+    const auto current = _store.SessionById(s->sid);
+    if (!current || current->previousHash != hash ||
+        now - current->rotatedAt > _settings.refreshGraceMs) {
+      _store.RevokeSession(s->sid);
+      return expired;
+    }
+    next.clear();
+  }
   const auto u = _store.UserByUid(s->uid);
   if (!u) return Err("UserNotFound", "There is no user record for this identity.", "", 404);
-  const int64_t now = _clock.NowMs();
-  const nlohmann::ordered_json payload = {
-      {"v", 1},
-      {"sid", s->sid},
-      {"sub", u->uid},
-      {"iat", now},
-      {"exp", std::min(now + _settings.idTokenMs, s->expiresAt)}};
-  return Session{PublicUser(*u), Sign(payload.dump()), refreshToken, _settings.idTokenMs};
+  return Session{PublicUser(*u),
+                 IdToken(s->sid, u->uid, now, std::min(now + _settings.idTokenMs, s->expiresAt)),
+                 next, _settings.idTokenMs};
 }
 
 Result<bool> AccountService::SignOut(const std::string& refreshToken) {
   if (refreshToken.empty() || refreshToken.size() > 256) return true;
-  if (const auto s = _store.SessionByRefresh(Sha256Hex(refreshToken))) _store.RevokeSession(s->sid);
+  // Any token of the session, the latest or one it replaced, ends it.
+  if (const auto s = RefreshSession(refreshToken)) _store.RevokeSession(s->sid);
   return true;
 }
 
@@ -388,7 +450,27 @@ Result<Session> AccountService::SignUp(const std::string& rawEmail, const std::s
   if (auto e = Take({{"signup:address:" + address, &_settings.signUpPerAddress}})) return *e;
   const Error inUse = Err("EmailAlreadyInUse",
                           "The email address is already in use by another account.", "email", 409);
-  if (_store.UserByEmail(email)) return inUse;
+  if (auto owner = _store.UserByEmail(email)) {
+    // As long as a new account takes, and counted as a guess at the owner's
+    // password: the owner signing up again is signed in, as a new account
+    // would be; anyone else learns no more than sign-in would tell them, and
+    // the owner is told by mail.
+    const std::string accountKey = "signin:account:" + email + ":" + address;
+    if (auto e = Take({{accountKey, &_settings.signInPerAccount}})) return *e;
+    const auto ok = Check(owner->passwordHash, password);
+    if (!ok) {
+      _store.Refund(accountKey);
+      return Busy();
+    }
+    if (*ok) {
+      _store.Clear(accountKey);
+      return OpenSession(*owner);
+    }
+    Mail(owner->uid, email,
+         "Someone tried to create an account with this address. If it was you, sign in, or "
+         "reset your password from the sign-in panel. If not, nothing has changed.");
+    return inUse;
+  }
   UserRecord u;
   u.uid = RandomToken("", 21);
   u.email = email;
@@ -398,7 +480,130 @@ Result<Session> AccountService::SignUp(const std::string& rawEmail, const std::s
   u.createdAt = _clock.NowMs();
   // The unique e-mail decides between sign-ups that raced past the check above.
   if (_store.InsertUser(u) == Insert::Exists) return inUse;
-  return OpenSession(u);
+  Session session = OpenSession(u);
+  // The account works at once; the address is proven when its code comes back.
+  const std::string code = RandomDigits(6);
+  _store.PutEmailCode({u.uid, "verify",
+                       CodeDigest(_keys.Active("code").secret, u.uid + ":verify:" + code),
+                       _clock.NowMs() + _settings.emailCodeMs});
+  Mail(u.uid, email, "Your e-mail verification code is " + code);
+  return session;
+}
+
+// --- codes by mail
+
+bool AccountService::Mail(const std::string& uid, const std::string& email,
+                          const std::string& text) {
+  // However often it is asked for, a mailbox gets a few an hour at most.
+  if (!_store.Take("mail:account:" + uid, _clock.NowMs(), _settings.mailPerAccount)) return false;
+  return _sender.Send(email, text);
+}
+
+std::optional<Error> AccountService::TryEmailCode(const std::string& uid,
+                                                  const std::string& purpose,
+                                                  const std::string& code) {
+  const Error wrong = Err("InvalidVerificationCode",
+                          "The code is wrong or has expired. Ask for a new one.", "code");
+  const auto c = _store.EmailCode(uid, purpose);
+  if (!c || c->used || c->expiresAt <= _clock.NowMs()) return wrong;
+  // Counted before it is compared, so tries sent at once are counted too.
+  const int tries = _store.CountEmailCodeAttempt(uid, purpose);
+  if (tries < 0 || tries > _settings.codeAttempts) {
+    _store.UseEmailCode(uid, purpose);
+    return TooMany();
+  }
+  if (!CodeMatches(c->codeHash, uid + ":" + purpose + ":" + code)) return wrong;
+  return std::nullopt;
+}
+
+Result<bool> AccountService::SendPasswordReset(const std::string& rawEmail,
+                                               const std::string& address) {
+  const std::string email = Lower(Trim(rawEmail));
+  if (auto e = EmailError(email)) return *e;
+  if (auto e = Take({{"mail:address:" + address, &_settings.codePerAddress}})) return *e;
+  // Alike from here whatever the address: no account, another kind of
+  // account, or the mailbox's share spent, the answer is "sent".
+  const auto u = _store.UserByEmail(email);
+  if (!u || u->provider != "password") return true;
+  const std::string code = RandomDigits(6);
+  _store.PutEmailCode({u->uid, "reset",
+                       CodeDigest(_keys.Active("code").secret, u->uid + ":reset:" + code),
+                       _clock.NowMs() + _settings.emailCodeMs});
+  Mail(u->uid, email,
+       "Your password reset code is " + code +
+           ". It works once, for 15 minutes. If you did not ask for it, ignore this mail.");
+  return true;
+}
+
+Result<Session> AccountService::ResetPassword(const std::string& rawEmail, const std::string& code,
+                                              const std::string& newPassword,
+                                              const std::string& address) {
+  const std::string email = Lower(Trim(rawEmail));
+  if (auto e = EmailError(email)) return *e;
+  if (code.size() != 6 ||
+      !std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return Err("InvalidVerificationCode", "The code is wrong or has expired. Ask for a new one.",
+               "code");
+  if (auto e = CheckPassword(newPassword, true)) {
+    Error weak = *e;
+    weak.field = "newPassword";
+    return weak;
+  }
+  const std::string addressKey = "reset:address:" + address;
+  if (auto e = Take({{addressKey, &_settings.signInPerAddress}})) return *e;
+  const auto u = _store.UserByEmail(email);
+  if (!u || u->provider != "password")
+    return Err("InvalidVerificationCode", "The code is wrong or has expired. Ask for a new one.",
+               "code");
+  if (auto e = TryEmailCode(u->uid, "reset", code)) return *e;
+  UserRecord fresh = *u;
+  fresh.passwordHash = Hash(newPassword);
+  if (fresh.passwordHash.empty()) return Busy();  // the code stays good for another try
+  if (!_store.UseEmailCode(u->uid, "reset"))
+    return Err("InvalidVerificationCode", "The code is wrong or has expired. Ask for a new one.",
+               "code");
+  if (!_store.SetPassword(u->uid, fresh.passwordHash))
+    return Err("UserNotFound", "There is no user record for this identity.", "", 404);
+  // Whoever had the old password is out; the mailbox's owner has proven it
+  // is theirs, and this address's lockout on the account is lifted.
+  _store.RevokeSessionsOf(u->uid, "");
+  _store.SetEmailVerified(u->uid);
+  fresh.emailVerified = true;
+  _store.Clear("signin:account:" + email + ":" + address);
+  _store.Refund(addressKey);
+  return OpenSession(fresh);
+}
+
+Result<bool> AccountService::SendEmailVerification(const std::string& idToken) {
+  auto who = Verified(idToken);
+  if (!who.ok()) return who.error();
+  const auto u = _store.UserByUid(who.value().first.uid);
+  if (!u) return Err("UserNotFound", "There is no user record for this identity.", "", 404);
+  if (u->provider != "password" || u->email.empty())
+    return Err("OperationNotAllowed", "This account has no e-mail address.", "", 400);
+  if (u->emailVerified) return true;
+  const std::string code = RandomDigits(6);
+  _store.PutEmailCode({u->uid, "verify",
+                       CodeDigest(_keys.Active("code").secret, u->uid + ":verify:" + code),
+                       _clock.NowMs() + _settings.emailCodeMs});
+  if (!Mail(u->uid, u->email, "Your e-mail verification code is " + code))
+    return Err("NetworkRequestFailed", "The mail could not be sent now. Try again later.", "", 503);
+  return true;
+}
+
+Result<User> AccountService::VerifyEmail(const std::string& idToken, const std::string& code) {
+  auto who = Verified(idToken);
+  if (!who.ok()) return who.error();
+  User u = who.value().first;
+  if (code.size() != 6 ||
+      !std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); }))
+    return Err("InvalidVerificationCode", "The code is wrong or has expired. Ask for a new one.",
+               "code");
+  if (auto e = TryEmailCode(u.uid, "verify", code)) return *e;
+  _store.UseEmailCode(u.uid, "verify");
+  _store.SetEmailVerified(u.uid);
+  u.emailVerified = true;
+  return u;
 }
 
 Result<Session> AccountService::SignIn(const std::string& rawEmail, const std::string& password,
@@ -454,7 +659,7 @@ Result<PhoneAnswer> AccountService::SendCode(const std::string& rawPhone,
   v.idHash = Sha256Hex(answer.verificationId);
   v.resendHash = Sha256Hex(answer.resendToken);
   v.phone = phone;
-  v.codeHash = HmacSha256Hex(_key, answer.verificationId + ":" + code);
+  v.codeHash = CodeDigest(_keys.Active("code").secret, answer.verificationId + ":" + code);
   v.expiresAt = _clock.NowMs() + _settings.codeMs;
   _store.PutVerification(v);
   if (!_sender.Send(phone, "Your verification code is " + code))
@@ -490,7 +695,7 @@ Result<Session> AccountService::SignInWithPhone(const std::string& verificationI
     _store.UseVerification(idHash);
     return TooMany();
   }
-  if (!ConstantTimeEqual(v->codeHash, HmacSha256Hex(_key, verificationId + ":" + code)))
+  if (!CodeMatches(v->codeHash, verificationId + ":" + code))
     return Err("InvalidVerificationCode", "The verification code is not valid.", "code");
   if (!_store.UseVerification(idHash)) return expired;  // another request used it first
   _store.Refund(addressKey);

@@ -14,6 +14,7 @@
 
 #include "accounts/Clock.h"
 #include "accounts/Crypto.h"
+#include "accounts/KeyRing.h"
 #include "accounts/SocialService.h"
 #include "accounts/Store.h"
 #include "accounts/TextSender.h"
@@ -52,6 +53,18 @@ struct ServiceSettings {
   int64_t socialTokenMs = 60LL * 24 * 60 * 60 * 1000;
   int64_t codeMs = 5 * 60 * 1000;
   int codeAttempts = 5;
+  // Codes mailed for a password reset or to verify an address.
+  int64_t emailCodeMs = 15 * 60 * 1000;
+  Limit mailPerAccount{3, 5, 60 * 60 * 1000};
+  // How long a refresh token just replaced is still taken (two refreshes of
+  // one client that crossed); later it is a stolen copy, and ends its session.
+  int64_t refreshGraceMs = 10 * 1000;
+  // What one poster may upload: photos an hour, counted as they come, and
+  // bytes a day.
+  Limit photosPerPoster{20, 40, 60 * 60 * 1000};
+  int64_t photoBytesPerDay = 64LL * 1024 * 1024;
+  // None: the keys live in the store (the game's own service on its device).
+  std::optional<KeyRing> keys;
   // Keyed on the account and the address together: guesses from elsewhere
   // never lock the owner out; a reset by e-mail lifts them all.
   Limit signInPerAccount{5, 10, 15 * 60 * 1000};
@@ -70,6 +83,7 @@ struct User {
   std::string displayName;
   std::string photoUrl;
   std::string provider;
+  bool emailVerified = false;
 };
 
 struct Session {
@@ -135,6 +149,16 @@ class AccountService {
   // session of the account ends. A fresh session for the caller.
   Result<Session> ChangePassword(const std::string& idToken, const std::string& password,
                                  const std::string& newPassword, const std::string& address);
+  // Mails a code that resets the password of the account of `email`. The
+  // answer is the same whether there is one or not.
+  Result<bool> SendPasswordReset(const std::string& email, const std::string& address);
+  // A new password with the mailed code; every session ends, and a fresh
+  // one is opened.
+  Result<Session> ResetPassword(const std::string& email, const std::string& code,
+                                const std::string& newPassword, const std::string& address);
+  // Mails a code that proves the account's address is its owner's.
+  Result<bool> SendEmailVerification(const std::string& idToken);
+  Result<User> VerifyEmail(const std::string& idToken, const std::string& code);
   // Ends every session of the token's account, this one too.
   Result<bool> SignOutEverywhere(const std::string& idToken);
   // Removes the account and its sessions; a password account's password is
@@ -186,14 +210,28 @@ class AccountService {
   Result<std::pair<UserRecord, std::string>> Reauthenticated(const std::string& idToken,
                                                              const std::string& password,
                                                              const std::string& address);
-  std::string Sign(const std::string& payload) const;
+  // A signed identity token for the session.
+  std::string IdToken(const std::string& sid, const std::string& uid, int64_t now,
+                      int64_t expiresAt) const;
+  // A refresh token of the session: its id and our mark, so that an old
+  // one shown again is known for what it is.
+  std::string NewRefresh(const std::string& sid) const;
+  // The session a refresh token we issued names, live or not.
+  std::optional<SessionRecord> RefreshSession(const std::string& refreshToken);
+  std::string CodeDigest(const std::string& key, const std::string& text) const;
+  bool CodeMatches(const std::string& digest, const std::string& text) const;
+  // The account's code for `purpose`, tried: nothing, or why not.
+  std::optional<Error> TryEmailCode(const std::string& uid, const std::string& purpose,
+                                    const std::string& code);
+  // Through the outbox, within the mailbox's share; false when not sent.
+  bool Mail(const std::string& uid, const std::string& email, const std::string& text);
   Result<UserRecord> UserForSocial(const SocialUser& social);
 
   AccountStore& _store;
   TextSender& _sender;
   const Clock& _clock;
   ServiceSettings _settings;
-  std::string _key;        // signs identity tokens and keys code digests
+  KeyRing _keys;
   std::string _dummyHash;  // checked for unknown accounts, so they take as long
   std::once_flag _dummyOnce;
   HashSlots _hashing;

@@ -288,14 +288,15 @@ std::optional<UserRecord> PgStore::UserWhere(const char* sql, const std::string&
   u.photoUrl = q.Text(0, 6);
   u.provider = q.Text(0, 7);
   u.createdAt = q.Int(0, 8);
+  u.emailVerified = q.Int(0, 9) != 0;
   return u;
 }
 
-#define USER_WHERE(column)                                                                    \
-  return UserWhere(                                                                           \
-      "SELECT uid, COALESCE(email, ''), COALESCE(phone, ''), COALESCE(social_id, ''), "       \
-      "password_hash, display_name, photo_url, provider, created_at FROM users WHERE " column \
-      " = $1",                                                                                \
+#define USER_WHERE(column)                                                                 \
+  return UserWhere(                                                                        \
+      "SELECT uid, COALESCE(email, ''), COALESCE(phone, ''), COALESCE(social_id, ''), "    \
+      "password_hash, display_name, photo_url, provider, created_at, email_verified FROM " \
+      "users WHERE " column " = $1",                                                       \
       value)
 
 std::optional<UserRecord> PgStore::UserByUid(const std::string& value) {
@@ -333,22 +334,34 @@ void PgStore::InsertSession(const SessionRecord& s) {
   if (!q.Run()) throw std::runtime_error("storage: session exists");
 }
 
-#define SESSION_COLUMNS "SELECT sid, refresh_hash, uid, expires_at, revoked FROM sessions "
+#define SESSION_COLUMNS \
+  "SELECT sid, refresh_hash, uid, expires_at, revoked, previous_hash, rotated_at FROM sessions "
 
 std::optional<SessionRecord> PgStore::SessionById(const std::string& sid) {
   Query q(*this, SESSION_COLUMNS "WHERE sid = $1");
   q.Bind(sid).Run();
   if (!q.rows()) return std::nullopt;
-  return SessionRecord{q.Text(0, 0), q.Text(0, 1), q.Text(0, 2), q.Int(0, 3), q.Int(0, 4) != 0};
+  return SessionRecord{q.Text(0, 0),     q.Text(0, 1), q.Text(0, 2), q.Int(0, 3),
+                       q.Int(0, 4) != 0, q.Text(0, 5), q.Int(0, 6)};
 }
 
 std::optional<SessionRecord> PgStore::SessionByRefresh(const std::string& refreshHash) {
   Query q(*this, SESSION_COLUMNS "WHERE refresh_hash = $1");
   q.Bind(refreshHash).Run();
   if (!q.rows()) return std::nullopt;
-  return SessionRecord{q.Text(0, 0), q.Text(0, 1), q.Text(0, 2), q.Int(0, 3), q.Int(0, 4) != 0};
+  return SessionRecord{q.Text(0, 0),     q.Text(0, 1), q.Text(0, 2), q.Int(0, 3),
+                       q.Int(0, 4) != 0, q.Text(0, 5), q.Int(0, 6)};
 }
 #undef SESSION_COLUMNS
+
+bool PgStore::RotateRefresh(const std::string& sid, const std::string& oldHash,
+                            const std::string& newHash, int64_t now) {
+  Query q(*this,
+          "UPDATE sessions SET previous_hash = refresh_hash, refresh_hash = $1, rotated_at = $2 "
+          "WHERE sid = $3 AND refresh_hash = $4 AND revoked = 0 AND expires_at > $2");
+  q.Bind(newHash).Bind(now).Bind(sid).Bind(oldHash).Run();
+  return q.changed() > 0;
+}
 
 void PgStore::RevokeSession(const std::string& sid) {
   Query(*this, "UPDATE sessions SET revoked = 1 WHERE sid = $1").Bind(sid).Run();
@@ -370,7 +383,8 @@ bool PgStore::SetPassword(const std::string& uid, const std::string& passwordHas
 bool PgStore::DeleteUser(const std::string& uid) {
   // One statement: the sessions go with the user or not at all.
   Query q(*this,
-          "WITH gone AS (DELETE FROM sessions WHERE uid = $1) DELETE FROM users WHERE uid = $1");
+          "WITH gone AS (DELETE FROM sessions WHERE uid = $1), "
+          "codes AS (DELETE FROM email_codes WHERE uid = $1) DELETE FROM users WHERE uid = $1");
   q.Bind(uid).Run();
   return q.changed() > 0;
 }
@@ -420,6 +434,58 @@ int PgStore::CountCodeAttempt(const std::string& idHash) {
           "UPDATE verifications SET attempts = attempts + 1 WHERE id_hash = $1 RETURNING attempts");
   q.Bind(idHash).Run();
   return q.rows() ? static_cast<int>(q.Int(0, 0)) : -1;
+}
+
+void PgStore::PutEmailCode(const EmailCodeRecord& c) {
+  Query(*this,
+        "INSERT INTO email_codes(uid, purpose, code_hash, expires_at, attempts, used) "
+        "VALUES($1, $2, $3, $4, 0, 0) ON CONFLICT(uid, purpose) DO UPDATE SET "
+        "code_hash = EXCLUDED.code_hash, expires_at = EXCLUDED.expires_at, attempts = 0, used = 0")
+      .Bind(c.uid)
+      .Bind(c.purpose)
+      .Bind(c.codeHash)
+      .Bind(c.expiresAt)
+      .Run();
+}
+
+std::optional<EmailCodeRecord> PgStore::EmailCode(const std::string& uid,
+                                                  const std::string& purpose) {
+  Query q(*this,
+          "SELECT uid, purpose, code_hash, expires_at, attempts, used FROM email_codes "
+          "WHERE uid = $1 AND purpose = $2");
+  q.Bind(uid).Bind(purpose).Run();
+  if (!q.rows()) return std::nullopt;
+  return EmailCodeRecord{
+      q.Text(0, 0),    q.Text(0, 1), q.Text(0, 2), q.Int(0, 3), static_cast<int>(q.Int(0, 4)),
+      q.Int(0, 5) != 0};
+}
+
+int PgStore::CountEmailCodeAttempt(const std::string& uid, const std::string& purpose) {
+  Query q(*this,
+          "UPDATE email_codes SET attempts = attempts + 1 WHERE uid = $1 AND purpose = $2 "
+          "RETURNING attempts");
+  q.Bind(uid).Bind(purpose).Run();
+  return q.rows() ? static_cast<int>(q.Int(0, 0)) : -1;
+}
+
+bool PgStore::UseEmailCode(const std::string& uid, const std::string& purpose) {
+  Query q(*this, "UPDATE email_codes SET used = 1 WHERE uid = $1 AND purpose = $2 AND used = 0");
+  q.Bind(uid).Bind(purpose).Run();
+  return q.changed() > 0;
+}
+
+bool PgStore::SetEmailVerified(const std::string& uid) {
+  Query q(*this, "UPDATE users SET email_verified = 1 WHERE uid = $1");
+  q.Bind(uid).Run();
+  return q.changed() > 0;
+}
+
+int64_t PgStore::PostedBytes(const std::string& socialId, int64_t since) {
+  Query q(*this,
+          "SELECT COALESCE(SUM(LENGTH(image)), 0)::BIGINT FROM social_posts WHERE social_id = $1 "
+          "AND created_at >= $2");
+  q.Bind(socialId).Bind(since).Run();
+  return q.rows() ? q.Int(0, 0) : 0;
 }
 
 bool PgStore::UseVerification(const std::string& idHash) {
@@ -476,6 +542,7 @@ int64_t PgStore::RemoveExpired(int64_t now, int64_t limitsBefore) {
   int64_t removed = 0;
   for (const char* sql : {"DELETE FROM sessions WHERE expires_at <= $1 OR revoked = 1",
                           "DELETE FROM verifications WHERE expires_at <= $1",
+                          "DELETE FROM email_codes WHERE expires_at <= $1 OR used = 1",
                           "DELETE FROM social_tokens WHERE expires_at <= $1 OR revoked = 1"}) {
     Query q(*this, sql);
     q.Bind(now).Run();

@@ -41,6 +41,8 @@ class PgStore : public AccountStore {
   std::optional<SessionRecord> SessionById(const std::string& sid) override;
   std::optional<SessionRecord> SessionByRefresh(const std::string& refreshHash) override;
   void RevokeSession(const std::string& sid) override;
+  bool RotateRefresh(const std::string& sid, const std::string& oldHash, const std::string& newHash,
+                     int64_t now) override;
   void RevokeSessionsOf(const std::string& uid, const std::string& keepSid) override;
   bool SetPassword(const std::string& uid, const std::string& passwordHash) override;
   bool DeleteUser(const std::string& uid) override;
@@ -50,6 +52,12 @@ class PgStore : public AccountStore {
   std::optional<VerificationRecord> VerificationByResend(const std::string& resendHash) override;
   int CountCodeAttempt(const std::string& idHash) override;
   bool UseVerification(const std::string& idHash) override;
+  void PutEmailCode(const EmailCodeRecord& code) override;
+  std::optional<EmailCodeRecord> EmailCode(const std::string& uid,
+                                           const std::string& purpose) override;
+  int CountEmailCodeAttempt(const std::string& uid, const std::string& purpose) override;
+  bool UseEmailCode(const std::string& uid, const std::string& purpose) override;
+  bool SetEmailVerified(const std::string& uid) override;
 
   Counter Hit(const std::string& key, int64_t now, int64_t windowMs) override;
   Counter Read(const std::string& key) override;
@@ -69,6 +77,7 @@ class PgStore : public AccountStore {
   std::vector<SocialUser> Friends(const std::string& socialId) override;
   int64_t InsertPost(const SocialPost& post) override;
   std::vector<SocialPost> Posts(const std::string& socialId) override;
+  int64_t PostedBytes(const std::string& socialId, int64_t since) override;
 
   struct Conn;
   class Lease;

@@ -21,16 +21,18 @@ json UserJson(const User& u) {
           {"phoneNumber", u.phoneNumber},
           {"displayName", u.displayName},
           {"photoUrl", u.photoUrl},
-          {"providerId", u.provider}};
+          {"providerId", u.provider},
+          {"emailVerified", u.emailVerified}};
 }
 
 Reply SessionReply(const Result<Session>& r) {
   if (!r.ok()) return ErrorReply(r.error());
   const Session& s = r.value();
-  return Json({{"user", UserJson(s.user)},
-               {"idToken", s.idToken},
-               {"refreshToken", s.refreshToken},
-               {"expiresIn", s.expiresInMs / 1000}});
+  json out = {
+      {"user", UserJson(s.user)}, {"idToken", s.idToken}, {"expiresIn", s.expiresInMs / 1000}};
+  // None after a refresh that crossed another: the client keeps the one it has.
+  if (!s.refreshToken.empty()) out["refreshToken"] = s.refreshToken;
+  return Json(out);
 }
 
 // The request's JSON object, or why not.
@@ -212,6 +214,35 @@ Reply Router::DeleteAccount(const Request& r) const {
   return done.ok() ? Json({{"ok", true}}) : ErrorReply(done.error());
 }
 
+Reply Router::SendPasswordReset(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string email = b.Text("email", 320);
+  if (b.error) return ErrorReply(*b.error);
+  auto done = _service.SendPasswordReset(email, r.address);
+  return done.ok() ? Json({{"ok", true}}) : ErrorReply(done.error());
+}
+
+Reply Router::ResetPassword(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string email = b.Text("email", 320);
+  const std::string code = b.Text("code", 16);
+  const std::string fresh = b.Text("newPassword", 1024);
+  if (b.error) return ErrorReply(*b.error);
+  return SessionReply(_service.ResetPassword(email, code, fresh, r.address));
+}
+
+Reply Router::SendEmailVerification(const Request& r) const {
+  auto done = _service.SendEmailVerification(r.bearer);
+  return done.ok() ? Json({{"ok", true}}) : ErrorReply(done.error());
+}
+
+Reply Router::VerifyEmail(const Request& r) const {
+  Body b = ParseBody(r);
+  const std::string code = b.Text("code", 16);
+  if (b.error) return ErrorReply(*b.error);
+  return UserReply(_service.VerifyEmail(r.bearer, code));
+}
+
 // --- the social network's stand-in
 
 Reply Router::SocialLogin(const Request& r) const {
@@ -324,6 +355,10 @@ const std::vector<Router::Entry>& Router::Table() {
       {routes::kChangePassword, &Router::ChangePassword},
       {routes::kSignOutEverywhere, &Router::SignOutEverywhere},
       {routes::kDeleteAccount, &Router::DeleteAccount},
+      {routes::kSendPasswordReset, &Router::SendPasswordReset},
+      {routes::kResetPassword, &Router::ResetPassword},
+      {routes::kSendEmailVerification, &Router::SendEmailVerification},
+      {routes::kVerifyEmail, &Router::VerifyEmail},
       {routes::kSocialLogin, &Router::SocialLogin},
       {routes::kSocialLogout, &Router::SocialLogout},
       {routes::kGraphMe, nullptr, &Router::GraphMe},
@@ -348,7 +383,7 @@ size_t Router::BodyLimit(std::string_view path) {
 
 bool Router::Hashes(std::string_view path) {
   for (const Route& r : {routes::kSignUp, routes::kSignIn, routes::kSocialLogin,
-                         routes::kChangePassword, routes::kDeleteAccount})
+                         routes::kChangePassword, routes::kDeleteAccount, routes::kResetPassword})
     if (r.path == path) return true;
   return false;
 }

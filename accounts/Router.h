@@ -80,6 +80,10 @@ class Router {
   Reply ChangePassword(const Request& r) const;
   Reply SignOutEverywhere(const Request& r) const;
   Reply DeleteAccount(const Request& r) const;
+  Reply SendPasswordReset(const Request& r) const;
+  Reply ResetPassword(const Request& r) const;
+  Reply SendEmailVerification(const Request& r) const;
+  Reply VerifyEmail(const Request& r) const;
   Reply SocialLogin(const Request& r) const;
   Reply SocialLogout(const Request& r) const;
   Reply Graph(const Request& r, GraphHandler handler) const;

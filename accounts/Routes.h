@@ -29,6 +29,10 @@ inline constexpr Route kUpdate{"POST", "/v1/accounts/update"};
 inline constexpr Route kChangePassword{"POST", "/v1/accounts/changePassword"};
 inline constexpr Route kSignOutEverywhere{"POST", "/v1/accounts/signOutEverywhere"};
 inline constexpr Route kDeleteAccount{"POST", "/v1/accounts/delete"};
+inline constexpr Route kSendPasswordReset{"POST", "/v1/accounts/sendPasswordReset"};
+inline constexpr Route kResetPassword{"POST", "/v1/accounts/resetPassword"};
+inline constexpr Route kSendEmailVerification{"POST", "/v1/accounts/sendEmailVerification"};
+inline constexpr Route kVerifyEmail{"POST", "/v1/accounts/verifyEmail"};
 
 // The social network's stand-in.
 inline constexpr Route kSocialLogin{"POST", "/social/login"};
@@ -54,6 +58,10 @@ inline constexpr Route kAll[] = {
     kChangePassword,
     kSignOutEverywhere,
     kDeleteAccount,
+    kSendPasswordReset,
+    kResetPassword,
+    kSendEmailVerification,
+    kVerifyEmail,
     kSocialLogin,
     kSocialLogout,
     kGraphMe,

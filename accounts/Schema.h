@@ -56,6 +56,17 @@ CREATE TABLE IF NOT EXISTS social_posts(
   image BLOB, created_at INTEGER NOT NULL);
 )"},
     {2, kIndexes},
+    {3, R"(
+ALTER TABLE sessions ADD COLUMN previous_hash TEXT NOT NULL DEFAULT '';
+ALTER TABLE sessions ADD COLUMN rotated_at INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN email_verified INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE email_codes(
+  uid TEXT NOT NULL, purpose TEXT NOT NULL, code_hash TEXT NOT NULL,
+  expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,
+  used INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(uid, purpose));
+CREATE INDEX email_codes_by_expiry ON email_codes(expires_at);
+CREATE INDEX social_posts_by_time ON social_posts(social_id, created_at);
+)"},
 };
 
 // PostgreSQL: the version is the one row of schema_version.
@@ -89,6 +100,17 @@ CREATE TABLE social_posts(
   description TEXT NOT NULL, picture TEXT NOT NULL, image BYTEA, created_at BIGINT NOT NULL);
 )"},
     {2, kIndexes},
+    {3, R"(
+ALTER TABLE sessions ADD COLUMN previous_hash TEXT NOT NULL DEFAULT '';
+ALTER TABLE sessions ADD COLUMN rotated_at BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN email_verified BIGINT NOT NULL DEFAULT 0;
+CREATE TABLE email_codes(
+  uid TEXT NOT NULL, purpose TEXT NOT NULL, code_hash TEXT NOT NULL,
+  expires_at BIGINT NOT NULL, attempts BIGINT NOT NULL DEFAULT 0,
+  used BIGINT NOT NULL DEFAULT 0, PRIMARY KEY(uid, purpose));
+CREATE INDEX email_codes_by_expiry ON email_codes(expires_at);
+CREATE INDEX social_posts_by_time ON social_posts(social_id, created_at);
+)"},
 };
 
 static_assert(std::size(kSqliteMigrations) == std::size(kPgMigrations),

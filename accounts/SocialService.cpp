@@ -97,6 +97,14 @@ Result<int64_t> SocialService::PostPhoto(const SocialUser& me, const std::string
     return Error{"RequestTooLarge", "The image is too large.", "image", 413};
   if (image.rfind("\x89PNG\r\n\x1a\n", 0) != 0)
     return Invalid("The image is not a PNG file.", "image");
+  const ServiceSettings& s = _accounts.settings();
+  if (auto e = _accounts.Take({{"photo:" + me.id, &s.photosPerPoster}})) return *e;
+  const int64_t now = _accounts.Now();
+  if (_store.PostedBytes(me.id, now - 24LL * 60 * 60 * 1000) + static_cast<int64_t>(image.size()) >
+      s.photoBytesPerDay) {
+    _store.Refund("photo:" + me.id);
+    return Error{"QuotaExceeded", "Today's share of photo uploads is used up.", "image", 429};
+  }
   SocialPost post;
   post.socialId = me.id;
   post.kind = "photo";

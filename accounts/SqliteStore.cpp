@@ -67,7 +67,7 @@ const char* kInsertUser =
     "provider, created_at) VALUES(?, NULLIF(?, ''), NULLIF(?, ''), NULLIF(?, ''), ?, ?, ?, ?, ?)";
 const char* kUserColumns =
     "SELECT uid, IFNULL(email, ''), IFNULL(phone, ''), IFNULL(social_id, ''), password_hash, "
-    "display_name, photo_url, provider, created_at FROM users ";
+    "display_name, photo_url, provider, created_at, email_verified FROM users ";
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path) {
@@ -203,6 +203,7 @@ std::optional<UserRecord> SqliteStore::UserWhere(const char* sql, const std::str
   u.photoUrl = q.Text(6);
   u.provider = q.Text(7);
   u.createdAt = q.Int(8);
+  u.emailVerified = q.Int(9) != 0;
   return u;
 }
 
@@ -247,19 +248,33 @@ void SqliteStore::InsertSession(const SessionRecord& s) {
 }
 
 std::optional<SessionRecord> SqliteStore::SessionById(const std::string& sid) {
-  auto q =
-      Prepare("SELECT sid, refresh_hash, uid, expires_at, revoked FROM sessions WHERE sid = ?");
+  auto q = Prepare(
+      "SELECT sid, refresh_hash, uid, expires_at, revoked, previous_hash, rotated_at FROM "
+      "sessions WHERE sid = ?");
   q.Bind(sid);
   if (!q.Step()) return std::nullopt;
-  return SessionRecord{q.Text(0), q.Text(1), q.Text(2), q.Int(3), q.Int(4) != 0};
+  return SessionRecord{q.Text(0),     q.Text(1), q.Text(2), q.Int(3),
+                       q.Int(4) != 0, q.Text(5), q.Int(6)};
 }
 
 std::optional<SessionRecord> SqliteStore::SessionByRefresh(const std::string& refreshHash) {
   auto q = Prepare(
-      "SELECT sid, refresh_hash, uid, expires_at, revoked FROM sessions WHERE refresh_hash = ?");
+      "SELECT sid, refresh_hash, uid, expires_at, revoked, previous_hash, rotated_at FROM "
+      "sessions WHERE refresh_hash = ?");
   q.Bind(refreshHash);
   if (!q.Step()) return std::nullopt;
-  return SessionRecord{q.Text(0), q.Text(1), q.Text(2), q.Int(3), q.Int(4) != 0};
+  return SessionRecord{q.Text(0),     q.Text(1), q.Text(2), q.Int(3),
+                       q.Int(4) != 0, q.Text(5), q.Int(6)};
+}
+
+bool SqliteStore::RotateRefresh(const std::string& sid, const std::string& oldHash,
+                                const std::string& newHash, int64_t now) {
+  std::lock_guard lock(_mutex);  // the count of changes is this statement's
+  auto q = Prepare(
+      "UPDATE sessions SET previous_hash = refresh_hash, refresh_hash = ?, rotated_at = ? "
+      "WHERE sid = ? AND refresh_hash = ? AND revoked = 0 AND expires_at > ?");
+  q.Bind(newHash).Bind(now).Bind(sid).Bind(oldHash).Bind(now).Step();
+  return sqlite3_changes(_db) > 0;
 }
 
 void SqliteStore::RevokeSession(const std::string& sid) {
@@ -283,8 +298,9 @@ bool SqliteStore::DeleteUser(const std::string& uid) {
   std::unique_lock lock(_mutex);
   Exec("BEGIN IMMEDIATE");
   try {
-    {
-      auto q = Prepare("DELETE FROM sessions WHERE uid = ?");
+    for (const char* sql :
+         {"DELETE FROM sessions WHERE uid = ?", "DELETE FROM email_codes WHERE uid = ?"}) {
+      auto q = Prepare(sql);
       q.Bind(uid).Step();
     }
     bool deleted = false;
@@ -346,6 +362,54 @@ int SqliteStore::CountCodeAttempt(const std::string& idHash) {
   return q.Step() ? static_cast<int>(q.Int(0)) : -1;
 }
 
+void SqliteStore::PutEmailCode(const EmailCodeRecord& c) {
+  auto q = Prepare(
+      "INSERT OR REPLACE INTO email_codes(uid, purpose, code_hash, expires_at, attempts, used) "
+      "VALUES(?, ?, ?, ?, 0, 0)");
+  q.Bind(c.uid).Bind(c.purpose).Bind(c.codeHash).Bind(c.expiresAt).Step();
+}
+
+std::optional<EmailCodeRecord> SqliteStore::EmailCode(const std::string& uid,
+                                                      const std::string& purpose) {
+  auto q = Prepare(
+      "SELECT uid, purpose, code_hash, expires_at, attempts, used FROM email_codes "
+      "WHERE uid = ? AND purpose = ?");
+  q.Bind(uid).Bind(purpose);
+  if (!q.Step()) return std::nullopt;
+  return EmailCodeRecord{q.Text(0),    q.Text(1), q.Text(2), q.Int(3), static_cast<int>(q.Int(4)),
+                         q.Int(5) != 0};
+}
+
+int SqliteStore::CountEmailCodeAttempt(const std::string& uid, const std::string& purpose) {
+  auto q = Prepare(
+      "UPDATE email_codes SET attempts = attempts + 1 WHERE uid = ? AND purpose = ? "
+      "RETURNING attempts");
+  q.Bind(uid).Bind(purpose);
+  return q.Step() ? static_cast<int>(q.Int(0)) : -1;
+}
+
+bool SqliteStore::UseEmailCode(const std::string& uid, const std::string& purpose) {
+  std::lock_guard lock(_mutex);
+  auto q = Prepare("UPDATE email_codes SET used = 1 WHERE uid = ? AND purpose = ? AND used = 0");
+  q.Bind(uid).Bind(purpose).Step();
+  return sqlite3_changes(_db) > 0;
+}
+
+bool SqliteStore::SetEmailVerified(const std::string& uid) {
+  std::lock_guard lock(_mutex);
+  auto q = Prepare("UPDATE users SET email_verified = 1 WHERE uid = ?");
+  q.Bind(uid).Step();
+  return sqlite3_changes(_db) > 0;
+}
+
+int64_t SqliteStore::PostedBytes(const std::string& socialId, int64_t since) {
+  auto q = Prepare(
+      "SELECT IFNULL(SUM(LENGTH(image)), 0) FROM social_posts WHERE social_id = ? AND "
+      "created_at >= ?");
+  q.Bind(socialId).Bind(since);
+  return q.Step() ? q.Int(0) : 0;
+}
+
 bool SqliteStore::UseVerification(const std::string& idHash) {
   auto q = Prepare("UPDATE verifications SET used = 1 WHERE id_hash = ? AND used = 0");
   q.Bind(idHash).Step();
@@ -401,6 +465,7 @@ int64_t SqliteStore::RemoveExpired(int64_t now, int64_t limitsBefore) {
   int64_t removed = 0;
   for (const char* sql : {"DELETE FROM sessions WHERE expires_at <= ?1 OR revoked = 1",
                           "DELETE FROM verifications WHERE expires_at <= ?1",
+                          "DELETE FROM email_codes WHERE expires_at <= ?1 OR used = 1",
                           "DELETE FROM social_tokens WHERE expires_at <= ?1 OR revoked = 1",
                           "DELETE FROM limits WHERE last_at < ?2"}) {
     auto q = Prepare(sql);

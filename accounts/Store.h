@@ -25,6 +25,7 @@ struct UserRecord {
   std::string photoUrl;
   std::string provider;  // "password", "phone", "social"
   int64_t createdAt = 0;
+  bool emailVerified = false;
 };
 
 struct SessionRecord {
@@ -33,6 +34,21 @@ struct SessionRecord {
   std::string uid;
   int64_t expiresAt = 0;
   bool revoked = false;
+  // The refresh token this one replaced, and when: a client whose two
+  // refreshes crossed may still present it for a moment.
+  std::string previousHash;
+  int64_t rotatedAt = 0;
+};
+
+// A code mailed to an account's address ("reset", "verify"): one live per
+// account and purpose, a new one replacing it.
+struct EmailCodeRecord {
+  std::string uid;
+  std::string purpose;
+  std::string codeHash;
+  int64_t expiresAt = 0;
+  int attempts = 0;
+  bool used = false;
 };
 
 struct VerificationRecord {
@@ -110,6 +126,10 @@ class AccountStore {
   virtual std::optional<SessionRecord> SessionById(const std::string& sid) = 0;
   virtual std::optional<SessionRecord> SessionByRefresh(const std::string& refreshHash) = 0;
   virtual void RevokeSession(const std::string& sid) = 0;
+  // Replaces the session's refresh token, only if `oldHash` is still its
+  // token and the session is live: of two refreshes with one token, one wins.
+  virtual bool RotateRefresh(const std::string& sid, const std::string& oldHash,
+                             const std::string& newHash, int64_t now) = 0;
   // Every session of `uid` but `keepSid` (may be empty: all of them).
   virtual void RevokeSessionsOf(const std::string& uid, const std::string& keepSid) = 0;
   // False when there is no such user.
@@ -125,6 +145,15 @@ class AccountStore {
   virtual int CountCodeAttempt(const std::string& idHash) = 0;
   // True only for the one caller that marks an unused verification used.
   virtual bool UseVerification(const std::string& idHash) = 0;
+
+  virtual void PutEmailCode(const EmailCodeRecord& code) = 0;  // replaces the account's last
+  virtual std::optional<EmailCodeRecord> EmailCode(const std::string& uid,
+                                                   const std::string& purpose) = 0;
+  // Counts one try at the code; the tries so far, or -1 when there is none.
+  virtual int CountEmailCodeAttempt(const std::string& uid, const std::string& purpose) = 0;
+  // True only for the one caller that marks the unused code used.
+  virtual bool UseEmailCode(const std::string& uid, const std::string& purpose) = 0;
+  virtual bool SetEmailVerified(const std::string& uid) = 0;
 
   // Adds one to the key's count, starting a new window when the old one is
   // older than `windowMs`; returns the updated counter.
@@ -155,6 +184,8 @@ class AccountStore {
   virtual std::vector<SocialUser> Friends(const std::string& socialId) = 0;
   virtual int64_t InsertPost(const SocialPost& post) = 0;
   virtual std::vector<SocialPost> Posts(const std::string& socialId) = 0;
+  // Bytes of the files `socialId` posted at `since` or later.
+  virtual int64_t PostedBytes(const std::string& socialId, int64_t since) = 0;
 };
 
 }  // namespace accounts

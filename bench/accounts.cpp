@@ -177,8 +177,10 @@ void PrintDeployments() {
     for (int i = 0; i < instances; ++i) {
       const std::string data = dir + "/" + name + std::to_string(i);
       std::filesystem::create_directory(data);
-      std::vector<std::string> args = {"--data",          data,       "--port", "0",
-                                       "--trusted-proxy", "127.0.0.1"};
+      // The instances of one deployment share its key file, as they share the database.
+      std::vector<std::string> args = {
+          "--data", data, "--keys",          dir + "/" + name + ".keys",
+          "--port", "0",  "--trusted-proxy", "127.0.0.1"};
       if (!db.empty()) args.insert(args.end(), {"--db", db});
       d.servers.emplace_back(args, data + ".log");
       ports.push_back(d.servers.back().port);

@@ -212,6 +212,10 @@ void PointerInput::SetSafeArea(Insets pixels) {
   _safe = {clean(pixels.left), clean(pixels.top), clean(pixels.right), clean(pixels.bottom)};
 }
 
+void PointerInput::SetKeyboardHeight(float pixels) {
+  _keyboard = pixels > 0 && pixels < 10000 ? pixels : 0;
+}
+
 float PointerInput::ScaleFactor() const {
   return CanvasScaler::WorldFactor(static_cast<float>(_screenW), static_cast<float>(_screenH));
 }

@@ -50,6 +50,9 @@ class PointerInput : public System {
   };
   void SetSafeArea(Insets pixels);
   Insets safeArea() const { return _safe; }
+  // Window pixels an on-screen keyboard covers from the bottom edge; 0 when none shows.
+  void SetKeyboardHeight(float pixels);
+  float keyboardHeight() const { return _keyboard; }
   // Window pixels per world unit (CanvasScaler::WorldFactor); each canvas's own
   // factor is its root's scale on top of this.
   float ScaleFactor() const;
@@ -106,6 +109,7 @@ class PointerInput : public System {
   Ref<InputField> _focus;
   int _screenW = 1920, _screenH = 1080;
   Insets _safe;
+  float _keyboard = 0;
   std::string _key;
   int64_t _keyFrame = -1;
 };

@@ -15,9 +15,11 @@
 //                             Prize/Multiplier/Text, Prize/ExpandWild, Layout/Collect,
 //                             Layout/Double
 //   Canvas/MillInfo           the mill's rules (CSLFInfo): Board, Board/Close
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "machines/MachineCatalog.h"
 #include "machines/lucky_farm/CSLFBGAlertBoard.h"
@@ -45,6 +47,7 @@
 #include "scenes/MachineScreen.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/ScreenFit.h"
 
 namespace slots {
 namespace {
@@ -234,6 +237,44 @@ CSLFBGStartAlert* BuildStartAlert(MachineScreen& s) {
   return alert;
 }
 
+// Upright, the mill's pieces side by side would shrink to a stamp: the title, the mill
+// with its arrows, the counters and Spin stand in a column under the top bar instead, the
+// backdrop over the whole window.
+void ArrangeMillUpright(ScreenFit& fit, GameObject* game) {
+  auto height = [](const std::vector<ScreenFit::Pin>& pins) {
+    return pins.empty() || !pins[0].object ? 0.0f : pins[0].object->transform().size().y;
+  };
+  const float hi = fit.safeMax().y - height(fit.top), lo = fit.safeMin().y;
+  const float width = fit.safeMax().x - fit.safeMin().x;
+  constexpr Vec2 kColumn{900, 1780};
+  const float scale =
+      std::min({1.2f, (width - 40) / kColumn.x, std::max(0.1f, hi - lo - 40) / kColumn.y});
+  const Vec2 at{(fit.safeMin().x + fit.safeMax().x) / 2, (hi + lo) / 2};
+  fit.Place(game, at, scale);
+  // Covering the canvas from the column's middle, off the canvas's own.
+  const Vec2 canvas = fit.gameObject()->transform().size();
+  game->transform().size({(std::max(canvas.x, canvas.y * 16 / 9) + 2 * std::abs(at.x)) / scale,
+                          (std::max(canvas.y, canvas.x * 9 / 16) + 2 * std::abs(at.y)) / scale});
+  // Top to bottom from the column's top, 890 units above its middle.
+  constexpr Vec2 kMillUpright{0, 371};
+  const Vec2 by = kMillUpright - kMillAt;
+  for (size_t i = 0; i < game->childCount(); ++i) {
+    GameObject* go = game->child(i);
+    const std::string& name = go->name();
+    const Vec3 at = go->transform().localPosition();
+    if (name == "Title")
+      fit.Place(go, {0, 839});
+    else if (name == "Help")
+      fit.Place(go, {370, 839});
+    else if (name == "Counters")
+      fit.Place(go, {0, -356});
+    else if (name == "Spin")
+      fit.Place(go, {0, -731});
+    else if (name == "Mill" || name == "MillBody" || name.rfind("Arrow ", 0) == 0)
+      fit.Place(go, Vec2{at.x, at.y} + by);
+  }
+}
+
 void Own(MachineScreen& s, const CSLFMillDesign& design) {
   BindInfo(s, static_cast<CSLFTopPanel*>(s.topPanel));
   auto* reels = static_cast<CSLFReels*>(s.reelsController);
@@ -249,9 +290,16 @@ void Own(MachineScreen& s, const CSLFMillDesign& design) {
   alert->reels = Ref<CSReels>(reels);
   alert->payOnLeaving = true;
   game->alert = Ref<CSLFBSWinAlert>(alert);
-  // Both bars stay over the mill: the balance in view, the way to the lobby open.
+  // The top bar stays over the mill: the balance in view, the way to the lobby open. The
+  // bottom bar lies beneath it: no reel spin can be pressed while the mill is on.
   game->gameObject()->SetSiblingIndex(s.top->siblingIndex());
   s.bottom->SetSiblingIndex(game->gameObject()->siblingIndex());
+  // Its backdrop reaches the window's edges at any shape, as the screen's own does.
+  auto* fit = s.canvas->GetComponent<ScreenFit>();
+  fit->cover.push_back(Ref<GameObject>(game->gameObject()));
+  fit->arrange = [layer = Ref<GameObject>(game->gameObject())](ScreenFit& f, bool portrait) {
+    if (portrait && layer) ArrangeMillUpright(f, layer.get());
+  };
 }
 
 void BuildLuckyFarm() {

@@ -490,7 +490,7 @@ void BuildMachineScreen(const MachineScreenDesign& d) {
   fit->top.push_back({Ref<GameObject>(s.top), 50});
   fit->bottom.push_back({Ref<GameObject>(s.bottom), 70});
   fit->fullWidth = {Ref<GameObject>(s.top), Ref<GameObject>(s.bottom)};
-  fit->cover = {Ref<GameObject>(s.background)};
+  fit->cover.push_back(Ref<GameObject>(s.background));  // beside what the machine covers
 
   CSReels* reels = s.reelsController;
   reels->basePanel = Ref<CSBottomPanel>(s.bottomPanel);

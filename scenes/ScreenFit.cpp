@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/InputField.h"
 
 namespace slots {
 namespace {
@@ -84,8 +85,11 @@ void ScreenFit::LateUpdate() {
   const Vec2 safeMin{-size.x / 2 + safe.left / f, -size.y / 2 + safe.bottom / f};
   const Vec2 safeMax{size.x / 2 - safe.right / f, size.y / 2 - safe.top / f};
   if (_laidOut && size == _fitted && portrait == _portrait && safeMin == _safeMin &&
-      safeMax == _safeMax)
+      safeMax == _safeMax) {
+    KeepFocusAboveKeyboard(input);
     return;
+  }
+  Unlift();
   _laidOut = true;
   _fitted = size;
   _portrait = portrait;
@@ -117,6 +121,44 @@ void ScreenFit::LateUpdate() {
       go->transform().size({cw, ch});
     }
   if (arrange) arrange(*this, portrait);
+  KeepFocusAboveKeyboard(input);
+}
+
+void ScreenFit::Unlift() {
+  if (GameObject* go = _lifted.get()) {
+    const Vec3 at = go->transform().localPosition();
+    go->transform().localPosition({at.x, at.y - _lift, at.z});
+  }
+  _lifted = nullptr;
+  _lift = 0;
+}
+
+void ScreenFit::KeepFocusAboveKeyboard(const PointerInput& input) {
+  // The child of this canvas that holds the focused field: what slides.
+  GameObject* dialog = nullptr;
+  const InputField* field = input.focused();
+  if (field && input.keyboardHeight() > 0)
+    for (GameObject* g = field->gameObject(); g && g->parent(); g = g->parent())
+      if (g->parent() == gameObject()) dialog = g;
+  if (dialog != _lifted.get()) Unlift();
+  if (!dialog) return;
+  // Where the field's foot is drawn without the lift, against the keyboard's top, a
+  // little room between them; never so far that the dialog's top leaves the window.
+  const Transform& t = field->transform();
+  const float foot = input.CanvasToScreen(t.LocalToWorld().Apply(t.rectMin())).y;
+  const float f = input.ScaleFactor() * transform().lossyScale().y;
+  if (f <= 0) return;
+  const float keyboardTop = static_cast<float>(input.screenHeight()) - input.keyboardHeight();
+  float want = std::max(0.0f, (foot + _lift * f) - (keyboardTop - 24)) / f;
+  const Transform& d = dialog->transform();
+  const Vec2 extent = DialogExtent(dialog);
+  const float top = d.localPosition().y - _lift + extent.y / 2 * d.localScale().y;
+  want = std::min(want, std::max(0.0f, _safeMax.y - top));
+  if (std::abs(want - _lift) < 0.5f) return;
+  const Vec3 at = d.localPosition();
+  dialog->transform().localPosition({at.x, at.y + want - _lift, at.z});
+  _lifted = Ref<GameObject>(dialog);
+  _lift = want;
 }
 
 void ScreenFit::LayOutPortrait(Vec2 size) {

@@ -8,7 +8,8 @@
 // edges. In portrait the bars wrap their controls into rows, the play between them
 // is scaled to span the window's width (`playWidth`), and every dialog (a child with
 // a "Board") is scaled to fit. The layout follows the window live, and going back to
-// landscape puts everything back where the scene built it.
+// landscape puts everything back where the scene built it. While an on-screen keyboard
+// covers the focused input field, the dialog holding it slides up to keep it in view.
 #include <functional>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace slots {
 
 class CanvasScaler;
 class GameObject;
+class PointerInput;
 
 class ScreenFit : public Component {
  public:
@@ -63,12 +65,17 @@ class ScreenFit : public Component {
   void Restore();
   void WrapIntoRows(GameObject* bar, float width);
   void LayOutPortrait(Vec2 size);
+  void KeepFocusAboveKeyboard(const PointerInput& input);
+  void Unlift();
 
   Ref<CanvasScaler> _scaler;
   Vec2 _fitted;
   bool _portrait = false, _laidOut = false;
   Vec2 _safeMin, _safeMax;
   std::vector<Home> _homes;
+  // The dialog slid up to keep the focused field above an on-screen keyboard.
+  Ref<GameObject> _lifted;
+  float _lift = 0;
 };
 
 }  // namespace slots

@@ -508,6 +508,30 @@ TEST_F(AttackLimits, SimultaneousGuessesAreCountedBeforeTheyAreTried) {
   EXPECT_LE(tried.load(), 2 * server.service.settings().signInPerAccount.free);
 }
 
+// Photos: so many an hour, counted as they come, and so many bytes a day.
+TEST(AttackPhotos, OnePosterUploadsNoMoreThanItsShare) {
+  ServiceSettings s = FastSettings();
+  s.photoBytesPerDay = 3 * 1024 * 1024 + 512 * 1024;
+  s.photosPerPoster = {4, 4, 60 * 60 * 1000};
+  LoopbackAccountServer server(s);
+  SocialService& social = server.service.social();
+  auto login = social.Login("pix@example.com", "pix-secret-1", "Pix", "", "203.0.113.9");
+  ASSERT_TRUE(login.ok()) << login.error().message;
+  const SocialUser me = social.Owner(login.value().accessToken).value();
+  const std::string png = "\x89PNG\r\n\x1a\n";
+  const std::string mega = png + std::string(1024 * 1024 - png.size(), 'x');
+  auto post = [&](const std::string& image) {
+    auto r = social.PostPhoto(me, "", image);
+    return r.ok() ? std::string("ok") : r.error().code;
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(post(mega), "ok") << i;
+  EXPECT_EQ(post(mega), "QuotaExceeded") << "the day's bytes";
+  EXPECT_EQ(post(png + "small"), "ok") << "what still fits";
+  EXPECT_EQ(post(png + "small"), "TooManyRequests") << "the hour's count";
+  server.clock.Advance(24LL * 60 * 60 * 1000 + 1);
+  EXPECT_EQ(post(mega), "ok") << "a day later";
+}
+
 // One address makes only so many accounts; another is not held back.
 TEST_F(AttackLimits, SignUpIsLimitedPerAddress) {
   int made = 0;

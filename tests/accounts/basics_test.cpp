@@ -11,38 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "accounts/Answer.h"
-#include "accounts/LoopbackAccountServer.h"
+#include "accounts/AccountCalls.h"
 
 namespace accounts {
 namespace {
 
 using nlohmann::json;
 
-class Basics : public testing::Test {
- protected:
-  Answer Call(const std::string& path, const json& body, const std::string& bearer = "") {
-    httplib::Client c("127.0.0.1", server.port);
-    httplib::Headers h;
-    if (!bearer.empty()) h.emplace("Authorization", "Bearer " + bearer);
-    auto r = c.Post(path, h, body.dump(), "application/json");
-    if (!r) return {};
-    return {r->status, json::parse(r->body, nullptr, false)};
-  }
-  Answer Me(const std::string& idToken) {
-    httplib::Client c("127.0.0.1", server.port);
-    auto r = c.Get("/v1/accounts/me", {{"Authorization", "Bearer " + idToken}});
-    if (!r) return {};
-    return {r->status, json::parse(r->body, nullptr, false)};
-  }
-  Answer SignUp(const std::string& email, const std::string& password) {
-    return Call("/v1/accounts/signUp", {{"email", email}, {"password", password}});
-  }
-  Answer SignIn(const std::string& email, const std::string& password) {
-    return Call("/v1/accounts/signIn", {{"email", email}, {"password", password}});
-  }
-  LoopbackAccountServer server;
-};
+using Basics = AccountCalls;
 
 TEST_F(Basics, PasswordsAreCountedInCharactersAndTheCommonOnesRefused) {
   struct Case {

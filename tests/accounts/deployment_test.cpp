@@ -76,9 +76,11 @@ class Deployment : public testing::Test {
       const std::string data = dir + "/s" + std::to_string(i);
       std::filesystem::create_directory(data);
       servers.emplace_back(
-          std::vector<std::string>{"--data", data, "--db", DatabaseOf(i), "--port", "0",
-                                   "--db-connections", "8", "--trusted-proxy", "127.0.0.1",
-                                   "--insecure-fast-hashing", "--sign-ups-per-hour", "100000"},
+          // One database, one key file: each signs what the others check.
+          std::vector<std::string>{"--data", data, "--db", DatabaseOf(i), "--keys", dir + "/keys",
+                                   "--port", "0", "--db-connections", "8", "--trusted-proxy",
+                                   "127.0.0.1", "--insecure-fast-hashing", "--sign-ups-per-hour",
+                                   "100000"},
           Log(i));
       ASSERT_GT(servers.back().port, 0) << Read(Log(i));
     }

@@ -129,25 +129,40 @@ TEST_P(Server, SignedOutSessionsAreRefusedAtOnce) {
 TEST_P(Server, ForgedOrAlteredIdentityTokensAreRefused) {
   const Answer dan = SignUp("dan@example.com");
   const Answer eve = SignUp("eve@example.com");
-  const std::string token = dan.body["idToken"];
+  const std::string token = dan.body["idToken"];  // v2.<key id>.<claims>.<mac>
+  const auto keyEnd = token.find('.', 3);
   const auto dot = token.rfind('.');
+  const std::string prefix = token.substr(0, keyEnd + 1);
   std::string payload;
-  ASSERT_TRUE(FromBase64Url(token.substr(3, dot - 3), payload));
+  ASSERT_TRUE(FromBase64Url(token.substr(keyEnd + 1, dot - keyEnd - 1), payload));
   json claims = json::parse(payload);
   claims["sub"] = eve.body["user"]["uid"];
-  const std::string otherUser = "v1." + Base64Url(claims.dump());
+  const std::string otherUser = prefix + Base64Url(claims.dump());
   claims = json::parse(payload);
   claims["exp"] = claims["exp"].get<int64_t>() + 365LL * 24 * 3600 * 1000;
-  const std::string longer = "v1." + Base64Url(claims.dump());
+  const std::string longer = prefix + Base64Url(claims.dump());
   std::string flipped = token;
-  flipped[5] = flipped[5] == 'A' ? 'B' : 'A';
+  flipped[keyEnd + 3] = flipped[keyEnd + 3] == 'A' ? 'B' : 'A';
+  // The keys of the other purposes sign nothing that passes for a token.
+  const std::string unknownKey = "v2.elsewhere." + token.substr(keyEnd + 1);
+  std::vector<std::string> otherPurposes;
+  for (const char* purpose : {"refresh", "code"}) {
+    const std::string key = server.store->Secret(std::string(purpose) + "-key", "");
+    ASSERT_FALSE(key.empty());
+    otherPurposes.push_back(otherUser + "." + Base64Url(HmacSha256(key, otherUser)));
+  }
   const std::vector<std::string> forged = {
       otherUser + token.substr(dot),  // another user, old signature
       longer + token.substr(dot),     // a longer life
       otherUser + "." + Base64Url(HmacSha256("guessed key", otherUser)),  // signed by a guess
+      otherPurposes[0],
+      otherPurposes[1],
+      unknownKey,
+      "v1." + token.substr(keyEnd + 1),  // the old form, without a key id
       flipped,
       token.substr(0, dot),  // no signature
-      "v1..",
+      "v2..",
+      "v2...",
       "",
       std::string(5000, 'A'),
   };

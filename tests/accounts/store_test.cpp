@@ -169,8 +169,9 @@ TEST_P(Stores, TheFirstSecretStoredIsTheOneEveryServerGets) {
 
 TEST_P(Stores, ASessionRevokedOnOneServerIsRevokedOnAll) {
   const auto other = backend->Open();
-  store->InsertSession({"sid1", "hash1", "u1", 1000, false});
-  EXPECT_THROW(other->InsertSession({"sid1", "hash2", "u1", 1000, false}), std::runtime_error);
+  store->InsertSession({"sid1", "hash1", "u1", 1000, false, "", 0});
+  EXPECT_THROW(other->InsertSession({"sid1", "hash2", "u1", 1000, false, "", 0}),
+               std::runtime_error);
   ASSERT_TRUE(other->SessionByRefresh("hash1"));
   EXPECT_EQ(other->SessionByRefresh("hash1")->sid, "sid1");
   EXPECT_FALSE(other->SessionById("sid1")->revoked);
@@ -252,8 +253,8 @@ TEST_P(Stores, APasswordChangeSessionsEndedAndAnAccountDeleted) {
   ASSERT_EQ(store->InsertUser(User("ua", "a@example.com")), Insert::Done);
   ASSERT_EQ(store->InsertUser(User("ub", "b@example.com")), Insert::Done);
   for (const char* sid : {"a1", "a2", "a3"})
-    store->InsertSession({sid, std::string("h") + sid, "ua", 9000, false});
-  store->InsertSession({"b1", "hb1", "ub", 9000, false});
+    store->InsertSession({sid, std::string("h") + sid, "ua", 9000, false, "", 0});
+  store->InsertSession({"b1", "hb1", "ub", 9000, false, "", 0});
   EXPECT_TRUE(store->SetPassword("ua", "new-hash"));
   EXPECT_FALSE(store->SetPassword("nobody", "new-hash"));
   EXPECT_EQ(store->UserByUid("ua")->passwordHash, "new-hash");
@@ -270,11 +271,65 @@ TEST_P(Stores, APasswordChangeSessionsEndedAndAnAccountDeleted) {
   EXPECT_TRUE(store->UserByUid("ub"));
 }
 
+// A refresh token replaced once however many ask at once; mailed codes one
+// per account and purpose, their tries counted, used once, gone with the
+// account; the bytes a poster has sent, by time.
+TEST_P(Stores, RotationsCodesAndPostedBytes) {
+  ASSERT_EQ(store->InsertUser(User("ua", "a@example.com")), Insert::Done);
+  store->InsertSession({"s1", "h0", "ua", 9000, false, "", 0});
+  std::vector<std::unique_ptr<AccountStore>> servers;
+  for (int i = 0; i < 4; ++i) servers.push_back(backend->Open());
+  std::atomic<int> won{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i)
+    threads.emplace_back(
+        [&, i] { won += servers[i]->RotateRefresh("s1", "h0", "h1-" + std::to_string(i), 1000); });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(won.load(), 1);
+  const auto s = store->SessionById("s1");
+  EXPECT_EQ(s->previousHash, "h0");
+  EXPECT_EQ(s->rotatedAt, 1000);
+  EXPECT_EQ(s->refreshHash.rfind("h1-", 0), 0u);
+  EXPECT_FALSE(store->RotateRefresh("s1", "h0", "h2", 1100)) << "no longer its token";
+  EXPECT_FALSE(store->RotateRefresh("s1", s->refreshHash, "h2", 9000)) << "expired";
+  store->RevokeSession("s1");
+  EXPECT_FALSE(store->RotateRefresh("s1", s->refreshHash, "h2", 1200)) << "ended";
+
+  store->PutEmailCode({"ua", "reset", "digest-1", 5000, 0, false});
+  store->PutEmailCode({"ua", "verify", "digest-v", 5000, 0, false});
+  EXPECT_EQ(store->CountEmailCodeAttempt("ua", "reset"), 1);
+  EXPECT_EQ(store->CountEmailCodeAttempt("ua", "reset"), 2);
+  store->PutEmailCode({"ua", "reset", "digest-2", 6000, 0, false});
+  EXPECT_EQ(store->EmailCode("ua", "reset")->codeHash, "digest-2") << "the new one replaces it";
+  EXPECT_EQ(store->EmailCode("ua", "reset")->attempts, 0);
+  EXPECT_EQ(store->CountEmailCodeAttempt("nobody", "reset"), -1);
+  EXPECT_TRUE(store->UseEmailCode("ua", "reset"));
+  EXPECT_FALSE(store->UseEmailCode("ua", "reset"));
+  EXPECT_FALSE(store->EmailCode("ua", "verify")->used) << "another purpose";
+  EXPECT_FALSE(store->UserByUid("ua")->emailVerified);
+  EXPECT_TRUE(store->SetEmailVerified("ua"));
+  EXPECT_TRUE(store->UserByEmail("a@example.com")->emailVerified);
+  EXPECT_TRUE(store->DeleteUser("ua"));
+  EXPECT_FALSE(store->EmailCode("ua", "verify"));
+
+  for (int64_t at : {100, 200, 300}) {
+    SocialPost p;
+    p.socialId = "poster";
+    p.kind = "photo";
+    p.image = std::string(static_cast<size_t>(at), 'x');
+    p.createdAt = at;
+    store->InsertPost(p);
+  }
+  EXPECT_EQ(store->PostedBytes("poster", 200), 500);
+  EXPECT_EQ(store->PostedBytes("poster", 0), 600);
+  EXPECT_EQ(store->PostedBytes("someone else", 0), 0);
+}
+
 // The clean-up takes what no check reads again and nothing else.
 TEST_P(Stores, TheCleanUpRemovesOnlyWhatHasEnded) {
-  store->InsertSession({"live", "h-live", "u", 5000, false});
-  store->InsertSession({"old", "h-old", "u", 1000, false});
-  store->InsertSession({"ended", "h-ended", "u", 5000, true});
+  store->InsertSession({"live", "h-live", "u", 5000, false, "", 0});
+  store->InsertSession({"old", "h-old", "u", 1000, false, "", 0});
+  store->InsertSession({"ended", "h-ended", "u", 5000, true, "", 0});
   store->PutVerification({"v-live", "r-live", "+447700900123", "c", 5000, 0, false});
   store->PutVerification({"v-old", "r-old", "+447700900123", "c", 1000, 0, false});
   store->Hit("recent", 2500, 1000);
@@ -345,7 +400,7 @@ TEST(PgStore, ConnectionsEndedUnderItAreMadeAgain) {
   auto backend = StoreBackend::Make("postgresql", error);
   ASSERT_TRUE(backend) << error;
   auto store = backend->Open();
-  store->InsertSession({"sid1", "hash1", "u1", 1000, false});
+  store->InsertSession({"sid1", "hash1", "u1", 1000, false, "", 0});
   backend->Exec(
       "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
       "AND pid <> pg_backend_pid()");

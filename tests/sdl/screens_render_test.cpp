@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Selectable.h"
@@ -187,6 +188,18 @@ TEST_F(Screens, TheMillItsAlertAndItsRulesFitWideSquareAndUpright) {
          {"Canvas/BonusGame/Mill", "Canvas/BonusGame/Spin", "Canvas/BonusGame/Help",
           "Canvas/BonusGame/Counters/FreeSpins", "Canvas/BonusGame/Arrow 0"})
       ExpectDrawnWhole(path);
+    // The top bar stays over it, its backdrop reaches every edge, and upright the mill
+    // is not shrunk to a stamp.
+    ExpectDrawnWhole("Canvas/TopPanel/Coins");
+    const Box layer = Drawn(_world->FindPath("Canvas/BonusGame"));
+    EXPECT_TRUE(layer.x0 <= 0.5f && layer.y0 <= 0.5f && layer.x1 >= s.w - 0.5f &&
+                layer.y1 >= s.h - 0.5f)
+        << "the mill's backdrop at " << Name(s) << ": " << layer.x0 << "," << layer.y0 << " to "
+        << layer.x1 << "," << layer.y1;
+    if (s.h > s.w) {
+      const Box mill = Drawn(_world->FindPath("Canvas/BonusGame/Mill"));
+      EXPECT_GT(mill.x1 - mill.x0, 0.4f * static_cast<float>(s.w)) << Name(s);
+    }
     // The counters and arrows shown so far (more come with the mill's prizes).
     GameObject* counters = _world->FindPath("Canvas/BonusGame/Counters");
     for (size_t i = 0; i < counters->childCount(); ++i)
@@ -194,6 +207,11 @@ TEST_F(Screens, TheMillItsAlertAndItsRulesFitWideSquareAndUpright) {
         ExpectDrawnWhole("Canvas/BonusGame/Counters/" + counters->child(i)->name());
     Capture("mill-" + Name(s) + ".png");
   }
+  // Where the reels' Spin is, beneath the mill, a press takes no bet while it is on.
+  const float coins = CSGameSettings::instance->coins();
+  Tap("Canvas/BottomPanel/Spin");
+  Run(0.5);
+  EXPECT_EQ(CSGameSettings::instance->coins(), coins);
   // A turn of the mill pressed where Spin is drawn in portrait, then the rules.
   const int spins = game->millSpins();
   Tap("Canvas/BonusGame/Spin");
@@ -256,6 +274,82 @@ TEST_F(Screens, SideArtIsLeftOutUprightAndComesBackSideways) {
     }
     ExpectDrawnWhole("Canvas/ReelsFrame");
   }
+}
+
+// An on-screen keyboard over the lower part of an upright phone: the sign-in panel slides
+// up so the focused field is drawn above the keyboard, follows the focus to the next
+// field, and goes back where it was when the keyboard or the focus goes.
+TEST_F(Screens, TheFocusedFieldSlidesAboveTheOnScreenKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(Open("GameLobby"));  // a first visit: the welcome, then sign-in
+  ASSERT_NO_FATAL_FAILURE(Turn(390, 844));
+  Tap("Canvas/WelcomeAlert/Board/Panel/Layout/Collect");
+  Run(3);
+  GameObject* board = _world->FindPath("Canvas/AuthEmail/Board");
+  ASSERT_TRUE(board && board->activeInHierarchy());
+  Run(1);
+  auto& input = _world->system<PointerInput>();
+  const Box rest = Drawn(board);
+  Tap("Canvas/AuthEmail/Board/Email");
+  ASSERT_NE(input.focused(), nullptr);
+
+  // Where a field's pixels are drawn: its own, read from the frame with and without it.
+  auto drawnFoot = [&](const char* path) {
+    std::vector<uint32_t> all, without;
+    std::string error;
+    EXPECT_TRUE(_backend->ReadFrame(*_world, nullptr, all, error)) << error;
+    EXPECT_TRUE(_backend->ReadFrame(*_world, _world->FindPath(path), without, error)) << error;
+    int foot = -1;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i] != without[i]) foot = static_cast<int>(i / 390);
+    return foot;
+  };
+  const float keyboardTop = 844 - 480;
+  ASSERT_GT(drawnFoot("Canvas/AuthEmail/Board/Email"), keyboardTop) << "covered without a lift";
+  const int passwordBefore = drawnFoot("Canvas/AuthEmail/Board/Password");
+
+  input.SetKeyboardHeight(480);
+  Run(0.1);
+  const int email = drawnFoot("Canvas/AuthEmail/Board/Email");
+  EXPECT_GT(email, 0);
+  EXPECT_LE(email, keyboardTop) << "the e-mail field drawn above the keyboard";
+  EXPECT_GE(Drawn(board).y0, -0.5f) << "the board's top stays in the window";
+  Capture("keyboard-email-390x844.png");
+  input.TypeText("ann@example.com");
+  EXPECT_EQ(_world->FindPath("Canvas/AuthEmail/Board/Email")->GetComponent<InputField>()->text(),
+            "ann@example.com");
+
+  // Tab: the password field, lower down, is brought above the keyboard in turn.
+  input.Tab();
+  Run(0.1);
+  const int password = drawnFoot("Canvas/AuthEmail/Board/Password");
+  EXPECT_LE(password, keyboardTop) << "the password field drawn above the keyboard";
+  EXPECT_LT(password, passwordBefore);
+
+  // The keyboard goes: the board is back where it was, to the pixel.
+  input.SetKeyboardHeight(0);
+  Run(0.1);
+  EXPECT_NEAR(Drawn(board).y0, rest.y0, 0.5f);
+  // A short keyboard that covers nothing moves nothing.
+  input.SetKeyboardHeight(60);
+  Run(0.1);
+  EXPECT_NEAR(Drawn(board).y0, rest.y0, 0.5f);
+  // Up again, then the focus leaves the fields: back down.
+  input.SetKeyboardHeight(480);
+  Run(0.1);
+  EXPECT_LT(Drawn(board).y0, rest.y0 - 10);
+  input.Focus(nullptr);
+  Run(0.1);
+  EXPECT_NEAR(Drawn(board).y0, rest.y0, 0.5f);
+  // Turned with the keyboard up and a field focused: laid out afresh, still above it.
+  Tap("Canvas/AuthEmail/Board/Email");
+  ASSERT_NO_FATAL_FAILURE(Turn(390, 844));
+  input.SetKeyboardHeight(480);
+  ASSERT_NO_FATAL_FAILURE(Turn(720, 1280));
+  ASSERT_NO_FATAL_FAILURE(Turn(390, 844));
+  EXPECT_LE(drawnFoot("Canvas/AuthEmail/Board/Email"), keyboardTop);
+  input.SetKeyboardHeight(0);
+  Run(0.1);
+  EXPECT_NEAR(Drawn(board).y0, rest.y0, 0.5f) << "nothing of the lift left over after the turns";
 }
 
 }  // namespace

@@ -236,6 +236,27 @@ try {
         await p.touchscreen.tap(x, y);
         await p.waitForFunction(() => document.activeElement && document.activeElement.tagName === 'INPUT', {timeout: 20000});
         seen.email = await p.evaluate(() => [document.activeElement.type, document.activeElement.inputMode]);
+        // The phone's keyboard, as the page sees it open: the visual viewport shrinks to
+        // above it. Headless Chromium has none, so its height is set here; the game must
+        // slide the field up, and its element with it, above the keyboard's top.
+        const keyboard = 480;
+        seen.rest = await p.evaluate(() => document.activeElement.getBoundingClientRect().bottom);
+        await p.evaluate(k => {
+          const vv = window.visualViewport, h = innerHeight - k;
+          Object.defineProperty(vv, 'height', {configurable: true, get: () => h});
+          vv.dispatchEvent(new Event('resize'));
+        }, keyboard);
+        await p.waitForFunction(k => document.activeElement.getBoundingClientRect().bottom <= innerHeight - k,
+                                {timeout: 20000}, keyboard);
+        seen.lifted = await p.evaluate(() => document.activeElement.getBoundingClientRect().bottom);
+        seen.box = await p.evaluate(() => { const r = document.activeElement.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
+        await p.screenshot({path: path.join(out, 'keyboard-up.png')});
+        await p.evaluate(() => {
+          delete window.visualViewport.height;  // the prototype's again: the keyboard went
+          window.visualViewport.dispatchEvent(new Event('resize'));
+        });
+        await p.waitForFunction(r => Math.abs(document.activeElement.getBoundingClientRect().bottom - r) < 1,
+                                {timeout: 20000}, seen.rest);
         await p.keyboard.type('player1@example.com', {delay: 20});
         await p.keyboard.press('Tab');
         await p.waitForFunction(() => document.activeElement && document.activeElement.type === 'password', {timeout: 20000});
@@ -248,7 +269,16 @@ try {
     }
     if (!seen.email || seen.email[0] !== 'email' || seen.email[1] !== 'email') fail(`the e-mail field's element is ${seen.email}`);
     if (!seen.password || seen.password[0] !== 'password') fail(`the password field's element is ${seen.password}`);
-    console.log(`phone keyboard: a tap on the e-mail field focused an ${seen.email.join('/')} element; Tab a ${seen.password[0]} one; typed text reached the game`);
+    if (!(seen.lifted < seen.rest)) fail(`the e-mail field did not slide up above the keyboard: ${seen.rest} then ${seen.lifted}`);
+    checkShot('keyboard-up.png');
+    {
+      // The field itself is drawn where its element now is: its dark plate at the centre.
+      const shot = readPng(path.join(out, 'keyboard-up.png'));
+      const [x, y, w, h] = seen.box;
+      const [r, g, b] = shot.at(Math.round(x + w / 2), Math.round(y + h / 2));
+      if (r + g + b > 200) fail(`keyboard-up.png: no field drawn at its element (${x},${y} ${w}x${h}): rgb(${r},${g},${b})`);
+    }
+    console.log(`phone keyboard: a tap on the e-mail field focused an ${seen.email.join('/')} element; Tab a ${seen.password[0]} one; typed text reached the game; with a 480-pixel keyboard the field's foot went from ${seen.rest.toFixed(0)} to ${seen.lifted.toFixed(0)} of 844 and came back`);
   }
 
   // --- frame times of a spin at device pixel ratio 1, 2 and 3: the page as it ships

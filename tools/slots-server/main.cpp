@@ -1,9 +1,10 @@
-// slots-server --data DIR [--db URL|FILE] [--host H] [--port N] [--cert F --key F]
-//              [--phone-auto-verify] [--allow-origin ORIGIN]...
+// slots-server --data DIR [--db URL|FILE] [--keys FILE] [--host H] [--port N]
+//              [--cert F --key F] [--phone-auto-verify] [--allow-origin ORIGIN]...
 // The account service and the social network's stand-in over HTTP, or HTTPS
 // with a certificate and key. Its state is DIR/accounts.db, or the database
 // --db (or $SLOTS_DB) names, which several servers may share when it is a
-// postgresql:// URL; verification codes are appended to DIR/outbox.txt.
+// postgresql:// URL; its keys are in DIR/keys or --keys, apart from the
+// database; verification codes and mails are appended to DIR/outbox.txt.
 #include <arpa/inet.h>
 #include <pthread.h>
 #include <signal.h>
@@ -36,12 +37,14 @@ bool Loopback(const std::string& host) {
 
 int Usage() {
   std::cerr
-      << "usage: slots-server --data DIR [--db URL|FILE] [--db-connections N] [--host H]\n"
+      << "usage: slots-server --data DIR [--db URL|FILE] [--keys FILE] [--db-connections N]\n"
          "                    [--port N] [--cert FILE --key FILE] [--phone-auto-verify]\n"
          "                    [--threads N] [--allow-origin ORIGIN]... [--trusted-proxy NET]...\n"
          "       --db postgresql://USER@HOST:PORT/NAME shares one database among servers\n"
          "       (the password in ~/.pgpass or $PGPASSWORD, not in the URL); a path is an\n"
          "       SQLite file; the default is DIR/accounts.db. $SLOTS_DB sets it too.\n"
+         "       --keys FILE: the keys that sign tokens (default DIR/keys, made on first\n"
+         "       start, owner-only). Servers sharing a database share this file too.\n"
          "       --trusted-proxy names a balancer (127.0.0.1, 10.0.0.0/8, ::1): the limits\n"
          "       then key on the client its X-Forwarded-For names; from anyone else that\n"
          "       header is ignored. Repeat for more.\n"
@@ -58,6 +61,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string data;
   std::string db;
+  std::string keys;
   if (const char* env = std::getenv("SLOTS_DB"); env && *env) db = env;
   int dbConnections = 16;
   accounts::ServerOptions options;
@@ -71,6 +75,8 @@ int main(int argc, char** argv) {
       data = v;
     } else if (a == "--db" && (v = next())) {
       db = v;
+    } else if (a == "--keys" && (v = next())) {
+      keys = v;
     } else if (a == "--db-connections" && (v = next())) {
       char* end = nullptr;
       const long n = std::strtol(v, &end, 10);
@@ -128,6 +134,15 @@ int main(int argc, char** argv) {
   if (::chmod(data.c_str(), 0700) != 0) {
     std::cerr << "slots-server: cannot make " << data << " owner-only\n";
     return 1;
+  }
+
+  {
+    std::string error;
+    settings.keys = accounts::KeyRing::Load(keys.empty() ? data + "/keys" : keys, error);
+    if (!settings.keys) {
+      std::cerr << "slots-server: " << error << "\n";
+      return 1;
+    }
   }
 
   std::mutex logMutex;

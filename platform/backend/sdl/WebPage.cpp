@@ -24,6 +24,9 @@ EM_JS(void, PublishFields, (const char* json), {
 EM_JS(double, SafeInset, (int side), {
   return Module.slotsSafeArea ? Number(Module.slotsSafeArea()[side]) || 0 : 0;
 });
+EM_JS(double, KeyboardHeight, (), {
+  return Module.slotsKeyboardHeight ? Number(Module.slotsKeyboardHeight()) || 0 : 0;
+});
 EM_JS(char*, TakeFieldEvents, (), {
   var events = Module.slotsFieldEvents;
   if (!events || !events.length) return 0;
@@ -90,6 +93,7 @@ void SyncWebPage(World& world, float cssPerPixel) {
   if (cssPerPixel > 0) {
     auto px = [&](int side) { return static_cast<float>(SafeInset(side)) / cssPerPixel; };
     input.SetSafeArea({px(0), px(1), px(2), px(3)});  // left, top, right, bottom
+    input.SetKeyboardHeight(static_cast<float>(KeyboardHeight()) / cssPerPixel);
   }
   TakeEvents(input);
   auto& shown = Shown();
