@@ -92,7 +92,16 @@ void CSAlertRewardAnim::ScaleActionCompleted() {
 }
 
 void CSAlertRewardAnim::AnimateRewardCoins(float from, float to) {
-  if (rewardLabel) CSUtilities::LabelAction(rewardLabel.get(), from, to, 1.0f, true, false);
+  if (!rewardLabel) return;
+  if (_amountFont == 0) _amountFont = rewardLabel->fontSize;
+  if (!(to > 0) && !NoCoinsText().empty()) {
+    // Words run longer than an amount: a smaller size keeps them on the board.
+    rewardLabel->fontSize = _amountFont * 5 / 8;
+    rewardLabel->text(NoCoinsText());
+    return;
+  }
+  rewardLabel->fontSize = _amountFont;
+  CSUtilities::LabelAction(rewardLabel.get(), from, to, 1.0f, true, false);
 }
 
 void CSAlertRewardAnim::AddCoins() {

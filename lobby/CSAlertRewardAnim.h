@@ -57,9 +57,13 @@ class CSAlertRewardAnim : public CSAlert {
   void Start() override;
   void OnDestroy() override;
   GameObject* DoubleButton() const;
+  // Shown in place of the amount when the alert pays no coins ("0" says nothing):
+  // what was won instead. Empty: the amount rolls to 0 as any other.
+  virtual std::string NoCoinsText() const { return {}; }
 
   float _reward = 0;
-  bool _paid = false;  // this opening's reward has gone to the bank
+  bool _paid = false;   // this opening's reward has gone to the bank
+  int _amountFont = 0;  // the reward label's own size, kept while it shows words
 };
 
 }  // namespace slots

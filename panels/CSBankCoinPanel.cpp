@@ -1,5 +1,6 @@
 #include "panels/CSBankCoinPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/CSGameSettings.h"
@@ -96,6 +97,12 @@ Tween CSBankCoinPanel::LabelAction(Label* label, float from, float to, float tim
       .OnUpdate([target, self](float v) {
         if (target && self) target->text(self->Format(v));
       });
+}
+
+void CSBankCoinPanel::CountUpFrom(float from, GameObject* t) {
+  const float d = std::max(1.0f, AddParticle(t));
+  if (CSSoundManager::instance) CSSoundManager::instance->Play("slot_coins");
+  _count = LabelAction(text.get(), from, _bank, d);
 }
 
 float CSBankCoinPanel::AddParticle(GameObject* t) {

@@ -38,6 +38,9 @@ class CSBankCoinPanel : public Component {
   bool Add(const CSCoinChange& change, GameObject* t);
   // The balance changes (and is saved) at once; the label follows over `duration`.
   bool AddWithAnimation(const CSCoinChange& change, float duration);
+  // Coins the ledger took in elsewhere (a purchase): they fly from `t` while the
+  // label counts up from `from` to the balance.
+  void CountUpFrom(float from, GameObject* t);
   // Starts the coin effect at `t`; its duration in seconds.
   float AddParticle(GameObject* t);
   Tween LabelAction(Label* label, float from, float to, float time);

@@ -77,14 +77,14 @@ std::string Application::deviceModel() {
   return g_hooks.deviceModel ? g_hooks.deviceModel() : std::string("Headless");
 }
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
   const bool allowed =
       url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
   if (!allowed) {
     Debug::LogWarning("refused to open a link that is not http(s) or mailto");
-    return;
+    return false;
   }
-  if (g_hooks.openUrl) g_hooks.openUrl(url);
+  return g_hooks.openUrl && g_hooks.openUrl(url);
 }
 
 void Application::Quit() {

@@ -20,7 +20,8 @@ class Application {
   static std::string identifier() { return "com.slotsgame.slots"; }
 
   // Opens http(s) and mailto links in the user's handler; others are refused and logged.
-  static void OpenURL(const std::string& url);
+  // False when the link was refused or no handler took it.
+  static bool OpenURL(const std::string& url);
 
   static void Quit();
   static bool quitRequested();
@@ -28,7 +29,7 @@ class Application {
   // The backend installs these once at start-up.
   struct Hooks {
     std::function<std::string()> deviceModel;
-    std::function<void(const std::string&)> openUrl;
+    std::function<bool(const std::string&)> openUrl;  // true: a handler took it
     std::function<void()> quit;
   };
   static void Install(Hooks hooks);

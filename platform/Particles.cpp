@@ -84,7 +84,8 @@ void ParticleSystem::Emit(int count) {
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     p.lifetime = std::max(0.0f, main.startLifetime.Evaluate(cycle, Random::value()));
     p.size = main.startSize.Evaluate(cycle, Random::value());
-    p.rotation = Random::Range(0.0f, 360.0f);
+    // Drawn whatever the curve, so a fixed rotation leaves the later draws as they were.
+    p.rotation = main.startRotation.Evaluate(cycle, Random::value());
     _particles.push_back(p);
   }
 }

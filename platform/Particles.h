@@ -52,6 +52,7 @@ class ParticleSystem : public Component {
     MinMaxCurve startLifetime = MinMaxCurve::Const(1);
     MinMaxCurve startSpeed = MinMaxCurve::Const(100);
     MinMaxCurve startSize = MinMaxCurve::Const(24);
+    MinMaxCurve startRotation = MinMaxCurve::Between(0, 360);  // degrees
     Color startColor = Color::White();
     Color endColor = Color::Clear();  // colour over lifetime, lerped from startColor
     float gravity = 0;                // units per second squared, downwards

@@ -183,6 +183,10 @@ void BuildDailyReward(Lobby& l) {
     GameObject* card =
         Picture("Day " + std::to_string(i), go, "lobby/daily_card", {x, 0}, {180, 220});
     GameObject* lit = Picture("Lit", card, "lobby/daily_card_lit", {0, 0}, {180, 220});
+    // Collected: the card greys with a tick (over the lit glow, under its day and amount).
+    GameObject* claimed =
+        Picture("Claimed", card, "lobby/daily_card_collected", {0, 0}, {180, 220});
+    claimed->SetActive(false);
     Picture("Day", card, "lobby/day_" + std::to_string(i + 1), {0, 96}, {140, 50});
     auto* label = Text<RichLabel>("Reward", card, "", {0, -74}, {170, 40}, 28, kGold);
     auto* toggle = card->AddComponent<Toggle>();
@@ -191,6 +195,7 @@ void BuildDailyReward(Lobby& l) {
     auto* reward = card->AddComponent<CSLobbyDayReward>();
     reward->reward = CSFreeCoins::kDailyCards[i];
     reward->rewardLabel = Ref<RichLabel>(label);
+    reward->claimed = Ref<GameObject>(claimed);
     daily->days.push_back(Ref<CSLobbyDayReward>(reward));
   }
   Button* collect = MakeButton("Collect", go, "common/collect", {700, 0}, {300, 110});

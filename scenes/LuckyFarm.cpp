@@ -223,8 +223,8 @@ CSLFBGStartAlert* BuildStartAlert(MachineScreen& s) {
   a.doubleButton->gameObject()->SetActive(false);
   a.collect->gameObject()->SetActive(false);
   a.reward->text("");
-  Label* text = Text("Text", a.panel, "THE MILL IS TURNING!", {0, 60}, {600, 70}, 48, kGold);
-  (void)text;
+  // Inside the board's frame (at 48 it ran onto the rim).
+  Text("Text", a.panel, "THE MILL IS TURNING!", {0, 60}, {560, 70}, 40, kGold);
   Button* start = MakeButton("Start", a.panel->Find("Layout"), "common/start", {0, 0}, {270, 99});
   auto* alert = a.root->AddComponent<CSLFBGStartAlert>();
   alert->ribbon = Ref<GameObject>(a.ribbon);

@@ -347,7 +347,7 @@ void BuildPaytable(MachineScreen& s) {
   const Vec2 board{1560, 940};
   GameObject* overlay = Overlay("Paytable", s.canvas, board, "common/panel");
   GameObject* b = overlay->Find("Board");
-  BuildPaytablePages(b, board - Vec2{60, 60}, *s.data);
+  BuildPaytablePages(b, board - Vec2{60, 60}, *s.data, s.bottomPanel);
   Button* close =
       MakeButton("Close", b, "common/close", {board.x / 2 - 50, board.y / 2 - 50}, {88, 88});
   auto* info = overlay->AddComponent<CSInfo>();

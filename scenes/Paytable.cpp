@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/CSUtilities.h"
+#include "panels/CSBottomPanel.h"
+#include "panels/CSPaytableAmounts.h"
 #include "platform/ui/PagedScrollView.h"
 #include "platform/ui/RectMask.h"
 #include "scenes/ArtManifest.h"
@@ -35,7 +38,7 @@ GameObject* Page(const std::string& name, GameObject* content, Vec2 size) {
 }
 
 // Every kind that pays on a line, richest first: the wild, then Symbol_3 .. Symbol_13.
-void BuildPays(GameObject* page, Vec2 size, const CSMachineData& m) {
+void BuildPays(GameObject* page, Vec2 size, const CSMachineData& m, CSPaytableAmounts* amounts) {
   std::vector<const CSSymbolData*> kinds;
   if (const auto* wild = m.Find(T::SymbolWild); wild && !wild->rule.reward.empty())
     kinds.push_back(wild);
@@ -47,9 +50,17 @@ void BuildPays(GameObject* page, Vec2 size, const CSMachineData& m) {
   const float top = size.y / 2 - 60;
   const Vec2 cell{size.x / columns, (size.y - 90) / static_cast<float>(rows)};
   const int lines = static_cast<int>(m.lines.size());
-  Text("Note", page,
-       "Pays in line bets: total bet / " + std::to_string(lines) + " lines, from the leftmost reel",
-       {0, top + 20}, {size.x, 40}, 26, kDim);
+  Label* note = Text(
+      "Note", page,
+      "Pays in line bets: total bet / " + std::to_string(lines) + " lines, from the leftmost reel",
+      {0, top + 20}, {size.x, 40}, 26, kDim);
+  if (amounts)
+    amounts->entries.push_back({Ref<Label>(note), [lines](int32_t lineBet) {
+                                  return "Pays in coins at your bet of " +
+                                         CSUtilities::Currency(static_cast<double>(lineBet) * lines,
+                                                               0) +
+                                         ", from the leftmost reel";
+                                }});
 
   for (size_t i = 0; i < kinds.size(); ++i) {
     const CSSymbolData& d = *kinds[i];
@@ -73,15 +84,19 @@ void BuildPays(GameObject* page, Vec2 size, const CSMachineData& m) {
       const float x = -cell.x / 2 + 24 + pic;
       Text("Count " + std::to_string(pays[p].first), c, std::to_string(pays[p].first), {x + 20, y},
            {40, lineHeight}, 28, kGold);
-      Text("Pay " + std::to_string(pays[p].first), c, Amount(pays[p].second),
-           {x + 50 + (cell.x / 2 - x - 60) / 2, y}, {cell.x / 2 - x - 40, lineHeight}, 28, kText,
-           TextAnchor::MiddleLeft);
+      Label* pay = Text("Pay " + std::to_string(pays[p].first), c, Amount(pays[p].second),
+                        {x + 50 + (cell.x / 2 - x - 60) / 2, y}, {cell.x / 2 - x - 40, lineHeight},
+                        28, kText, TextAnchor::MiddleLeft);
+      if (amounts)
+        amounts->entries.push_back({Ref<Label>(pay), [win = pays[p].second](int32_t lineBet) {
+                                      return CSPaytableAmounts::Coins(win, lineBet);
+                                    }});
     }
   }
 }
 
-void Feature(GameObject* page, const std::string& name, const CSSymbolData* d, float y, Vec2 size,
-             std::vector<std::string> lines) {
+GameObject* Feature(GameObject* page, const std::string& name, const CSSymbolData* d, float y,
+                    Vec2 size, std::vector<std::string> lines) {
   GameObject* row = Make(name, page, {0, y}, {size.x - 80, 240});
   AddImage(row, "", Color::Rgb(40, 16, 70, 0.75f));
   if (d) Picture("Picture", row, d->sprite, {-size.x / 2 + 180, 0}, {200, 200});
@@ -89,9 +104,11 @@ void Feature(GameObject* page, const std::string& name, const CSSymbolData* d, f
   for (size_t i = 0; i < lines.size(); ++i)
     Text("Text " + std::to_string(i + 1), row, lines[i], {110, 10 - 44 * static_cast<float>(i)},
          {size.x - 480, 40}, 28);
+  return row;
 }
 
-void BuildFeatures(GameObject* page, Vec2 size, const CSMachineData& m) {
+void BuildFeatures(GameObject* page, Vec2 size, const CSMachineData& m,
+                   CSPaytableAmounts* amounts) {
   // Named after this machine's own scatter (the star, the mill, the moon).
   std::string scatter = "scatter";
   if (const auto* d = m.Find(T::SymbolScatter)) {
@@ -99,15 +116,23 @@ void BuildFeatures(GameObject* page, Vec2 size, const CSMachineData& m) {
     for (char& c : scatter) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
   std::vector<std::string> wild = {"Stands in for every symbol but the " + scatter + "."};
-  if (const auto* d = m.Find(T::SymbolWild)) {
-    std::string pays;
+  // "5 wilds pay 1000, 4 wilds pay 200." in line bets, or in coins at a bet.
+  // (Kept by value: the design data is gone once the screen is built.)
+  std::vector<std::pair<int, float>> wins;
+  if (const auto* d = m.Find(T::SymbolWild))
     for (int n = kGridColumns; n >= 1; --n)
-      if (d->rule.Win(n) > 0)
-        pays += (pays.empty() ? "" : ",  ") + std::to_string(n) + " wilds pay " +
-                Amount(d->rule.Win(n));
-    if (!pays.empty()) wild.push_back(pays + ".");
-  }
-  Feature(page, "Wild", m.Find(T::SymbolWild), 150, size, wild);
+      if (d->rule.Win(n) > 0) wins.push_back({n, d->rule.Win(n)});
+  auto wildPays = [wins](int32_t lineBet) {
+    std::string pays;
+    for (const auto& [n, win] : wins)
+      pays += (pays.empty() ? "" : ",  ") + std::to_string(n) + " wilds pay " +
+              (lineBet > 0 ? CSPaytableAmounts::Coins(win, lineBet) : Amount(win));
+    return pays.empty() ? pays : pays + ".";
+  };
+  if (const std::string pays = wildPays(0); !pays.empty()) wild.push_back(pays);
+  GameObject* row = Feature(page, "Wild", m.Find(T::SymbolWild), 150, size, wild);
+  if (GameObject* text = row->Find("Text 2"); text && amounts)
+    amounts->entries.push_back({Ref<Label>(text->GetComponent<Label>()), wildPays});
   Feature(page, "Scatter", m.Find(T::SymbolScatter), -140, size,
           {"3, 4 or 5 anywhere on the reels start the bonus.",
            "They pay nothing on the lines and do not count in free spins."});
@@ -143,15 +168,23 @@ void BuildLines(GameObject* page, Vec2 size, const CSMachineData& m) {
 
 }  // namespace
 
-PagedScrollView* BuildPaytablePages(GameObject* board, Vec2 size, const CSMachineData& m) {
+PagedScrollView* BuildPaytablePages(GameObject* board, Vec2 size, const CSMachineData& m,
+                                    CSBottomPanel* bet) {
   Text("Title", board, "PAYS", {0, size.y / 2 - 40}, {size.x, 70}, 54, kGold);
   const Vec2 pageSize{size.x - 200, size.y - 150};
   GameObject* view = Make("Pages", board, {0, -20}, pageSize);
   view->AddComponent<RectMask>();
   AddImage(view, "", Color::Clear(), true);  // takes the swipes
   GameObject* content = Make("Content", view, {0, 0}, pageSize);
-  BuildPays(Page("Pays", content, pageSize), pageSize, m);
-  BuildFeatures(Page("Features", content, pageSize), pageSize, m);
+  // Pays in coins at the bet being played, when there is one.
+  CSPaytableAmounts* amounts = nullptr;
+  if (bet) {
+    amounts = content->AddComponent<CSPaytableAmounts>();
+    amounts->bet = Ref<CSBottomPanel>(bet);
+    amounts->lines = std::max(1, static_cast<int>(m.lines.size()));
+  }
+  BuildPays(Page("Pays", content, pageSize), pageSize, m, amounts);
+  BuildFeatures(Page("Features", content, pageSize), pageSize, m, amounts);
   BuildLines(Page("Lines", content, pageSize), pageSize, m);
 
   auto* pages = view->AddComponent<PagedScrollView>();

@@ -129,12 +129,14 @@ CSGameStore* BuildStorePanel(GameObject* canvas, CSBankCoinPanel* coins) {
   }
   close->onClick.Add(ref, &CSGameStore::OnClose);
 
-  // A spin that could not be paid: why, a lower bet in one tap, and the free coins.
+  // A spin that could not be paid: why under the title, a lower bet in one tap, and
+  // the free coins under the packs, which make room for both.
   GameObject* broke = Make("OutOfCoins", b, {0, 0}, size);
-  auto* why = Text("Title", broke, CSOutOfCoins::kTitle, {-540, 400}, {440, 70}, 40,
-                   Color::Rgb(255, 120, 100));
-  Button* lower = PlateButton<RichLabel>("Bet", broke, {480, 400}, {300, 84}, "", 32);
-  auto* strip = Text("FreeCoins", broke, "", {0, -422}, {1480, 44}, 24, kText);
+  GameObject* whyPlate = Picture("TitlePlate", broke, "common/value_plate", {0, 300}, {520, 64});
+  auto* why = Text("Title", whyPlate, CSOutOfCoins::kTitle, {0, 2}, {500, 56}, 38,
+                   Color::Rgb(255, 128, 96));
+  Button* lower = PlateButton<RichLabel>("Bet", broke, {290, 300}, {300, 64}, "", 30);
+  auto* strip = Text("FreeCoins", broke, "", {0, -366}, {1400, 76}, 24, kText);
   strip->bold = false;
   auto* section = broke->AddComponent<CSOutOfCoins>();
   section->title = Ref<Label>(why);
@@ -143,6 +145,17 @@ CSGameStore* BuildStorePanel(GameObject* canvas, CSBankCoinPanel* coins) {
   section->strip = Ref<Label>(strip);
   section->chosen = [ref] {
     if (ref) ref->OnClose();
+  };
+  section->layout = [coins = Ref<GameObject>(coinsLabel->gameObject()),
+                     grid = Ref<GameObject>(packs),
+                     plate = Ref<GameObject>(whyPlate)](bool shown, bool withBet) {
+    // One row: the words, and beside them the bet that can be paid.
+    if (plate) plate->transform().localPosition({withBet ? -160.0f : 0.0f, 300, 0});
+    if (coins) coins->transform().localPosition({0, shown ? 236.0f : 300.0f, 0});
+    if (!grid) return;
+    grid->transform().localPosition({0, shown ? -60.0f : -70.0f, 0});
+    const float s = shown ? 0.82f : 1.0f;
+    grid->transform().localScale({s, s, 1});
   };
   lower->onClick.Add(section, &CSOutOfCoins::OnBet);
   store->outOfCoins = Ref<CSOutOfCoins>(section);
@@ -236,7 +249,10 @@ CSSettingsPanel* BuildSettingsPanels(GameObject* canvas, GameObject* bar, Vec2 t
     if (toggle) toggle->isOn(false);  // the overlay takes over from the menu
     s.OnSettings();
   });
-  contact->onClick.Add(sref, &CSSettingsPanelSmall::OnContactUs);
+  contact->onClick.Add(sref, [toggle = Ref<Toggle>(toggle)](CSSettingsPanelSmall& s) {
+    if (toggle) toggle->isOn(false);  // the answer shows in a box of its own
+    s.OnContactUs();
+  });
   const Ref<CSMenuToggle> tref(menuToggle);
   toggle->onValueChanged.Add(tref, &CSMenuToggle::OnMiniSettings);
   return panel;

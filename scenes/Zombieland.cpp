@@ -73,6 +73,7 @@ void RegisterFrameEffect() {
     ps->main.startLifetime = MinMaxCurve::Const(1.0f);
     ps->main.startSpeed = MinMaxCurve::Const(0);
     ps->main.startSize = MinMaxCurve::Const(screen::kReels.x / 5 * screen::kReelScale);
+    ps->main.startRotation = MinMaxCurve::Const(0);  // a frame stands upright
     ps->main.startColor = Color::White();
     ps->main.endColor = Color::Rgb(255, 255, 255, 0);
     ps->main.stopAction = ParticleSystem::StopAction::Destroy;

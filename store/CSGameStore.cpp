@@ -48,6 +48,13 @@ void CSGameStore::Start() {
 }
 
 void CSGameStore::OnEnable() {
+  _bought = CSIAPManager::handleSuccessPurchase.Add(
+      this, [](CSGameStore& s, const Product& product, const CSIAPProduct* record) {
+        s.Bought(product.definition.id, record ? record->coins : 0.0f);
+      });
+  // A purchase that did not go through leaves no pack selected: the next tap buys.
+  _failed = CSIAPManager::handleFaliedPurchase.Add(
+      this, [](CSGameStore& s, const Product&, const CSIAPProduct*) { s.Deselect(); });
   if (!coinPanel) return;
   _listening = coinPanel;
   _bankChanged = coinPanel->bankValueChanged.Add([this](CSBankCoinPanel& bank) {
@@ -56,6 +63,8 @@ void CSGameStore::OnEnable() {
 }
 
 void CSGameStore::OnDisable() {
+  CSIAPManager::handleSuccessPurchase.Remove(_bought);
+  CSIAPManager::handleFaliedPurchase.Remove(_failed);
   if (_listening) _listening->bankValueChanged.Remove(_bankChanged);
   _listening = nullptr;
 }
@@ -63,6 +72,15 @@ void CSGameStore::OnDisable() {
 void CSGameStore::Update() {
   if (!_active) return;
   ShowPrices();
+  // Back on top once the sign-in (and its reward) is done: the purchase goes on.
+  if (!_resume.empty() && UserSignedIn() && ModalQueue::Current().top() == gameObject()) {
+    const std::string id = std::move(_resume);
+    _resume.clear();
+    if (CSStoreCoinPack* pack = PackFor(id))
+      if (Toggle* t = pack->toggle()) t->SetIsOnWithoutNotify(true);
+    Debug::Log("signed in: buying " + id);
+    if (CSIAPManager::instance) CSIAPManager::instance->Purchase(id);
+  }
   if (freeLock) {
     // While the lock runs the pack takes no taps: the cover over it answers them.
     const CSStoreCoinPack* free = nullptr;
@@ -108,6 +126,30 @@ void CSGameStore::coins(float value) {
   coinsLabel->text(text);
 }
 
+CSStoreCoinPack* CSGameStore::PackFor(const std::string& productId) const {
+  for (const Ref<CSStoreCoinPack>& p : packs)
+    if (p && p->productId() == productId) return p.get();
+  return nullptr;
+}
+
+void CSGameStore::Deselect() {
+  for (const Ref<CSStoreCoinPack>& p : packs)
+    if (Toggle* t = p ? p->toggle() : nullptr) t->SetIsOnWithoutNotify(false);
+}
+
+void CSGameStore::Bought(const std::string& productId, float coins) {
+  // The ledger has credited it already; this is what the player sees of it.
+  CSStoreCoinPack* pack = PackFor(productId);
+  Deselect();
+  if (coinPanel)
+    coinPanel->CountUpFrom(coinPanel->bank() - coins, pack ? pack->gameObject() : board.get());
+  const auto title =
+      CSIAPManager::instance ? CSIAPManager::instance->TitleForProductId(productId) : std::nullopt;
+  const std::string amount = CSStoreCoinPack::TotalText(coins);
+  Tell("THANK YOU!", (title && !title->empty() ? *title + ": " : std::string()) + amount +
+                         " coins were added to your balance.");
+}
+
 void CSGameStore::ShowPrices() {
   if (!CSIAPManager::instance) return;
   const std::string free = CSIAPManager::FreePackId();
@@ -142,6 +184,8 @@ void CSGameStore::Disappear(std::function<void()> callback) {
 }
 
 void CSGameStore::OnClose() {
+  // A sign-in finished after leaving the store buys nothing.
+  _resume.clear();
   ModalQueue::Current().Leave(gameObject());
   Ref<CSGameStore> self(this);
   Disappear([self] {
@@ -196,6 +240,7 @@ void CSGameStore::OnPack(CSStoreCoinPack* pack) {
     return;
   }
   toggle->isOn(false);
+  _resume = pack->productId();
   OfferRegister();
 }
 

@@ -9,6 +9,7 @@
 // CanvasGroup), packs; and puts an Image (the backdrop) and a CanvasGroup on
 // the store's own object. Each pack's toggle calls OnPack.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "lobby/ModalTransition.h"
@@ -49,6 +50,9 @@ class CSGameStore : public Component {
   void Disappear(std::function<void()> callback);
   void OnClose();
   void OnPack(CSStoreCoinPack* pack);
+  // The paid pack tapped before signing in, bought once the player has signed in
+  // while the store is still open; empty when none waits.
+  const std::string& resuming() const { return _resume; }
 
   bool active() const { return _active; }
   void active(bool value);
@@ -67,13 +71,17 @@ class CSGameStore : public Component {
 
  private:
   void ShowPrices();
+  CSStoreCoinPack* PackFor(const std::string& productId) const;
+  void Deselect();
+  void Bought(const std::string& productId, float coins);
 
   Ref<Image> _background;
   Ref<CanvasGroup> _canvas;
   ModalTransition::Tweens _tweens;
   bool _active = false;
   float _coins = 0;
-  EventHandle _bankChanged;
+  EventHandle _bankChanged, _bought, _failed;
+  std::string _resume;
   Ref<CSBankCoinPanel> _listening;
 };
 

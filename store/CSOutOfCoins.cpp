@@ -54,7 +54,7 @@ std::string CSOutOfCoins::FreeCoinsText() {
   const double wheel = Left(CSTimerManager::kWheelKey);
   out += "  |  ";
   out += wheel > 0 ? "Wheel " + In(wheel) : std::string("Wheel ready in the lobby");
-  out += "  |  ";
+  out += "\n";  // two lines: one runs wider than the board
   const double video = Left(CSGameLimitVideoAd::kKey);
   if (video > 0)
     out += "Video " + In(video);
@@ -81,6 +81,7 @@ void CSOutOfCoins::Show(CSBottomPanel* bottom, float balance) {
   _step = bottom ? AffordableStep(*bottom, balance) : 0;
   _shown = true;
   gameObject()->SetActive(true);
+  if (layout) layout(true, _step > 0);
   if (title) title->text(kTitle);
   if (bet) {
     bet->gameObject()->SetActive(_step > 0);
@@ -93,6 +94,7 @@ void CSOutOfCoins::Show(CSBottomPanel* bottom, float balance) {
 }
 
 void CSOutOfCoins::Hide() {
+  if (_shown && layout) layout(false, false);
   _shown = false;
   gameObject()->SetActive(false);
 }

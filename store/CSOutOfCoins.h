@@ -4,7 +4,8 @@
 // of free coins with its state: the present and the wheel with their countdowns,
 // the video pack (or why not and when), the daily card.
 //
-// The scene sets: title, bet (the button) with betLabel, strip (the sources).
+// The scene sets: title, bet (the button) with betLabel, strip (the sources),
+// layout.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,6 +30,9 @@ class CSOutOfCoins : public Component {
   Ref<Label> strip;
   // Runs when the lower bet has been chosen (the store closes).
   std::function<void()> chosen;
+  // Makes room on the board for the section (shown) or gives it back; `withBet`
+  // when a lower bet is offered.
+  std::function<void(bool shown, bool withBet)> layout;
 
   // Shown for the machine whose spin could not be paid.
   void Show(CSBottomPanel* bottom, float balance);

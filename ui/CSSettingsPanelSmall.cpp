@@ -1,5 +1,7 @@
 #include "ui/CSSettingsPanelSmall.h"
 
+#include "lobby/CSMessageBox.h"
+
 #include <cstdio>
 
 #include "core/CSGameManager.h"
@@ -88,8 +90,19 @@ void CSSettingsPanelSmall::OnSettings() {
 
 void CSSettingsPanelSmall::OnContactUs() {
   // The address is the game manager's setting; without it there is no one to write to.
-  if (CSGameManager::instance && !CSGameManager::instance->supportEmail.empty())
-    Application::OpenURL(SupportMailUrl(CSGameManager::instance->supportEmail));
+  if (!CSGameManager::instance || CSGameManager::instance->supportEmail.empty()) {
+    CSMessageBox::Tell(kContactTitle, "Support cannot be reached from this game right now.");
+    return;
+  }
+  const std::string& address = CSGameManager::instance->supportEmail;
+  // The game only hands the message to the mail program: it cannot know it was sent.
+  if (Application::OpenURL(SupportMailUrl(address)))
+    CSMessageBox::Tell(kContactTitle, "A message to " + address +
+                                          " is ready in your mail program: send it from there.");
+  else
+    CSMessageBox::Tell(
+        kContactTitle,
+        "No mail program could be opened, so nothing was sent. Write to us at " + address + ".");
 }
 
 // --- the toggle

@@ -20,6 +20,8 @@ class Toggle;
 
 class CSSettingsPanelSmall : public Component {
  public:
+  static constexpr const char* kContactTitle = "CONTACT US";
+
   Ref<CSSettingsPanel> settings;
   float duration = 0.25f;
 
@@ -28,6 +30,8 @@ class CSSettingsPanelSmall : public Component {
 
   void OnSound(Toggle* toggle);
   void OnSettings();
+  // Hands the support e-mail to the mail program and tells the player whether
+  // one took it (the message box, or the log without one).
   void OnContactUs();
 
   // The support e-mail: "mailto:ADDRESS?subject=Hi&body=", subject and body escaped.

@@ -61,4 +61,8 @@ void CSCSWinAlert::OnDouble() {
   });
 }
 
+std::string CSCSWinAlert::NoCoinsText() const {
+  return boardScript ? boardScript->PrizeText() : std::string();
+}
+
 }  // namespace slots

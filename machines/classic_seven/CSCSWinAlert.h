@@ -6,6 +6,7 @@
 // The scene sets, beside CSAlertRewardAnim's parts: boardScript, reels.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "lobby/CSAlertRewardAnim.h"
 #include "machines/classic_seven/CSCSRules.h"
@@ -26,6 +27,9 @@ class CSCSWinAlert final : public CSAlertRewardAnim {
   void OnDouble() override;
 
   const std::shared_ptr<CSCSBonusGameSettings>& settings() const { return _settings; }
+
+ protected:
+  std::string NoCoinsText() const override;
 
  private:
   void ShowBoard();

@@ -19,6 +19,14 @@ void CSLFBGAlertBoard::freeSpins(int32_t value) {
   if (freeSpinsLabel) freeSpinsLabel->text(std::to_string(value));
 }
 
+std::string CSLFBGAlertBoard::PrizeText() const {
+  std::string out;
+  if (_freeSpins > 0)
+    out = std::to_string(_freeSpins) + (_freeSpins == 1 ? " FREE SPIN" : " FREE SPINS");
+  if (_multiplier > 1) out += (out.empty() ? "X" : " AT X") + std::to_string(_multiplier);
+  return out;
+}
+
 void CSLFBGAlertBoard::expandWild(bool value) {
   _expandWild = value;
   if (expandWildObject) expandWildObject->SetActive(value);

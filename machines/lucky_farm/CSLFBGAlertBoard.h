@@ -6,6 +6,7 @@
 // The scene sets: multiplierObject, multiplierLabel, freeSpinsObject,
 // freeSpinsLabel, expandWildObject (any may be unset).
 #include <cstdint>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -29,6 +30,8 @@ class CSLFBGAlertBoard : public Component {
   void freeSpins(int32_t value);
   bool expandWild() const { return _expandWild; }
   void expandWild(bool value);
+  // "8 FREE SPINS AT X2": what the board holds, for an alert that pays no coins.
+  std::string PrizeText() const;
 
  private:
   int32_t _multiplier = 0;

@@ -88,4 +88,8 @@ void CSLFBSWinAlert::OnDouble() {
   });
 }
 
+std::string CSLFBSWinAlert::NoCoinsText() const {
+  return boardScript ? boardScript->PrizeText() : std::string();
+}
+
 }  // namespace slots

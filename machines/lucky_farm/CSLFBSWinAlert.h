@@ -6,6 +6,7 @@
 //
 // The scene sets, beside CSAlertRewardAnim's parts: bonusGame, boardScript, reels.
 #include <functional>
+#include <string>
 
 #include "lobby/CSAlertRewardAnim.h"
 
@@ -24,6 +25,9 @@ class CSLFBSWinAlert final : public CSAlertRewardAnim {
   void Appear(std::function<void()> callback) override;
   void OnCollect() override;
   void OnDouble() override;
+
+ protected:
+  std::string NoCoinsText() const override;
 
   bool collected() const { return _collected; }
 

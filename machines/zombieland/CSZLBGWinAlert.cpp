@@ -76,4 +76,8 @@ void CSZLBGWinAlert::OnDouble() {
   });
 }
 
+std::string CSZLBGWinAlert::NoCoinsText() const {
+  return boardScript ? boardScript->PrizeText() : std::string();
+}
+
 }  // namespace slots

@@ -5,6 +5,7 @@
 //
 // The scene sets, beside CSAlertRewardAnim's parts: bonusGame, boardScript, reels.
 #include <functional>
+#include <string>
 
 #include "lobby/CSAlertRewardAnim.h"
 
@@ -23,6 +24,9 @@ class CSZLBGWinAlert final : public CSAlertRewardAnim {
   void Appear(std::function<void()> callback) override;
   void OnCollect() override;
   void OnDouble() override;
+
+ protected:
+  std::string NoCoinsText() const override;
 
  private:
   void ShowBoard();

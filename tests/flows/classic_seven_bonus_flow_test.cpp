@@ -171,6 +171,40 @@ TEST_F(ClassicSevenFlow, ThreeScattersDoubledGiveSixteenFreeSpinsAtFour) {
   EXPECT_FLOAT_EQ(Saved().coins, 9900 + 60 + 2000 + freeWin - 100);
 }
 
+// A bonus that pays no coins says what it gave instead of "YOU WIN! 0", also
+// once the video has doubled it; coins count up as before.
+TEST_F(ClassicSevenFlow, ABonusWithoutCoinsSaysWhatItWonInsteadOfZero) {
+  CSGameData data;
+  data.coins = 10000;
+  auto reward = [&] {
+    return game->Find("Canvas/WinAlert/Board/Panel/Reward")->GetComponent<RichLabel>()->text();
+  };
+  const struct {
+    int32_t spins;
+    float coins;
+    int32_t multiplier;
+    const char* shown;
+  } cases[] = {{8, 0, 2, "8 FREE SPINS AT X2"},
+               {1, 0, 1, "1 FREE SPIN"},
+               {10, 0, 0, "10 FREE SPINS"},
+               {0, 0, 3, "X3"},
+               {8, 500, 2, "<sprite=0> 500"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Open(data);
+    alert->Appear(std::make_shared<CSCSBonusGameSettings>(c.spins, c.coins, c.multiplier), nullptr);
+    game->RunFor(2.5);
+    EXPECT_EQ(reward(), c.shown);
+  }
+  data.rewardAlertCount = 2;  // the next alert offers the double
+  Open(data);
+  alert->Appear(std::make_shared<CSCSBonusGameSettings>(8, 0, 2), nullptr);
+  game->RunFor(2.5);
+  ASSERT_TRUE(game->Tap(kWinDouble));
+  game->RunFor(16);
+  EXPECT_EQ(reward(), "16 FREE SPINS AT X4");
+}
+
 // Leaving in the middle of the free spins pays what they have won so far, and
 // the spins left are played out as a kill would have them. Before they start,
 // the open alert's coins are paid.

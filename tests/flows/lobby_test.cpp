@@ -147,6 +147,62 @@ TEST_F(Lobby, APlayersFirstEightDays) {
   }
 }
 
+// With the lobby left open across the days: each new install day lights its card as
+// it begins, an uncollected day gives way to the next, and the card collected last
+// keeps its tick until its cycle of seven ends.
+TEST_F(Lobby, TheDaysCardsFollowTheClockWhileTheLobbyStaysOpen) {
+  At(TimeSpan::FromHours(1));
+  Launch();
+  ASSERT_TRUE(game->Tap(kWelcomeCollect));
+  game->RunFor(1.5);
+  auto* daily = Get<CSLobbyDailyReward>(kDaily);
+  auto ticked = [&] {
+    std::vector<int> on;
+    for (size_t i = 0; i < daily->days.size(); ++i)
+      if (daily->days[i]->claimed->activeSelf()) on.push_back(static_cast<int>(i));
+    return on;
+  };
+  // Steps the clock to `sinceInstall` (from the save's own install date) and a few frames on.
+  const DateTime installed = CSGameSettings::instance->data.installDate;
+  auto openAt = [&](TimeSpan sinceInstall) {
+    game->AdvanceClock(installed + sinceInstall - DeviceClock::Now());
+    game->RunFor(0.1);
+  };
+  ASSERT_EQ(Lit(), std::vector<int>{0});
+  EXPECT_TRUE(ticked().empty()) << "nothing collected yet";
+  ASSERT_TRUE(game->Tap(kDailyCollect));
+  game->RunFor(1.5);
+  EXPECT_TRUE(Lit().empty());
+  EXPECT_EQ(ticked(), std::vector<int>{0}) << "collected: marked, not like a card to come";
+
+  const struct {
+    TimeSpan at;
+    bool collect;
+    std::vector<int> lit, tick;
+  } days[] = {
+      {TimeSpan::FromHours(23.99), false, {}, {0}},   // not yet the next day
+      {TimeSpan::FromHours(24.01), true, {1}, {0}},   // day 1 lights at its start
+      {TimeSpan::FromHours(48.01), false, {2}, {1}},  // day 2, left uncollected
+      {TimeSpan::FromHours(72.01), true, {3}, {1}},   // gives way to day 3
+      {TimeSpan::FromDays(6) + TimeSpan::FromHours(1), true, {6}, {3}},
+      {TimeSpan::FromDays(7) + TimeSpan::FromHours(1), false, {0}, {}},  // a new cycle
+  };
+  for (const auto& d : days) {
+    SCOPED_TRACE(std::to_string(d.at.TotalSeconds() / 3600) + " h");
+    openAt(d.at);
+    EXPECT_EQ(Lit(), d.lit);
+    EXPECT_EQ(Collectable(), !d.lit.empty());
+    EXPECT_EQ(ticked(), d.tick);
+    if (!d.collect) continue;
+    const float before = coins();
+    ASSERT_TRUE(game->Tap(kDailyCollect));
+    game->RunFor(1.5);
+    EXPECT_EQ(coins() - before, kDayRewards[static_cast<size_t>(d.lit.front())]);
+    EXPECT_TRUE(Lit().empty());
+    EXPECT_EQ(ticked(), d.lit);
+  }
+}
+
 TEST_F(Lobby, APresentEveryThirtyMinutesThroughRestartsAndAKill) {
   Launch();
   game->Tap(kWelcomeCollect);

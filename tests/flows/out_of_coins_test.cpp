@@ -25,13 +25,19 @@ namespace {
 
 constexpr const char* kSection = "Canvas/Store/Board/OutOfCoins";
 
-TEST(OutOfCoins, AtEveryBetStepTheStoreSaysWhyAndOffersTheBetThatCanBePaid) {
+// Classic Seven on a save of `coins` at bet step `step`.
+std::unique_ptr<HeadlessGame> OpenSevenSlots(float coins, int32_t step) {
   CSGameData data;
-  data.coins = 0;
-  data.classicSevenBetStep = 1;
-  ASSERT_TRUE(CSSaveFile(SavePath()).Save(data));
+  data.coins = coins;
+  data.classicSevenBetStep = step;
+  EXPECT_TRUE(CSSaveFile(SavePath()).Save(data));
   auto game = HeadlessGame::Open("SevenSlots");
   game->Step();
+  return game;
+}
+
+TEST(OutOfCoins, AtEveryBetStepTheStoreSaysWhyAndOffersTheBetThatCanBePaid) {
+  auto game = OpenSevenSlots(0, 1);
   auto* bottom = game->Find("Canvas/BottomPanel")->GetComponent<CSBottomPanel>();
   auto* bank = game->Find("Canvas/TopPanel/Coins")->GetComponent<CSBankCoinPanel>();
   auto* store = game->Find("Canvas/Store")->GetComponent<CSGameStore>();
@@ -76,6 +82,63 @@ TEST(OutOfCoins, AtEveryBetStepTheStoreSaysWhyAndOffersTheBetThatCanBePaid) {
     game->RunFor(6);
     bottom->win(0);  // this round's win stays out of the next step's balance
   }
+}
+
+// A rectangle in canvas units, of an object drawn without rotation.
+struct Box {
+  float left, bottom, right, top;
+  bool Inside(const Box& o) const {
+    return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
+  }
+  bool Overlaps(const Box& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
+
+Box BoxOf(const GameObject* go) {
+  const Vec3 c = go->transform().position();
+  const Vec3 s = go->transform().lossyScale();
+  const Vec2 half{go->transform().size().x * s.x / 2, go->transform().size().y * s.y / 2};
+  return {c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
+}
+
+// The section's words and the packs share the board without covering each other or
+// its frame: "Not enough coins" under the title, the free coins under the packs.
+TEST(OutOfCoins, TheSectionFitsOnTheBoardBesideThePacks) {
+  auto game = OpenSevenSlots(150, 2);
+  ASSERT_TRUE(game->Tap("Canvas/BottomPanel/Spin"));
+  game->RunFor(1);
+  const std::string board = "Canvas/Store/Board/";
+  Box frame = BoxOf(game->Find(board));
+  const float rim = 40 * game->Find(board)->transform().lossyScale().x;  // the gold frame
+  frame = {frame.left + rim, frame.bottom + rim, frame.right - rim, frame.top - rim};
+  std::vector<std::pair<std::string, Box>> parts;
+  for (const char* path : {"Title", "Coins", "Close", "OutOfCoins/TitlePlate", "OutOfCoins/Bet",
+                           "OutOfCoins/FreeCoins"})
+    parts.emplace_back(path, BoxOf(game->Find(board + path)));
+  GameObject* packs = game->Find(board + "Packs");
+  for (size_t i = 0; i < packs->childCount(); ++i)
+    parts.emplace_back(packs->child(i)->name(), BoxOf(packs->child(i)));
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].first != "Close" && parts[i].first != "Title") {
+      EXPECT_TRUE(parts[i].second.Inside(frame)) << parts[i].first << " runs over the frame";
+    }
+    for (size_t j = i + 1; j < parts.size(); ++j)
+      EXPECT_FALSE(parts[i].second.Overlaps(parts[j].second))
+          << parts[i].first << " covers " << parts[j].first;
+  }
+  const Box why = BoxOf(game->Find(board + "OutOfCoins/TitlePlate"));
+  EXPECT_LT(why.top, BoxOf(game->Find(board + "Title")).bottom + 1) << "under the title";
+  EXPECT_LT(BoxOf(game->Find(board + "OutOfCoins/FreeCoins")).top,
+            BoxOf(packs->child(packs->childCount() - 1)).bottom)
+      << "under the packs";
+  // Closed and opened from the buy button, the store has its own layout back.
+  game->Find("Canvas/Store")->GetComponent<CSGameStore>()->OnClose();
+  game->RunFor(1);
+  game->Find("Canvas/Store")->GetComponent<CSGameStore>()->Appear();
+  game->RunFor(1);
+  EXPECT_FALSE(game->Find(board + "OutOfCoins")->activeSelf());
+  EXPECT_EQ(packs->transform().localScale().x, 1);
 }
 
 TEST(OutOfCoins, TheFreeCoinsStripTellsEachSourcesCountdown) {

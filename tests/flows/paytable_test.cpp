@@ -5,6 +5,10 @@
 #include <string>
 
 #include "HeadlessGame.h"
+#include "core/CSUtilities.h"
+#include "engine/CSMachineData.h"
+#include "machines/MachineCatalog.h"
+#include "panels/CSBottomPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PagedScrollView.h"
@@ -38,6 +42,54 @@ TEST(Paytable, TheWildNamesThisMachinesScatterAndTheArrowsStopAtTheEnds) {
     EXPECT_EQ(pages->currentPage(), pages->pageCount() - 1);
     EXPECT_FALSE(next->interactable()) << "on the last page";
     EXPECT_TRUE(prev->interactable());
+  }
+}
+
+// Every pay reads in coins at the bet being played, and follows the bet as it
+// changes: the pay in line bets times the whole line bet, as a win is counted.
+TEST(Paytable, PaysShowInCoinsAtTheCurrentBetAndFollowIt) {
+  const struct {
+    const char* scene;
+    const char* machine;
+  } machines[] = {
+      {"SevenSlots", "classic_seven"}, {"LuckyFarm", "lucky_farm"}, {"Zombieland", "zombieland"}};
+  for (const auto& [scene, machine] : machines) {
+    SCOPED_TRACE(scene);
+    const CSMachineLoad load = MachineCatalog::Load(machine);
+    ASSERT_TRUE(load) << load.error;
+    const CSMachineData& data = *load.data;
+    const auto* kind = data.Find(CSSymbolType::Symbol_3);
+    ASSERT_TRUE(kind && kind->rule.Win(5) > 0);
+    const auto lines = static_cast<int32_t>(data.lines.size());
+    auto game = HeadlessGame::Open(scene);
+    game->Step();
+    auto* bottom = game->Find("Canvas/BottomPanel")->GetComponent<CSBottomPanel>();
+    ASSERT_NE(bottom, nullptr);
+    auto text = [&](const std::string& path) {
+      return game->Find(std::string(kBoard) + "/Pages/Content/" + path)
+          ->GetComponent<Label>()
+          ->text();
+    };
+    for (int32_t step : {1, 2, bottom->maxStep}) {
+      SCOPED_TRACE("bet step " + std::to_string(step));
+      bottom->OnChangeMultipiler(step - bottom->currentStep());
+      game->Step();
+      const int32_t lineBet = bottom->totalBet() / lines;
+      ASSERT_GT(lineBet, 0);
+      EXPECT_EQ(text("Pays/Symbol_3/Pay 5"),
+                CSUtilities::Currency(static_cast<double>(kind->rule.Win(5)) * lineBet, 0));
+      EXPECT_NE(text("Pays/Note").find(CSUtilities::Currency(bottom->totalBet(), 0)),
+                std::string::npos)
+          << text("Pays/Note");
+      if (const auto* wild = data.Find(CSSymbolType::SymbolWild); wild && wild->rule.Win(5) > 0) {
+        EXPECT_NE(
+            text("Features/Wild/Text 2")
+                .find("5 wilds pay " +
+                      CSUtilities::Currency(static_cast<double>(wild->rule.Win(5)) * lineBet, 0)),
+            std::string::npos)
+            << text("Features/Wild/Text 2");
+      }
+    }
   }
 }
 

@@ -303,7 +303,7 @@ TEST_F(ZombielandFlow, AKillWithTheGravesResultShownPaysItAtTheNextStart) {
   EXPECT_FLOAT_EQ(CSGameSettings::instance->coins(), kStart - 250 + settled.paid);
 }
 
-// The winning symbol's effect shows its line's frame; the scatter record the first.
+// The winning symbol's effect shows its line's frame, upright; the scatter record the first.
 TEST_F(ZombielandFlow, AWinOnLineSevenShowsTheSeventhFrame) {
   OpenWithCoins();
   Grid grid = kNothing;
@@ -318,6 +318,13 @@ TEST_F(ZombielandFlow, AWinOnLineSevenShowsTheSeventhFrame) {
     const Sprite& frame = effect->GetComponent<ParticleSystem>()->sprite;
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->name, "zombieland/line_frame_7");
+  }
+  // Drawn upright, as a frame is, not at a particle's random angle.
+  game->Step();
+  for (CSCell c : {CSCell{0, 0}, CSCell{1, 0}, CSCell{2, 1}}) {
+    const auto* ps = reels->CellToSymbol(c)->particle()->GetComponent<ParticleSystem>();
+    ASSERT_FALSE(ps->particles().empty()) << c.column;
+    for (const Particle& p : ps->particles()) EXPECT_EQ(p.rotation, 0) << c.column;
   }
   auto* symbol = dynamic_cast<CSZLSymbol*>(reels->CellToSymbol({3, 2}));
   ASSERT_NE(symbol, nullptr);

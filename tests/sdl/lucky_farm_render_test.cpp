@@ -60,6 +60,42 @@ TEST_F(LuckyFarmRender, TheMachineTheMillAndTheFreeSpins) {
   shot = Capture("lucky_farm_start.png");
   const Rgb button = shot->mean(Pixel("Canvas/StartAlert/Board/Panel/Layout/Start"), 4);
   EXPECT_GT(button.r + button.g + button.b, 200) << "the start button on the alert";
+  // The gold caption stays inside the board's frame, at every shape of window: the
+  // frame's inner edge is where the blue of the board ends on a row above the words,
+  // and no gold of the caption comes within a few pixels of it.
+  auto captionInside = [&](const Shot& shot) {
+    auto& input = _world->system<PointerInput>();
+    GameObject* text = _world->FindPath("Canvas/StartAlert/Board/Panel/Text");
+    const Vec3 c = text->transform().position();
+    const float s = text->transform().lossyScale().y;
+    const Vec2 mid = input.CanvasToScreen({c.x, c.y});
+    const Vec2 above = input.CanvasToScreen({c.x, c.y + 50 * s});
+    auto blue = [](Rgb p) { return p.b > 170 && p.b > p.r + 60; };
+    int inLeft = static_cast<int>(mid.x), inRight = inLeft;
+    while (inLeft > 0 && blue(shot.at(inLeft - 1, static_cast<int>(above.y)))) --inLeft;
+    while (inRight < shot.width() - 1 && blue(shot.at(inRight + 1, static_cast<int>(above.y))))
+      ++inRight;
+    ASSERT_GT(inRight - inLeft, 50) << "the board's blue above the caption";
+    int first = -1, last = -1;
+    for (int x = inLeft; x <= inRight; ++x)
+      for (int dy = -6; dy <= 6; ++dy) {
+        const Rgb p = shot.at(x, static_cast<int>(mid.y) + dy);
+        if (p.r > 200 && p.g > 150 && p.b < 130) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      }
+    ASSERT_GE(first, 0) << "the caption is drawn";
+    EXPECT_GT(first, inLeft + 3) << "runs onto the frame on the left";
+    EXPECT_LT(last, inRight - 3) << "runs onto the frame on the right";
+  };
+  captionInside(*shot);
+  for (const auto& [w, h] : {std::pair{2400, 1080}, {800, 600}, {390, 844}, {1280, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    ASSERT_NO_FATAL_FAILURE(Turn(w, h));
+    captionInside(
+        *Capture("lucky_farm_start_" + std::to_string(w) + "x" + std::to_string(h) + ".png"));
+  }
 
   start->OnStart();
   Run(1.0);

@@ -59,6 +59,16 @@ class StorePanel : public testing::Test {
     return scene.game->Find("Canvas/Store/Board/Coins")->GetComponent<RichLabel>()->text();
   }
   GameObject* Ad() { return scene.game->Find("Advertisement"); }
+  // The settings sign-in button, as the store finds it by its tag.
+  RegisterOffer* AddRegisterOffer() {
+    RegisterOffer* offer = nullptr;
+    scene.game->world().Build([&] {
+      GameObject* button = GameObject::Create("AuthButton");
+      button->tag(ICSAuthButton::kTag);
+      offer = button->AddComponent<RegisterOffer>();
+    });
+    return offer;
+  }
 
   StoreScene scene;
 };
@@ -74,12 +84,7 @@ TEST_F(StorePanel, EveryPackTheCatalogOffersHasACardInItsOrder) {
 }
 
 TEST_F(StorePanel, APaidPackForAPlayerNotSignedInOffersTheSignInInstead) {
-  RegisterOffer* offer = nullptr;
-  scene.game->world().Build([&] {
-    GameObject* button = GameObject::Create("AuthButton");
-    button->tag(ICSAuthButton::kTag);
-    offer = button->AddComponent<RegisterOffer>();
-  });
+  RegisterOffer* offer = AddRegisterOffer();
   ASSERT_FALSE(CSGameStore::UserSignedIn());
   ASSERT_TRUE(TapPack(1));
   scene.game->Step();
@@ -108,6 +113,77 @@ TEST_F(StorePanel, APaidPackForASignedInPlayerIsBoughtThroughTheSheet) {
   EXPECT_EQ(scene.bank->bank(), 401000);
   EXPECT_EQ(CoinsShown(), "You already have <sprite=0> 401K coins");
   EXPECT_EQ(scene.service->Charged().size(), 1u);
+}
+
+// What the player sees of a purchase: its name and coins, the coins flying in and
+// counting up, and no pack left selected for the next tap to switch off.
+TEST_F(StorePanel, APurchaseEndsWithAConfirmationAndNoPackSelected) {
+  ASSERT_NO_FATAL_FAILURE(scene.SignIn());
+  ASSERT_TRUE(TapPack(3));
+  scene.game->Step();
+  ASSERT_TRUE(scene.Sheet());
+  Debug::ClearCaptured();
+  scene.game->Tap("PurchaseSheet/Board/Buy");
+  scene.game->Step();
+  EXPECT_TRUE(Told("THANK YOU!: Bag of coins: 400 000 coins were added to your balance."));
+  EXPECT_FALSE(PackToggle(3)->isOn());
+  EXPECT_EQ(scene.bank->bank(), 401000);
+  const std::string midway = scene.bank->text->text();
+  EXPECT_NE(midway, "401K") << "counts up rather than jumps";
+  scene.game->RunFor(2);
+  EXPECT_EQ(scene.bank->text->text(), "401K");
+  // The next tap on the same pack buys again rather than deselecting it.
+  ASSERT_TRUE(TapPack(3));
+  scene.game->Step();
+  EXPECT_TRUE(scene.Sheet());
+}
+
+TEST_F(StorePanel, ACancelledPurchaseLeavesNoPackSelectedAndPaysNothing) {
+  ASSERT_NO_FATAL_FAILURE(scene.SignIn());
+  ASSERT_TRUE(TapPack(2));
+  scene.game->Step();
+  ASSERT_TRUE(scene.Sheet());
+  scene.game->Tap("PurchaseSheet/Board/Cancel");
+  scene.game->Step();
+  EXPECT_FALSE(PackToggle(2)->isOn());
+  EXPECT_EQ(scene.bank->bank(), 1000);
+  EXPECT_TRUE(scene.service->Charged().empty());
+}
+
+// A paid pack tapped before signing in is bought once the player has signed in and
+// the store is on top again: once, not lost, not twice.
+TEST_F(StorePanel, APaidPackTappedBeforeSigningInIsBoughtOnceAfterTheSignIn) {
+  RegisterOffer* offer = AddRegisterOffer();
+  ASSERT_TRUE(TapPack(4));
+  scene.game->Step();
+  ASSERT_EQ(offer->opened, 1);
+  EXPECT_FALSE(scene.Sheet());
+  EXPECT_FALSE(scene.store->resuming().empty());
+  ASSERT_NO_FATAL_FAILURE(scene.SignIn());
+  scene.game->Step();
+  ASSERT_TRUE(scene.Sheet()) << "the purchase goes on";
+  EXPECT_TRUE(PackToggle(4)->isOn()) << "on the pack the player chose";
+  EXPECT_TRUE(scene.store->resuming().empty());
+  scene.game->Tap("PurchaseSheet/Board/Buy");
+  scene.game->RunFor(2);
+  EXPECT_EQ(scene.bank->bank(), 1001000);
+  EXPECT_EQ(scene.service->Charged().size(), 1u);
+  EXPECT_FALSE(scene.Sheet()) << "no second purchase";
+  EXPECT_EQ(offer->opened, 1);
+}
+
+TEST_F(StorePanel, ASignInAfterLeavingTheStoreBuysNothing) {
+  RegisterOffer* offer = AddRegisterOffer();
+  ASSERT_TRUE(TapPack(1));
+  scene.game->Step();
+  ASSERT_EQ(offer->opened, 1);
+  scene.store->OnClose();
+  scene.game->RunFor(0.6);
+  ASSERT_NO_FATAL_FAILURE(scene.SignIn());
+  scene.store->Appear();
+  scene.game->RunFor(0.6);
+  EXPECT_FALSE(scene.Sheet());
+  EXPECT_EQ(scene.bank->bank(), 1000);
 }
 
 TEST_F(StorePanel, TheFreePackPaysAfterTheVideoCountingUpAndThenWaits) {

@@ -152,6 +152,41 @@ TEST_F(Settings, ContactUsWritesToSupportWithTheSubjectHiAndNoBody) {
   for (const auto& [text, want] : escaped) EXPECT_EQ(CSSettingsPanelSmall::Escape(text), want);
 }
 
+// Contact Us says what became of the e-mail: handed to the mail program, or not
+// (no mail program, no address); it never says a message went when none could.
+TEST_F(Settings, ContactUsTellsWhetherAMailProgramTookTheMessage) {
+  const struct {
+    bool refuse;
+    std::string address;
+    const char* told;
+  } cases[] = {
+      {false, "support@slotsgame.example",
+       "CONTACT US: A message to support@slotsgame.example is ready in your mail program"},
+      {true, "support@slotsgame.example",
+       "CONTACT US: No mail program could be opened, so nothing was sent. Write to us at "
+       "support@slotsgame.example."},
+      {false, "", "CONTACT US: Support cannot be reached from this game right now."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    HeadlessBackend::RefuseUrls(c.refuse);
+    CSGameManager::instance->supportEmail = c.address;
+    Debug::ClearCaptured();
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    game.Tap("Canvas/Bar/MenuPanel/Contact");
+    game.RunFor(0.4);
+    bool told = false, sent = false;
+    for (const LogLine& line : Debug::Captured()) {
+      told = told || line.text.rfind(c.told, 0) == 0;
+      sent = sent || (line.text.find("ready") != std::string::npos && c.refuse);
+    }
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(sent);
+    EXPECT_FALSE(Menu()->show()) << "the menu makes way for the answer";
+  }
+  HeadlessBackend::RefuseUrls(false);
+}
+
 TEST_F(Settings, TheMusicPlaysUnderBothSwitches) {
   game.Step();
   EXPECT_EQ(audio().playingCount("music_lobby"), 1);

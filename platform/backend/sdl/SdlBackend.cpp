@@ -139,7 +139,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
       .deviceModel = [] { return std::string("Desktop ") + SDL_GetPlatform(); },
       .openUrl =
           [](const std::string& url) {
-            if (SDL_OpenURL(url.c_str()) != 0) Debug::LogWarning("cannot open the link");
+            if (SDL_OpenURL(url.c_str()) == 0) return true;
+            Debug::LogWarning("cannot open the link");
+            return false;
           },
       .quit = {},
   });
