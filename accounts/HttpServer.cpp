@@ -16,14 +16,20 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <ctime>
 #include <deque>
 #include <future>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <thread>
+
+#include "accounts/Routes.h"
 
 namespace accounts {
 namespace {
@@ -197,6 +203,33 @@ bool ParseMultipart(const std::string& body, const std::string& boundary,
   }
 }
 
+// What the access log may name: a route of ours, never a path as sent (it
+// could carry anything), and a method of HTTP's.
+std::string LoggedRoute(std::string_view path) {
+  for (const Route& r : routes::kAll)
+    if (r.path == path) return std::string(path);
+  return "-";
+}
+
+std::string LoggedMethod(std::string_view method) {
+  for (const char* m : {"GET", "POST", "OPTIONS", "HEAD", "PUT", "DELETE", "PATCH"})
+    if (method == m) return m;
+  return "-";
+}
+
+std::string UtcNow() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char stamp[96];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  return stamp;
+}
+
 }  // namespace
 
 // --- the server's shared state
@@ -335,6 +368,9 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
   void ReadHead() {
     if (_server.draining) return Close();
     _busy = false;
+    _method = _route = "-";
+    _client.clear();
+    _start = Clock::now();
     _parser.emplace();
     _parser->header_limit(static_cast<std::uint32_t>(_server.options.maxHeaderBytes));
     _parser->body_limit(Router::kMaxImage + 64 * 1024);
@@ -357,6 +393,13 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
     if (ec) return Refuse(400, "BadRequest", "The request is not well formed.");
     _busy = true;
     const auto& head = _parser->get();
+    _start = Clock::now();
+    _method =
+        LoggedMethod(std::string_view(head.method_string().data(), head.method_string().size()));
+    {
+      const std::string_view t(head.target().data(), head.target().size());
+      _route = LoggedRoute(t.substr(0, t.find('?')));
+    }
     if (std::distance(head.begin(), head.end()) > _server.options.maxHeaders)
       return Refuse(431, "HeadersTooLarge", "The request has too many headers.");
     // A compressed body could inflate past any limit; none is accepted.
@@ -407,7 +450,9 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
       if (!forwarded.empty()) forwarded += ',';
       forwarded.append(f->value().data(), f->value().size());
     }
-    r->address = LimitKey(ClientAddress(_peer, forwarded, _server.options.trustedProxies));
+    const std::string client = ClientAddress(_peer, forwarded, _server.options.trustedProxies);
+    _client = client == _peer ? std::string() : client;
+    r->address = LimitKey(client);
     _origin = std::string(head[http::field::origin]);
     if (r->method == "OPTIONS") return Preflight();
     if (r->method != "GET" && r->method != "POST")
@@ -465,6 +510,7 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
       res->set(http::field::access_control_allow_headers, "Authorization, Content-Type");
       res->set(http::field::access_control_max_age, "600");
     }
+    Access(res->result_int(), _start);
     Send(res, _keepAlive);
   }
 
@@ -482,6 +528,7 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
         std::make_shared<http::response<http::string_body>>(static_cast<http::status>(status), 11);
     res->set(http::field::content_type, "application/json");
     res->body() = R"({"error":{"code":")" + code + R"(","message":")" + message + "\"}}";
+    Access(status, _start);
     Send(res, false);
   }
 
@@ -498,7 +545,23 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
             std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count() /
             1000.0) +
         " ms");
+    Access(reply.status, start);
     Send(res, _keepAlive);
+  }
+
+  void Access(int status, Clock::time_point start) {
+    if (!_server.options.accessLog) return;
+    nlohmann::ordered_json line = {
+        {"time", UtcNow()},
+        {"method", _method},
+        {"route", _route},
+        {"status", status},
+        {"ms",
+         std::round(std::chrono::duration<double, std::milli>(Clock::now() - start).count() * 100) /
+             100},
+        {"peer", _peer}};
+    if (!_client.empty()) line["client"] = _client;
+    _server.options.accessLog(line.dump());
   }
 
   void Send(const std::shared_ptr<http::response<http::string_body>>& res, bool keepAlive) {
@@ -527,6 +590,9 @@ class Connection : public std::enable_shared_from_this<Connection<Stream>> {
   net::steady_timer _timer{_stream.get_executor()};
   std::function<void()> _closer;
   std::string _origin;
+  // For the access log: what the request's head said, once read.
+  std::string _method = "-", _route = "-", _client;
+  Clock::time_point _start = Clock::now();
   bool _keepAlive = false;
   bool _busy = false;  // a request read and not yet answered
   bool _left = false;  // counted out of the server's connections

@@ -7,7 +7,8 @@
 // requests that hash a password wait in a bounded queue of their own, so a
 // flood of sign-ins cannot delay anyone else's answer.
 // Logs one line per request (method, path, status, time), never a body,
-// query or header.
+// query or header; and, if asked, one JSON line per request for the access
+// log.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,10 @@ struct ServerOptions {
   // The balancers in front (ClientAddress.h): only their X-Forwarded-For is believed.
   TrustedProxies trustedProxies;
   std::function<void(const std::string&)> log;  // none: quiet
+  // One JSON line per request answered or refused: time, method, route (a
+  // route of Routes.h, or "-"), status, ms, peer and, behind a trusted
+  // proxy, client. Never a body, query, header, token or address of mail.
+  std::function<void(const std::string&)> accessLog;
 };
 
 class HttpServer {

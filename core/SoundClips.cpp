@@ -9,7 +9,12 @@
 
 #include <pthread.h>
 #include <sched.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/fiber.h>
+#endif
 
+#include "platform/Log.h"
 #include "platform/script/Script.h"
 
 namespace slots {
@@ -32,12 +37,21 @@ double Envelope(double t, double attack, double decay) {
   return std::exp(-(t - attack) / decay);
 }
 
+// Called every few thousand samples while set: the page makes clips in slices of a few
+// milliseconds, and this is where a slice hands the frame back.
+void (*checkIn)() = nullptr;
+constexpr size_t kCheckInSamples = 2048;
+
 // Samples from `start` until the envelope has died away (or the buffer ends).
 template <class F>
 void Render(Buffer& b, double start, double decay, F&& sample) {
   const auto first = static_cast<size_t>(std::max(0.0, start) * kRate);
   const auto last = std::min(b.s.size(), static_cast<size_t>((start + decay * 9 + 0.01) * kRate));
-  for (size_t i = first; i < last; ++i) b.s[i] += static_cast<float>(sample(i / kRate - start));
+  for (size_t from = first; from < last; from += kCheckInSamples) {
+    if (checkIn) checkIn();
+    const size_t to = std::min(last, from + kCheckInSamples);
+    for (size_t i = from; i < to; ++i) b.s[i] += static_cast<float>(sample(i / kRate - start));
+  }
 }
 
 // A sine whose pitch glides from `f0` to `f1` over `glide` seconds.
@@ -453,9 +467,11 @@ std::vector<int16_t> Finish(Buffer& b, bool loop, float level) {
     for (size_t i = 0; i < out; ++i) b.s[b.s.size() - 1 - i] *= static_cast<float>(i) / out;
   }
   std::vector<int16_t> pcm(b.s.size());
-  for (size_t i = 0; i < b.s.size(); ++i)
+  for (size_t i = 0; i < b.s.size(); ++i) {
+    if (checkIn && i % kCheckInSamples == 0) checkIn();
     pcm[i] =
         static_cast<int16_t>(std::clamp(std::lround(b.s[i] * gain * 32767.f), -32767L, 32767L));
+  }
   return pcm;
 }
 
@@ -506,16 +522,21 @@ void SoundClips::LoadInBackground() {
     return;
   }
 #ifdef __EMSCRIPTEN__
-  // The page has no threads: a clip made during play holds a frame for a third of a
-  // second, so they are all made here, before the first frame, as before.
-  LoadAll();
+  // The page has one thread: a clip made in one go holds a frame for a third of a second.
+  const auto making = SoundClipLoader::Making::kDeferred;
 #else
-  Audio::SetBackend(std::make_unique<SoundClipLoader>(Audio::ReleaseBackend(), true));
+  const auto making = SoundClipLoader::Making::kWorker;
 #endif
+  Audio::SetBackend(std::make_unique<SoundClipLoader>(Audio::ReleaseBackend(), making));
   // For scripts and benchmarks that must not count the clips' making: wait until 0.
   ScriptValues::Register("soundClipsPending", [] {
     const auto* loader = dynamic_cast<const SoundClipLoader*>(&Audio::backend());
     return std::to_string(loader ? Names().size() - loader->loaded() : 0);
+  });
+  // Plays that waited for their clip (the page's figures: the lobby's own should not).
+  ScriptValues::Register("soundClipsLate", [] {
+    const auto* loader = dynamic_cast<const SoundClipLoader*>(&Audio::backend());
+    return std::to_string(loader ? loader->late() : 0);
   });
 }
 
@@ -525,7 +546,8 @@ void SoundClips::LoadInBackground() {
 // can go (at quit) without waiting for a clip half made.
 struct SoundClipLoader::Shared {
   std::mutex mutex;
-  std::vector<bool> claimed;  // made, or being made, by someone
+  std::vector<bool> claimed;   // made, or being made, by someone
+  std::vector<size_t> wanted;  // played before they were made: these first
   std::vector<std::pair<size_t, SoundClip>> finished;
   bool stop = false;
 
@@ -533,6 +555,11 @@ struct SoundClipLoader::Shared {
   long Claim() {
     std::lock_guard lock(mutex);
     if (stop) return -1;
+    for (size_t i : wanted) {
+      if (claimed[i]) continue;
+      claimed[i] = true;
+      return static_cast<long>(i);
+    }
     for (size_t i : Order()) {
       if (claimed[i]) continue;
       claimed[i] = true;
@@ -540,27 +567,89 @@ struct SoundClipLoader::Shared {
     }
     return -1;
   }
-  // The lobby's music and the tap come first: they are heard as the lobby opens.
-  std::vector<size_t> Order() const {
-    const auto& names = SoundClips::Names();
-    std::vector<size_t> order;
-    for (const char* first : {"music_lobby", "move"})
-      for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == first) order.push_back(i);
-    for (size_t i = 0; i < names.size(); ++i)
-      if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+  // What the lobby plays as it opens (the welcome alert's chime, a tap, its music) comes
+  // first, the short ones before the loop; then what a spin plays, short clips, before
+  // the long loops of the machines.
+  static constexpr const char* kLobby[] = {"Win_0", "move", "music_lobby"};
+  static const std::vector<size_t>& Order() {
+    static const auto& order = *new std::vector<size_t>([] {
+      const auto& names = SoundClips::Names();
+      std::vector<size_t> order;
+      auto add = [&](auto&& pick) {
+        for (size_t i = 0; i < names.size(); ++i)
+          if (pick(names[i]) && std::find(order.begin(), order.end(), i) == order.end())
+            order.push_back(i);
+      };
+      for (const char* first : kLobby) add([&](const std::string& n) { return n == first; });
+      add([](const std::string& n) { return !n.starts_with("music_"); });
+      add([](const std::string&) { return true; });
+      return order;
+    }());
     return order;
   }
 };
 
-SoundClipLoader::SoundClipLoader(std::unique_ptr<AudioBackend> device, bool worker)
+#ifdef __EMSCRIPTEN__
+// The page's clips are made on a fiber of their own: each frame it runs until its slice
+// of the frame is used, the synthesis checking in with the clock every few thousand
+// samples, and hands the frame back mid-clip.
+struct SoundClipLoader::Slicer {
+  emscripten_fiber_t page{}, maker{};
+  std::vector<char> stack = std::vector<char>(256 * 1024);
+  std::vector<char> pageState = std::vector<char>(64 * 1024);
+  std::vector<char> makerState = std::vector<char>(16 * 1024);
+  Shared* shared;
+  double deadline = 0;
+  bool idle = false;  // nothing left to make
+
+  static inline Slicer* running = nullptr;
+
+  explicit Slicer(Shared* s) : shared(s) {
+    emscripten_fiber_init(&maker, &Slicer::Make, this, stack.data(), stack.size(),
+                          makerState.data(), makerState.size());
+    emscripten_fiber_init_from_current_context(&page, pageState.data(), pageState.size());
+  }
+  // Runs the maker for `seconds` of the frame (it stops at its next check-in after).
+  void Slice(double seconds) {
+    if (idle) return;
+    deadline = emscripten_get_now() + seconds * 1000;
+    running = this;
+    checkIn = &Slicer::CheckIn;
+    emscripten_fiber_swap(&page, &maker);
+    checkIn = nullptr;
+    running = nullptr;
+  }
+  static void CheckIn() {
+    Slicer* s = running;
+    if (s && emscripten_get_now() > s->deadline) emscripten_fiber_swap(&s->maker, &s->page);
+  }
+  [[noreturn]] static void Make(void* arg) {
+    auto* s = static_cast<Slicer*>(arg);
+    for (;;) {
+      const long i = s->shared->Claim();
+      if (i < 0) {
+        s->idle = true;
+        emscripten_fiber_swap(&s->maker, &s->page);  // never resumed
+        continue;
+      }
+      SoundClip clip = SoundClips::Make(SoundClips::Names()[static_cast<size_t>(i)]);
+      std::lock_guard lock(s->shared->mutex);
+      s->shared->finished.emplace_back(static_cast<size_t>(i), std::move(clip));
+    }
+  }
+};
+#else
+struct SoundClipLoader::Slicer {};
+#endif
+
+SoundClipLoader::SoundClipLoader(std::unique_ptr<AudioBackend> device, Making making)
     : _device(std::move(device)),
       _shared(std::make_shared<Shared>()),
       _loaded(SoundClips::Names().size()),
-      _worker(worker) {
+      _making(making) {
   if (!_device) _device = std::make_unique<RecordingAudio>();
   _shared->claimed.assign(_loaded.size(), false);
-  if (_worker) {
+  if (_making == Making::kWorker) {
     // Detached: at quit the loader does not wait for the clip in hand, and a process
     // that ends stops the thread with it. It touches only `Shared` and the recipes.
     std::thread([shared = _shared] {
@@ -575,6 +664,9 @@ SoundClipLoader::SoundClipLoader(std::unique_ptr<AudioBackend> device, bool work
       }
     }).detach();
   }
+#ifdef __EMSCRIPTEN__
+  if (_making == Making::kDeferred) _slicer = std::make_unique<Slicer>(_shared.get());
+#endif
 }
 
 SoundClipLoader::~SoundClipLoader() {
@@ -627,20 +719,111 @@ int SoundClipLoader::Play(const std::string& clip, float volume, bool loop) {
   if (it != names.end() && !_loaded[static_cast<size_t>(it - names.begin())]) {
     TakeFinished();
     const auto index = static_cast<size_t>(it - names.begin());
+    if (!_loaded[index] && _making == Making::kDeferred) {
+      Debug::Log("sound: " + clip + " waits for its clip");
+      {
+        std::lock_guard lock(_shared->mutex);
+        _shared->wanted.push_back(index);
+      }
+      ++_late;
+      const int voice = _nextWaiting--;
+      _waiting[voice] = {clip, volume, loop};
+      return voice;
+    }
     if (!_loaded[index]) LoadNow(index);
   }
   return _device->Play(clip, volume, loop);
 }
 
+int SoundClipLoader::DeviceVoice(int voice) const {
+  if (voice >= 0) return voice;
+  const auto it = _waiting.find(voice);
+  return it == _waiting.end() ? 0 : it->second.voice;
+}
+
+void SoundClipLoader::Stop(int voice) {
+  if (const int v = DeviceVoice(voice)) _device->Stop(v);
+  _waiting.erase(voice);
+}
+
+void SoundClipLoader::Pause(int voice) {
+  if (voice < 0 && _waiting.count(voice)) _waiting[voice].paused = true;
+  if (const int v = DeviceVoice(voice)) _device->Pause(v);
+}
+
+void SoundClipLoader::Resume(int voice) {
+  if (voice < 0 && _waiting.count(voice)) _waiting[voice].paused = false;
+  if (const int v = DeviceVoice(voice)) _device->Resume(v);
+}
+
+void SoundClipLoader::SetVolume(int voice, float volume) {
+  if (voice < 0 && _waiting.count(voice)) _waiting[voice].volume = volume;
+  if (const int v = DeviceVoice(voice)) _device->SetVolume(v, volume);
+}
+
+bool SoundClipLoader::IsPlaying(int voice) const {
+  if (voice >= 0) return _device->IsPlaying(voice);
+  const auto it = _waiting.find(voice);
+  if (it == _waiting.end()) return false;
+  return it->second.voice ? _device->IsPlaying(it->second.voice) : !it->second.paused;
+}
+
+void SoundClipLoader::MakeSome() {
+#ifdef __EMSCRIPTEN__
+  if (_slicer) {
+    // A few milliseconds of the frame; more while the loading bar shows (the lobby's
+    // clips are not made yet) or a voice waits for its clip.
+    const auto& order = Shared::Order();
+    const bool lobby = std::any_of(order.begin(), order.begin() + std::size(Shared::kLobby),
+                                   [&](size_t i) { return !_loaded[i]; });
+    _slicer->Slice(lobby ? 0.012 : _waiting.empty() ? 0.004 : 0.008);
+    return;
+  }
+#endif
+  const long next = _shared->Claim();
+  if (next >= 0) {
+    _device->Load(SoundClips::Make(SoundClips::Names()[static_cast<size_t>(next)]));
+    _loaded[static_cast<size_t>(next)] = true;
+  }
+}
+
+void SoundClipLoader::StartWaiting(double seconds) {
+  const auto& names = SoundClips::Names();
+  for (auto it = _waiting.begin(); it != _waiting.end();) {
+    Waiting& w = it->second;
+    if (w.voice) {
+      // Started: kept while the game may still ask after it.
+      const bool over = !w.paused && !_device->IsPlaying(w.voice);
+      it = over ? _waiting.erase(it) : std::next(it);
+      continue;
+    }
+    const auto index =
+        static_cast<size_t>(std::find(names.begin(), names.end(), w.clip) - names.begin());
+    w.waited += seconds;
+    if (!w.loop && w.waited > kLateOneShot) {  // what it sounded for is over
+      ++_dropped;
+      it = _waiting.erase(it);
+      continue;
+    }
+    if (!_loaded[index]) {
+      ++it;
+      continue;
+    }
+    w.voice = _device->Play(w.clip, w.volume, w.loop);
+    if (!w.voice) {
+      it = _waiting.erase(it);
+      continue;
+    }
+    if (w.paused) _device->Pause(w.voice);
+    ++it;
+  }
+}
+
 void SoundClipLoader::Advance(double seconds) {
   TakeFinished();
-  if (!_worker) {
-    const long next = _shared->Claim();
-    if (next >= 0) {
-      _device->Load(SoundClips::Make(SoundClips::Names()[static_cast<size_t>(next)]));
-      _loaded[static_cast<size_t>(next)] = true;
-    }
-  }
+  if (_making != Making::kWorker) MakeSome();
+  TakeFinished();
+  StartWaiting(seconds);
   _device->Advance(seconds);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Packs.h"
 #include "platform/Particles.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
@@ -466,6 +467,7 @@ void BuildArtPages(GameObject* pagesRoot, GalleryPages& pages) {
 }
 
 void BuildGallery() {
+  Packs::Await("classic_seven");  // its sevens
   GameObject* root = Make("Gallery", nullptr, {0, 0}, {1920, 1080});
   root->AddComponent<Canvas>();
   auto* scaler = root->AddComponent<CanvasScaler>();

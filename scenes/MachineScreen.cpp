@@ -40,6 +40,7 @@
 #include "panels/CSWinCelebration.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Packs.h"
 #include "platform/Particles.h"
 #include "platform/Prefab.h"
 #include "platform/World.h"
@@ -116,6 +117,7 @@ void BuildMachineLoading(const MachineRow& row,
                          const std::function<CSLFLoading*(GameObject*)>& add) {
   const std::string& folder = row.art;
   const std::string& title = row.title;
+  Packs::Request(folder);  // comes down while the bar fills
   GameObject* canvas = BuildCanvas();
   GameObject* background =
       Picture("Background", canvas, folder + "/background", {0, 0}, {1920, 1080});
@@ -456,6 +458,11 @@ void BuildMachineScreen(const MachineScreenDesign& d) {
     const std::string error = MachineCatalog::Unknown(d.machine);
     Debug::LogError(error);
     BuildMachineCannotOpen(error);
+    return;
+  }
+  if (!Packs::Await(row->art)) {
+    BuildMachineCannotOpen(
+        row->title + "'s pictures did not come down. Check the connection and open it again.");
     return;
   }
   const CSMachineLoad load = MachineCatalog::Load(d.machine);

@@ -14,7 +14,8 @@ packages=(
 # The browser build and its test: emscripten, the tools that unpack and build Debian's
 # source packages for it, and a headless browser.
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten dpkg-dev autoconf automake libtool tcl chromium)
+  # python3-fonttools cuts the page's fonts to the characters the game shows.
+  packages+=(emscripten dpkg-dev autoconf automake libtool tcl chromium python3-fonttools)
   # The machine's own node and npm serve when there are any; else Debian's.
   command -v npm >/dev/null || packages+=(npm)
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Serves the browser build on this machine, compressed: a client that accepts gzip gets
-each file gzipped (made once per file version and kept in memory), so the page's large
-.wasm and .data come down at about a third of their size. Only files under the folder
-are served; the listening address is loopback unless given.
+"""Serves the browser build on this machine, compressed: a client that accepts brotli gets
+the .br copy the build wrote beside a file (scripts/precompress-web.mjs), one that accepts
+gzip its .gz copy, or else the file gzipped here (made once per file version and kept in
+memory), so the page's large .wasm and .data come down at a fraction of their size. Only
+files under the folder are served; the listening address is loopback unless given.
 
   serve-web.py FOLDER [PORT] [HOST]
 """
@@ -22,10 +23,18 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
-        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
-        if not accepts or not os.path.isfile(path) or os.path.splitext(path)[1] in KEEP:
+        encodings = self.headers.get("Accept-Encoding", "")
+        accepts = "gzip" in encodings
+        if not os.path.isfile(path) or os.path.splitext(path)[1] in KEEP:
             return super().send_head()
         stat = os.stat(path)
+        for name, suffix in (("br", ".br"), ("gzip", ".gz")):
+            copy = path + suffix
+            if name in encodings and os.path.isfile(copy) and os.stat(copy).st_mtime >= stat.st_mtime:
+                with open(copy, "rb") as f:
+                    return self.send_body(path, name, f.read())
+        if not accepts:
+            return super().send_head()
         if stat.st_size < MIN_SIZE:
             return super().send_head()
         cached = self.cache.get(path)
@@ -33,10 +42,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             with open(path, "rb") as f:
                 cached = (stat.st_mtime, stat.st_size, gzip.compress(f.read(), 6))
             self.cache[path] = cached
-        body = cached[2]
+        return self.send_body(path, "gzip", cached[2])
+
+    def send_body(self, path, encoding, body):
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Vary", "Accept-Encoding")
         self.end_headers()

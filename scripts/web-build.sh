@@ -10,4 +10,6 @@ emcmake cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$dir" -j "${JOBS:-$(nproc)}"
 # The page reads its settings beside it (the account server's address); none set: in the page.
 [ -f "$dir/web/settings.json" ] || echo '{}' >"$dir/web/settings.json"
+# Served compressed: the brotli and gzip copies are made once here, not per request.
+node scripts/precompress-web.mjs "$dir/web"
 ls -l "$dir/web"

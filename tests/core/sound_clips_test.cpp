@@ -102,13 +102,23 @@ class NotingDevice final : public AudioBackend {
   }
   int Play(const std::string& clip, float, bool) override {
     events->push_back("play " + clip);
-    return 1;
+    playing.push_back(true);
+    return static_cast<int>(playing.size());
   }
-  void Stop(int) override {}
-  void Pause(int) override {}
-  void Resume(int) override {}
+  void Stop(int voice) override { Note("stop", voice, false); }
+  void Pause(int voice) override { Note("pause", voice, false); }
+  void Resume(int voice) override { Note("resume", voice, true); }
   void SetVolume(int, float) override {}
-  bool IsPlaying(int) const override { return false; }
+  bool IsPlaying(int voice) const override {
+    return voice > 0 && static_cast<size_t>(voice) <= playing.size() && playing[voice - 1];
+  }
+
+ private:
+  std::vector<bool> playing;
+  void Note(const char* what, int voice, bool now) {
+    events->push_back(std::string(what) + " " + std::to_string(voice));
+    if (voice > 0 && static_cast<size_t>(voice) <= playing.size()) playing[voice - 1] = now;
+  }
   void SetMasterVolume(float) override {}
 };
 
@@ -128,14 +138,17 @@ void ExpectEachLoadedOnceBeforePlayed(const std::vector<std::string>& events) {
 
 TEST(SoundClipLoader, OneAFrameWithoutAWorkerAndAPlayMakesItsClipFirst) {
   std::vector<std::string> events;
-  SoundClipLoader loader(std::make_unique<NotingDevice>(&events), false);
+  SoundClipLoader loader(std::make_unique<NotingDevice>(&events),
+                         SoundClipLoader::Making::kOneAFrame);
   EXPECT_TRUE(events.empty()) << "nothing is made before the first frame";
   loader.Play("bonus_sting", 1, false);
   ASSERT_EQ(events, (std::vector<std::string>{"load bonus_sting", "play bonus_sting"}));
   loader.Advance(1.0 / 60);
-  EXPECT_EQ(events.back(), "load music_lobby") << "the lobby's music comes first";
+  EXPECT_EQ(events.back(), "load Win_0") << "what the lobby plays as it opens comes first";
   // A clip the game hands over itself is kept, not made again.
   loader.Load({"move", SoundClips::kSampleRate, false, std::vector<int16_t>(100, 1)});
+  loader.Advance(1.0 / 60);
+  EXPECT_EQ(events.back(), "load music_lobby") << "then the lobby's music";
   for (size_t frame = 0; frame < SoundClips::Names().size() + 2; ++frame) loader.Advance(1.0 / 60);
   EXPECT_EQ(loader.loaded(), SoundClips::Names().size());
   loader.Play("bonus_sting", 1, false);
@@ -144,10 +157,63 @@ TEST(SoundClipLoader, OneAFrameWithoutAWorkerAndAPlayMakesItsClipFirst) {
   ExpectEachLoadedOnceBeforePlayed(events);
 }
 
+// The page's way: nothing is made on the spot; a play waits for its clip, a loop however
+// long it takes, a one-shot only while it still belongs to its moment.
+TEST(SoundClipLoader, DeferredPlaysWaitForTheirClipsAndLateOneShotsAreDropped) {
+  using Events = std::vector<std::string>;
+  Events events;
+  SoundClipLoader loader(std::make_unique<NotingDevice>(&events),
+                         SoundClipLoader::Making::kDeferred);
+  const double frame = 1.0 / 60;
+  const int music = loader.Play("music_zombieland", 0.5f, true);
+  ASSERT_LT(music, 0);
+  EXPECT_TRUE(events.empty()) << "made on the spot";
+  EXPECT_TRUE(loader.IsPlaying(music)) << "a waiting voice counts as playing";
+  loader.Pause(music);
+  EXPECT_FALSE(loader.IsPlaying(music));
+  const int big = loader.Play("win_big", 1, false);
+  const int mega = loader.Play("win_mega", 1, false);
+  const int epic = loader.Play("win_epic", 1, false);
+  loader.Stop(mega);
+  EXPECT_FALSE(loader.IsPlaying(mega));
+
+  loader.Advance(frame);  // the waited-for clips come first, in the order they were played
+  EXPECT_EQ(events, (Events{"load music_zombieland", "play music_zombieland", "pause 1"}));
+  loader.Resume(music);
+  EXPECT_EQ(events.back(), "resume 1");
+  EXPECT_TRUE(loader.IsPlaying(music));
+  loader.Advance(frame);
+  EXPECT_EQ(events.back(), "play win_big");
+  EXPECT_TRUE(loader.IsPlaying(big));
+  loader.Advance(frame);
+  EXPECT_EQ(events.back(), "load win_mega") << "a stopped voice is never started";
+  loader.Advance(frame);
+  EXPECT_EQ(events.back(), "play win_epic");
+  loader.Stop(epic);
+  EXPECT_EQ(events.back(), "stop 3") << "the device's own voice is stopped";
+  EXPECT_FALSE(loader.IsPlaying(epic));
+
+  // A one-shot whose clip comes later than its moment is not heard at all.
+  const int level = loader.Play("levelup", 1, false);
+  loader.Advance(SoundClipLoader::kLateOneShot + 0.1);
+  EXPECT_EQ(events.back(), "load levelup");
+  EXPECT_FALSE(loader.IsPlaying(level));
+  EXPECT_EQ(loader.late(), 5u);
+  EXPECT_EQ(loader.dropped(), 1u);
+
+  for (size_t i = 0; i < SoundClips::Names().size(); ++i) loader.Advance(frame);
+  EXPECT_EQ(loader.loaded(), SoundClips::Names().size());
+  EXPECT_GT(loader.Play("levelup", 1, false), 0) << "a made clip plays at once";
+  EXPECT_EQ(events.back(), "play levelup");
+  EXPECT_EQ(loader.late(), 5u);
+  ExpectEachLoadedOnceBeforePlayed(events);
+}
+
 TEST(SoundClipLoader, PlaysRacingTheWorkerGetTheirClipsOnce) {
   std::vector<std::string> events;
   {
-    SoundClipLoader loader(std::make_unique<NotingDevice>(&events), true);
+    SoundClipLoader loader(std::make_unique<NotingDevice>(&events),
+                           SoundClipLoader::Making::kWorker);
     // The opposite of the worker's order, so some are made here and some there.
     const auto& names = SoundClips::Names();
     for (auto it = names.rbegin(); it != names.rend(); ++it) {

@@ -38,9 +38,33 @@ const server = http.createServer((req, res) => {
     res.writeHead(404).end();
     return;
   }
-  res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+  // Served as `make serve-web` serves it: the build's brotli or gzip copy for a browser
+  // that accepts it, else gzipped here.
+  const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream'};
+  const accepts = req.headers['accept-encoding'] || '';
+  for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    const copy = file + suffix;
+    if (new RegExp(`\\b${encoding}\\b`).test(accepts) && fs.existsSync(copy) &&
+        fs.statSync(copy).mtimeMs >= fs.statSync(file).mtimeMs) {
+      res.writeHead(200, {...headers, 'Content-Encoding': encoding}).end(fs.readFileSync(copy));
+      return;
+    }
+  }
+  if (/\bgzip\b/.test(accepts) && fs.statSync(file).size >= 1024) {
+    res.writeHead(200, {...headers, 'Content-Encoding': 'gzip'}).end(gzipped(file));
+    return;
+  }
+  res.writeHead(200, headers);
   fs.createReadStream(file).pipe(res);
 });
+const gzipCache = new Map();  // path -> [mtime, bytes]
+function gzipped(file) {
+  const mtime = fs.statSync(file).mtimeMs, kept = gzipCache.get(file);
+  if (kept && kept[0] === mtime) return kept[1];
+  const bytes = zlib.gzipSync(fs.readFileSync(file), {level: 6});
+  gzipCache.set(file, [mtime, bytes]);
+  return bytes;
+}
 await new Promise(r => server.listen(0, '127.0.0.1', r));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
@@ -155,8 +179,73 @@ function checkShot(file, {minColours = 200, gold = true} = {}) {
   console.log(`${file}: ${img.width}x${img.height}, ${colours.size} colours, ${goldPixels} gold pixels`);
 }
 
+// Put in the page before its own script: every long task, and the longest time the
+// page went without an animation frame (what a player sees as a frozen page).
+function watchTheMainThread() {
+  const blocks = window.slotsBlocks = {longTasks: [], longestGap: 0, gapAt: 0};
+  try {
+    new PerformanceObserver(list => {
+      for (const e of list.getEntries()) blocks.longTasks.push([e.startTime, e.duration]);
+    }).observe({type: 'longtask', buffered: true});
+  } catch { /* no long-task timing in this browser: the gaps still count */ }
+  let last = 0;
+  const tick = now => {
+    if (last && now - last > blocks.longestGap) [blocks.longestGap, blocks.gapAt] = [now - last, last];
+    last = now;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+// A first visit up to the lobby at a CPU slowdown (4: about a mid-range phone): the time
+// to the lobby, what came down before it (compressed, file by file) and the longest
+// block of the main thread until every sound clip is made.
+async function startUp(rate) {
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  try {
+    await p.setViewport({width: 1280, height: 720});
+    await p.evaluateOnNewDocument(watchTheMainThread);
+    const cdp = await p.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+    const r = await runScript(p, 'lobby.script', []);
+    const marks = r.printed.filter(([, t]) => /^\d+$/.test(t.trim()));
+    if (marks.length !== 3) fail(`lobby.script printed ${marks.length} of its 3 lines`);
+    const [lobby, late, clips] = [marks[0][0], Number(marks[1][1]), marks[2][0]];
+    const seen = await p.evaluate(lobbyAt => {
+      const files = {};
+      for (const e of [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]) {
+        if (e.responseEnd > lobbyAt) continue;
+        const name = new URL(e.name).pathname.slice(1) || 'index.html';
+        files[name] = (files[name] || 0) + e.encodedBodySize;
+      }
+      const tasks = slotsBlocks.longTasks;
+      return {files, longTasks: tasks.length, longestTask: Math.max(0, ...tasks.map(([, d]) => d)),
+        longestGap: slotsBlocks.longestGap, gapAt: slotsBlocks.gapAt};
+    }, lobby);
+    const before = Object.values(seen.files).reduce((a, b) => a + b, 0);
+    return {cpuSlowdown: rate, lobbyMs: Math.round(lobby), firstFrameMs: r.firstFrame,
+      clipsMadeMs: Math.round(clips), lobbyClipsLate: late,
+      longestTaskMs: Math.round(seen.longestTask), longTasks: seen.longTasks,
+      longestFrameGapMs: Math.round(seen.longestGap), gapAtMs: Math.round(seen.gapAt),
+      bytesBeforeLobby: before, files: seen.files};
+  } finally {
+    await context.close();
+  }
+}
+
 let status = 0;
 try {
+  // Start-up first, on a quiet browser: at full speed, then at 4x slowdown.
+  const startUps = [await startUp(1), await startUp(4)];
+  console.log('start-up to the lobby (first visit):');
+  console.table(startUps.map(({files, ...rest}) => rest));
+  console.log('downloaded before the lobby, compressed bytes by file:');
+  console.table(Object.fromEntries(Object.entries(startUps[0].files).map(([f, n]) => [f, {bytes: n}])));
+
+  // SLOTS_WEB_ONLY=startup: only the start-up figures (while working on them).
+  if (process.env.SLOTS_WEB_ONLY === 'startup') throw new Error('done');
+
   const page = await browser.newPage();
   await page.setViewport({width: 1280, height: 720});
   const first = await runScript(page, 'first-visit.script', ['lobby.png', 'seven-slots.png', 'spinning.png']);
@@ -340,16 +429,24 @@ try {
   const q = p => work.length ? work[Math.min(work.length - 1, Math.floor(p * work.length))].toFixed(2) : 'n/a';
   const figures = {
     downloadBytes: sizes, gzipBytes: {wasm: gz('index.wasm'), data: gz('index.data')},
+    machinePacks: Object.fromEntries(fs.readdirSync(site).filter(f => f.endsWith('.data') && f !== 'index.data')
+      .map(f => [f, {bytes: fs.statSync(path.join(site, f)).size,
+        brotli: fs.existsSync(path.join(site, f + '.br')) ? fs.statSync(path.join(site, f + '.br')).size : null}])),
+    brotliBytes: Object.fromEntries(['index.wasm', 'index.data', 'index.js']
+      .filter(f => fs.existsSync(path.join(site, f + '.br'))).map(f => [f, fs.statSync(path.join(site, f + '.br')).size])),
     firstFrameMs: {firstLoad: first.firstFrame, reload: again.firstFrame},
     spinningFrameWorkMs: {frames: work.length, median: q(0.5), p95: q(0.95), max: q(1)},
     spinByPixelRatio: frameTimes,
+    startUp: startUps,
   };
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log(JSON.stringify(figures, null, 2));
   console.log('web test: passed');
 } catch (e) {
-  status = 1;
-  if (!process.exitCode) console.error(e);
+  if (e.message !== 'done' || process.exitCode) {
+    status = 1;
+    if (!process.exitCode) console.error(e);
+  }
 } finally {
   await browser.close();
   server.close();

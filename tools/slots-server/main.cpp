@@ -25,6 +25,7 @@
 
 #include "accounts/HttpServer.h"
 #include "accounts/OpenStore.h"
+#include "accounts/RotatingLog.h"
 
 namespace {
 
@@ -38,11 +39,15 @@ bool Loopback(const std::string& host) {
 int Usage() {
   std::cerr
       << "usage: slots-server --data DIR [--db URL|FILE] [--keys FILE] [--db-connections N]\n"
-         "                    [--port N] [--cert FILE --key FILE] [--phone-auto-verify]\n"
+         "                    [--host H] [--port N] [--cert FILE --key FILE] "
+         "[--phone-auto-verify]\n"
+         "                    [--access-log FILE] [--access-log-bytes N]\n"
          "                    [--threads N] [--allow-origin ORIGIN]... [--trusted-proxy NET]...\n"
          "       --db postgresql://USER@HOST:PORT/NAME shares one database among servers\n"
          "       (the password in ~/.pgpass or $PGPASSWORD, not in the URL); a path is an\n"
          "       SQLite file; the default is DIR/accounts.db. $SLOTS_DB sets it too.\n"
+         "       --access-log FILE: one JSON line per request (default DIR/access.log),\n"
+         "       rotated past --access-log-bytes N (default 16 MiB) into FILE.1 .. FILE.3.\n"
          "       --keys FILE: the keys that sign tokens (default DIR/keys, made on first\n"
          "       start, owner-only). Servers sharing a database share this file too.\n"
          "       --trusted-proxy names a balancer (127.0.0.1, 10.0.0.0/8, ::1): the limits\n"
@@ -62,6 +67,8 @@ int main(int argc, char** argv) {
   std::string data;
   std::string db;
   std::string keys;
+  std::string accessLog;
+  int64_t accessLogBytes = 16LL * 1024 * 1024;
   if (const char* env = std::getenv("SLOTS_DB"); env && *env) db = env;
   int dbConnections = 16;
   accounts::ServerOptions options;
@@ -77,6 +84,13 @@ int main(int argc, char** argv) {
       db = v;
     } else if (a == "--keys" && (v = next())) {
       keys = v;
+    } else if (a == "--access-log" && (v = next())) {
+      accessLog = v;
+    } else if (a == "--access-log-bytes" && (v = next())) {
+      char* end = nullptr;
+      const long long n = std::strtoll(v, &end, 10);
+      if (*end || n < 1024 || n > (1LL << 40)) return Usage();
+      accessLogBytes = n;
     } else if (a == "--db-connections" && (v = next())) {
       char* end = nullptr;
       const long n = std::strtol(v, &end, 10);
@@ -144,6 +158,18 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  // Three old files kept beside the current one: a flood fills 64 MiB at most.
+  accounts::RotatingLog access(accessLog.empty() ? data + "/access.log" : accessLog, accessLogBytes,
+                               3);
+  {
+    std::string error;
+    if (!access.Open(error)) {
+      std::cerr << "slots-server: " << error << "\n";
+      return 1;
+    }
+  }
+  options.accessLog = [&access](const std::string& line) { access.Write(line); };
 
   std::mutex logMutex;
   options.log = [&logMutex](const std::string& line) {
