@@ -31,17 +31,20 @@ std::optional<KeyRing> KeyRing::Load(const std::string& path, std::string& error
   CryptoInit();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0 && errno == ENOENT) {
-    // O_EXCL: two servers starting on one folder do not write two rings.
-    const int out = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out >= 0) {
-      const std::string text = FreshFile();
-      const bool ok = ::write(out, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-      ::close(out);
-      if (!ok) {
-        ::unlink(path.c_str());
-        error = "cannot write the key file " + path;
-        return std::nullopt;
-      }
+    // Written whole beside it, then linked into place: a server starting at
+    // the same moment reads either no file or all of it, and one ring wins.
+    const std::string part = path + ".new." + RandomToken("", 6);
+    const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::string text = FreshFile();
+    const bool written =
+        out >= 0 && ::write(out, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+        ::fsync(out) == 0;
+    if (out >= 0) ::close(out);
+    const bool linked = written && (::link(part.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    ::unlink(part.c_str());
+    if (!linked) {
+      error = "cannot write the key file " + path;
+      return std::nullopt;
     }
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   }

@@ -37,12 +37,12 @@ double OurRate(const CSMachineData& machine, uint64_t spins, uint64_t seed) {
   options.threads = 1;
   options.seed = seed;
   options.totalBet = machine.MinBet();
-  const math::SimulationResult run = math::Simulate(machine, BonusRuleFor(machine), options);
+  const math::SimulationResult run = math::Simulate(machine, *BonusRuleFor(machine), options);
   if (!run) {
-    std::fprintf(stderr, "bench_base_spin: %s\n", run.error.c_str());
+    std::fprintf(stderr, "bench_base_spin: %s\n", run.error().c_str());
     std::exit(1);
   }
-  return static_cast<double>(run.sums.rounds) / run.seconds / 1e6;
+  return static_cast<double>(run->sums.rounds) / run->seconds / 1e6;
 }
 
 // Runs the command and reads the rate it prints; negative when it gave none.
@@ -121,12 +121,12 @@ int main(int argc, char** argv) {
   for (const std::string& name : machines) {
     const CSMachineLoad load = MachineCatalog::Load(name);
     if (!load) {
-      std::fprintf(stderr, "bench_base_spin: %s\n", load.error.c_str());
+      std::fprintf(stderr, "bench_base_spin: %s\n", load.error().c_str());
       return 1;
     }
     std::vector<double> ours, theirs, ratios;
     for (int r = 0; r < rounds; ++r) {
-      ours.push_back(OurRate(*load.data, spins, static_cast<uint64_t>(r) + 1));
+      ours.push_back(OurRate(*load, spins, static_cast<uint64_t>(r) + 1));
       std::printf("%s round %d: simulator %.2f M paid spins/s", name.c_str(), r + 1, ours.back());
       if (command.size() > 1) {
         const double rate = TheirRate(command);

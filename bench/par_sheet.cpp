@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     const char* name = row.name.c_str();
     const CSMachineLoad load = MachineCatalog::Load(row.name);
     if (!load) {
-      std::fprintf(stderr, "bench_par_sheet: %s\n", load.error.c_str());
+      std::fprintf(stderr, "bench_par_sheet: %s\n", load.error().c_str());
       return 1;
     }
     std::vector<double> tool, inside, faults;
@@ -53,12 +53,12 @@ int main(int argc, char** argv) {
       tool.push_back(ToolSeconds(name, f));
       faults.push_back(f);
       const double start = Now();
-      const math::ParResult par = math::ComputeParSheet(*load.data, BonusRuleFor(*load.data),
-                                                        BonusRuleFor(*load.data, true));
+      const math::ParResult par =
+          math::ComputeParSheet(*load, *BonusRuleFor(*load), *BonusRuleFor(*load, true));
       inside.push_back(Now() - start);
       if (!par || tool.back() < 0) {
         std::fprintf(stderr, "bench_par_sheet: %s: %s\n", name,
-                     par ? "slots-par failed" : par.error.c_str());
+                     par ? "slots-par failed" : par.error().c_str());
         return 1;
       }
     }

@@ -21,10 +21,10 @@ const CSMachineData& ClassicSeven() {
   static const CSMachineData machine = [] {
     CSMachineLoad load = MachineCatalog::Load("classic_seven");
     if (!load) {
-      std::fprintf(stderr, "%s\n", load.error.c_str());
+      std::fprintf(stderr, "%s\n", load.error().c_str());
       std::exit(1);
     }
-    return std::move(*load.data);
+    return std::move(*load);
   }();
   return machine;
 }
@@ -57,8 +57,8 @@ void BM_SimulateOnThreads(benchmark::State& state) {
   options.totalBet = 100;
   for (auto _ : state) {
     const auto run = math::Simulate(ClassicSeven(), ClassicSevenBonus, options);
-    if (!run) state.SkipWithError(run.error.c_str());
-    benchmark::DoNotOptimize(run.sums.total);
+    if (!run) state.SkipWithError(run.error().c_str());
+    benchmark::DoNotOptimize(run->sums.total);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(options.spins));
 }

@@ -18,10 +18,10 @@ const CSMachineData& Example() {
   static const CSMachineData machine = [] {
     CSMachineLoad load = ExampleMachine();
     if (!load) {
-      std::fprintf(stderr, "%s\n", load.error.c_str());
+      std::fprintf(stderr, "%s\n", load.error().c_str());
       std::exit(1);
     }
-    return std::move(*load.data);
+    return std::move(*load);
   }();
   return machine;
 }

@@ -375,13 +375,11 @@ std::string FileName(std::string_view path) {
 }  // namespace
 
 CSMachineLoad CSMachineData::Parse(std::string_view text, std::string_view fileName) {
-  CSMachineLoad result;
   const std::string file(fileName);
-  if (const size_t line = TooDeepAt(text, kMaxDepth)) {
-    result.error = file + ": malformed JSON: nested deeper than " + std::to_string(kMaxDepth) +
-                   " levels at line " + std::to_string(line);
-    return result;
-  }
+  if (const size_t line = TooDeepAt(text, kMaxDepth))
+    return CSMachineLoad::Failure(file + ": malformed JSON: nested deeper than " +
+                                  std::to_string(kMaxDepth) + " levels at line " +
+                                  std::to_string(line));
   json root;
   try {
     root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
@@ -390,34 +388,23 @@ CSMachineLoad CSMachineData::Parse(std::string_view text, std::string_view fileN
     // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
     if (const auto end = what.find("] "); what.rfind("[json.", 0) == 0 && end != std::string::npos)
       what = what.substr(end + 2);
-    result.error = file + ": malformed JSON: " + what;
-    return result;
+    return CSMachineLoad::Failure(file + ": malformed JSON: " + what);
   }
   Reader reader(file);
   CSMachineData m;
   m.name = std::filesystem::path(file).stem().string();
-  if (!reader.Machine(root, m)) {
-    result.error = reader.error();
-    return result;
-  }
-  result.data = std::move(m);
-  return result;
+  if (!reader.Machine(root, m)) return CSMachineLoad::Failure(reader.error());
+  return m;
 }
 
 CSMachineLoad CSMachineData::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    CSMachineLoad result;
-    result.error = FileName(path) + ": cannot be read (" + std::strerror(errno) + ")";
-    return result;
-  }
+  if (!in)
+    return CSMachineLoad::Failure(FileName(path) + ": cannot be read (" + std::strerror(errno) +
+                                  ")");
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) {
-    CSMachineLoad result;
-    result.error = FileName(path) + ": cannot be read";
-    return result;
-  }
+  if (in.bad()) return CSMachineLoad::Failure(FileName(path) + ": cannot be read");
   return Parse(text.str(), FileName(path));
 }
 

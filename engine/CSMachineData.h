@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Result.h"
 #include "engine/CS2DBoolArray.h"
 #include "engine/CSLine.h"
 #include "engine/CSReelRandom.h"
@@ -32,7 +33,8 @@
 
 namespace slots {
 
-struct CSMachineLoad;
+struct CSMachineData;
+using CSMachineLoad = Result<CSMachineData>;
 
 struct CSMachineData {
   std::string name;  // the file's name without ".json"
@@ -59,13 +61,6 @@ struct CSMachineData {
   static CSMachineLoad Load(const std::string& path);
   // `fileName` is only used in messages.
   static CSMachineLoad Parse(std::string_view text, std::string_view fileName);
-};
-
-struct CSMachineLoad {
-  std::optional<CSMachineData> data;
-  std::string error;  // "example.json: data[3].type: Symbol_5 named twice"
-
-  explicit operator bool() const { return data.has_value(); }
 };
 
 }  // namespace slots

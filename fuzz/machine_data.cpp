@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const CSMachineLoad load = CSMachineData::Parse(text, "fuzz.json");
   if (!load) {
-    if (load.error.rfind("fuzz.json: ", 0) != 0) std::abort();
+    if (load.error().rfind("fuzz.json: ", 0) != 0) std::abort();
     return 0;
   }
-  const CSMachineData& m = *load.data;
+  const CSMachineData& m = *load;
   std::vector<CSReelRandom> reels;
   for (int column = 0; column < kGridColumns; ++column) reels.push_back(m.ReelRandom(column));
   SeededRandom source(size);

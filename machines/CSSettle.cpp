@@ -30,12 +30,18 @@ const CSMachineData* Machine(const std::string& name) {
   if (!slot) {
     CSMachineLoad load = MachineCatalog::Load(name);
     if (!load) {
-      Debug::LogError("cannot play out the interrupted spin: " + load.error);
+      Debug::LogError("cannot play out the interrupted spin: " + load.error());
       return nullptr;
     }
-    slot = std::make_unique<CSMachineData>(std::move(*load.data));
+    slot = std::make_unique<CSMachineData>(std::move(*load));
   }
   return slot.get();
+}
+
+// The settlement pays what it can: a bonus it cannot read (logged) wins nothing.
+BonusRule RuleOrNone(const CSMachineData& machine) {
+  Result<BonusRule> rule = BonusRuleFor(machine);
+  return rule ? std::move(rule).value() : BonusRule();
 }
 
 // What the spins, bonus games and free spins still in flight win when played out:
@@ -49,14 +55,14 @@ float PlayOut(const CSJournal& j, bool bonus) {
   if (spin && spin->free && freeGame) {
     // The free spin under way, as far as it was shown.
     if (const CSMachineData* m = Machine(freeGame->machine)) {
-      SpinRound round(*m, freeGame->bet, BonusRuleFor(*m));
+      SpinRound round(*m, freeGame->bet, RuleOrNone(*m));
       SeededRandom source(spin->seed);
       played += round.PlayFreeSpin(source, freeGame->multiplier, freeGame->expandWild, spin->shown);
     }
   }
   if (spin && !spin->free) {
     if (const CSMachineData* m = Machine(spin->machine)) {
-      SpinRound round(*m, spin->bet, BonusRuleFor(*m));
+      SpinRound round(*m, spin->bet, RuleOrNone(*m));
       SeededRandom source(spin->seed);
       played += round.Play(source, spin->shown).total();
     }
@@ -67,7 +73,7 @@ float PlayOut(const CSJournal& j, bool bonus) {
                                      0,          b->seed, b->expandWild};
     if (b->scatters > 0) {  // the bonus game had not ended: on from the steps it had taken
       if (const CSMachineData* m = Machine(b->machine)) {
-        SpinRound round(*m, b->bet, BonusRuleFor(*m));
+        SpinRound round(*m, b->bet, RuleOrNone(*m));
         SeededRandom source(b->seed);
         const BonusPrize prize = round.ResumeBonus(b->scatters, b->steps, source);
         played += prize.coins +
@@ -77,7 +83,7 @@ float PlayOut(const CSJournal& j, bool bonus) {
   }
   if (freeGame && freeGame->spinsLeft > 0) {
     if (const CSMachineData* m = Machine(freeGame->machine)) {
-      SpinRound round(*m, freeGame->bet, BonusRuleFor(*m));
+      SpinRound round(*m, freeGame->bet, RuleOrNone(*m));
       SeededRandom source(freeGame->seed);
       played += round.PlayFreeSpins(source, freeGame->spinsLeft, freeGame->multiplier,
                                     freeGame->expandWild);

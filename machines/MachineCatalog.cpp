@@ -10,28 +10,22 @@
 namespace slots {
 namespace {
 
-BonusRule ClassicSevenRule(const CSMachineData&, bool doubled, std::string*) {
-  if (doubled) return ClassicSevenDoubledBonus;
-  return ClassicSevenBonus;
+Result<BonusRule> ClassicSevenRule(const CSMachineData&, bool doubled) {
+  if (doubled) return BonusRule(ClassicSevenDoubledBonus);
+  return BonusRule(ClassicSevenBonus);
 }
 
-BonusRule ZombielandRule(const CSMachineData& machine, bool doubled, std::string* error) {
+Result<BonusRule> ZombielandRule(const CSMachineData& machine, bool doubled) {
   const CSZLBonusDesignLoad load =
       CSZLRules::ParseDesign(machine.machine, machine.lines.size(), machine.name + ".json");
-  if (!load) {
-    if (error) *error = load.error;
-    return {};
-  }
-  return ZombielandBonusRule(*load.design, doubled);
+  if (!load) return Result<BonusRule>::Failure(load.error());
+  return ZombielandBonusRule(*load, doubled);
 }
 
-BonusRule LuckyFarmRule(const CSMachineData& machine, bool doubled, std::string* error) {
+Result<BonusRule> LuckyFarmRule(const CSMachineData& machine, bool doubled) {
   const CSLFMillLoad load = CSLFRules::ReadMill(machine);
-  if (!load) {
-    if (error) *error = load.error;
-    return {};
-  }
-  return LuckyFarmBonusRule(load.mill, doubled);
+  if (!load) return Result<BonusRule>::Failure(load.error());
+  return LuckyFarmBonusRule(*load, doubled);
 }
 
 std::vector<MachineRow> Shipped() {
@@ -78,7 +72,7 @@ std::string MachineCatalog::DesignPath(const MachineRow& row) {
 
 CSMachineLoad MachineCatalog::Load(std::string_view name) {
   const MachineRow* row = Find(name);
-  if (!row) return {std::nullopt, Unknown(name)};
+  if (!row) return CSMachineLoad::Failure(Unknown(name));
   return CSMachineData::Load(DesignPath(*row));
 }
 
@@ -88,18 +82,12 @@ bool MachineCatalog::Add(MachineRow row) {
   return true;
 }
 
-BonusRule BonusRuleFor(const CSMachineData& machine, bool doubled, std::string* error) {
-  std::string why;
-  BonusRule rule;
-  if (const MachineRow* row = MachineCatalog::Find(machine.name)) {
-    if (row->bonus) rule = row->bonus(machine, doubled, &why);
-  } else {
-    why = MachineCatalog::Unknown(machine.name);
-  }
-  if (!why.empty()) {
-    Debug::LogError(why);
-    if (error) *error = why;
-  }
+Result<BonusRule> BonusRuleFor(const CSMachineData& machine, bool doubled) {
+  const MachineRow* row = MachineCatalog::Find(machine.name);
+  Result<BonusRule> rule = !row ? Result<BonusRule>::Failure(MachineCatalog::Unknown(machine.name))
+                           : row->bonus ? row->bonus(machine, doubled)
+                                        : BonusRule();  // a row without a bonus has none
+  if (!rule) Debug::LogError(rule.error());
   return rule;
 }
 

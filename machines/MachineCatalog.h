@@ -46,8 +46,8 @@ struct MachineRow {
   std::string tile;   // the lobby's tile: "lobby/tile_classic_seven"
   std::string music;  // its loop (core/SoundClips.cpp): "music_classic_seven"
   // Its bonus from its design data; with `doubled`, after the win alert's double
-  // effect. Broken data gives no bonus and says why in `error`.
-  BonusRule (*bonus)(const CSMachineData& machine, bool doubled, std::string* error) = nullptr;
+  // effect. Broken data is an error naming the file and the field.
+  Result<BonusRule> (*bonus)(const CSMachineData& machine, bool doubled) = nullptr;
   // The save record's field that keeps its bet step; none: the step starts at 1.
   int32_t CSGameData::*betStep = nullptr;
 };

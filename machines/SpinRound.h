@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Result.h"
 #include "engine/CSGrid.h"
 #include "engine/CSMachineData.h"
 #include "engine/CSReelRandom.h"
@@ -107,9 +108,8 @@ class BonusRule {
 
 // The bonus of a machine of the catalog (machines/MachineCatalog.h), from its design
 // data. With `doubled`, the prize after the win alert's double effect. An unknown
-// machine or broken data gives no bonus, and `error` (when given) says why.
-BonusRule BonusRuleFor(const CSMachineData& machine, bool doubled = false,
-                       std::string* error = nullptr);
+// machine or broken data is an error, logged as well.
+Result<BonusRule> BonusRuleFor(const CSMachineData& machine, bool doubled = false);
 // Classic Seven's scatter prize, and the same after the double effect.
 BonusPrize ClassicSevenBonus(int32_t scatterCount);
 BonusPrize ClassicSevenDoubledBonus(int32_t scatterCount);

@@ -46,10 +46,9 @@ CSWinTiers CSWinTiers::Defaults() {
            {"epic", 50, "common/epic_win_title", "win_epic", 5.0f}}};
 }
 
-CSWinTiers CSWinTiers::Load(const std::string& path, std::string* error) {
+Result<CSWinTiers> CSWinTiers::Load(const std::string& path) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = path + ": " + why;
-    return Defaults();
+    return Result<CSWinTiers>::Failure(path + ": " + why);
   };
   std::ifstream in(path);
   if (!in) return fail("cannot be read");
@@ -77,13 +76,17 @@ CSWinTiers CSWinTiers::Load(const std::string& path, std::string* error) {
 
 const CSWinTiers& CSWinTiers::Shipped() {
   static const CSWinTiers tiers = [] {
-    std::string error;
-    CSWinTiers t = Load(
-        (std::filesystem::path(Application::assetsPath()) / "celebrations.json").string(), &error);
-    if (!error.empty()) Debug::LogError("win celebrations: " + error + "; the built-in tiers");
-    return t;
+    return LoadOrDefaults(
+        (std::filesystem::path(Application::assetsPath()) / "celebrations.json").string());
   }();
   return tiers;
+}
+
+CSWinTiers CSWinTiers::LoadOrDefaults(const std::string& path) {
+  Result<CSWinTiers> t = Load(path);
+  if (t) return std::move(t).value();
+  Debug::LogError("win celebrations: " + t.error() + "; the built-in tiers");
+  return Defaults();
 }
 
 const CSWinTier* CSWinTiers::For(float win, int32_t totalBet) const {

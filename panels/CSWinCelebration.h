@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Result.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Tween.h"
@@ -36,9 +37,10 @@ struct CSWinTiers {
   std::vector<CSWinTier> tiers;
 
   static CSWinTiers Defaults();
-  // From `path` (a JSON object with "tiers"); on any fault the defaults, and
-  // `error` says what was wrong.
-  static CSWinTiers Load(const std::string& path, std::string* error = nullptr);
+  // From `path` (a JSON object with "tiers"); the error says what is wrong.
+  static Result<CSWinTiers> Load(const std::string& path);
+  // The tiers of `path`; broken, the defaults, and the log says why.
+  static CSWinTiers LoadOrDefaults(const std::string& path);
   // The game's own file, read once.
   static const CSWinTiers& Shipped();
   // The highest tier `win` reaches at `totalBet`, or null.

@@ -177,6 +177,16 @@ void PointerInput::PointerUp(Vec2 p) {
   _eligibleForClick = false;
 }
 
+void PointerInput::Wheel(Vec2 p, float lines) {
+  Graphic* hit = Raycast(p);
+  if (!hit || lines == 0) return;
+  const PointerEvent e{p, p, {}, hit};
+  for (GameObject* g = hit->gameObject(); g; g = g->parent())
+    for (const auto& c : g->components())
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->isActiveAndEnabled())
+        if (h->OnScroll(e, lines)) return;
+}
+
 void PointerInput::TypeText(std::string_view text) {
   if (InputField* f = focused()) f->InsertText(text);
 }

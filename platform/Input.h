@@ -28,6 +28,9 @@ class PointerInput : public System {
   void PointerDown(Vec2 canvasPoint);
   void PointerMove(Vec2 canvasPoint);
   void PointerUp(Vec2 canvasPoint);
+  // A mouse wheel turned over the point, `lines` away from the user (up) or, negative,
+  // towards; for the nearest handler above what lies there that scrolls.
+  void Wheel(Vec2 canvasPoint, float lines);
   // Text typed on the keyboard (UTF-8), backspace and enter, for the focused field.
   void TypeText(std::string_view text);
   void Backspace();

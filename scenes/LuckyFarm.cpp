@@ -307,12 +307,12 @@ void BuildLuckyFarm() {
   // scene empty with one message naming the file and the field.
   const CSMachineLoad load = MachineCatalog::Load("lucky_farm");
   if (!load) {
-    Debug::LogError(load.error);
+    Debug::LogError(load.error());
     return;
   }
-  const CSLFMillLoad mill = CSLFRules::ReadMill(*load.data);
+  const CSLFMillLoad mill = CSLFRules::ReadMill(*load);
   if (!mill) {
-    Debug::LogError(mill.error);
+    Debug::LogError(mill.error());
     return;
   }
   MachineScreenDesign d;
@@ -328,7 +328,7 @@ void BuildLuckyFarm() {
   d.freeGamePanel = [](MachineScreen&, GameObject* go) {
     return go->AddComponent<CSLFFreeGamePanel>();
   };
-  const CSLFMillDesign design = mill.mill;
+  const CSLFMillDesign design = *mill;
   d.own = [design](MachineScreen& s) { Own(s, design); };
   BuildMachineScreen(d);
 }

@@ -467,14 +467,14 @@ void BuildMachineScreen(const MachineScreenDesign& d) {
   }
   const CSMachineLoad load = MachineCatalog::Load(d.machine);
   if (!load) {
-    Debug::LogError(load.error);
-    BuildMachineCannotOpen(load.error);
+    Debug::LogError(load.error());
+    BuildMachineCannotOpen(load.error());
     return;
   }
   BuildServices();
   RegisterWinEffects();
   MachineScreen s;
-  s.data = &*load.data;
+  s.data = &*load;
   s.row = row;
   s.art = row->art;
   s.canvas = BuildCanvas();

@@ -55,9 +55,7 @@ Toggle* Switch(const std::string& name, GameObject* parent, Vec2 at) {
 void AddStoreServices(GameObject* services) {
   ReadSupportAddress(services->GetComponent<CSGameManager>());
   auto* iap = services->AddComponent<CSIAPManager>();
-  const CSIAPCatalog catalog = CSIAPCatalog::Load();
-  if (!catalog) Debug::LogError(catalog.error);
-  iap->products = catalog.products();
+  iap->products = CSIAPCatalog::Shipped().products();
   if (!GameObject::FindWithTag("FPSDisplay")) {
     CSFPSDisplay* fps = CSFPSDisplay::Create();
     fps->gameObject()->tag("FPSDisplay");
@@ -82,7 +80,7 @@ CSGameStore* BuildStorePanel(GameObject* canvas, CSBankCoinPanel* coins) {
   GameObject* packs = Make("Packs", b, {0, -70}, {1440, 660});
   auto* group = packs->AddComponent<ToggleGroup>();
   group->allowSwitchOff = true;
-  const CSIAPCatalog catalog = CSIAPCatalog::Load();
+  const CSIAPCatalog catalog = CSIAPCatalog::Shipped();
   const std::string free = CSIAPManager::FreePackId();
   int shown = 0;
   const Ref<CSGameStore> ref(store);

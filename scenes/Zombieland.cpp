@@ -239,10 +239,10 @@ void Own(MachineScreen& s, const CSZLBonusDesign& design) {
 void BuildZombieland() {
   const CSZLBonusDesignLoad load = CSZLRules::LoadDesign();
   if (!load) {
-    Debug::LogError(load.error);
+    Debug::LogError(load.error());
     return;
   }
-  const auto design = std::make_shared<const CSZLBonusDesign>(*load.design);
+  const auto design = std::make_shared<const CSZLBonusDesign>(*load);
   std::vector<Sprite> frames;
   for (const std::string& name : design->lineFrames) frames.push_back(Assets::LoadSprite(name));
 

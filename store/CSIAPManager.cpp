@@ -17,7 +17,7 @@ void CSIAPManager::Awake() {
   if (!ClaimInstance()) return;
   if (!service)
     service =
-        std::make_unique<LocalPurchaseService>(LocalStoreSettings::Read(), CSIAPCatalog::Load());
+        std::make_unique<LocalPurchaseService>(LocalStoreSettings::Read(), CSIAPCatalog::Shipped());
   if (!m_StoreController) InitializePurchasing(products);
 }
 

@@ -112,17 +112,12 @@ std::string CSIAPCatalog::PriceFor(const CSIAPPack& pack, const std::string& loc
   return it == pack.prices.end() ? std::string() : it->second;
 }
 
-CSIAPCatalog CSIAPCatalog::Parse(const std::string& text, const std::string& source) {
+Result<CSIAPCatalog> CSIAPCatalog::Parse(const std::string& text, const std::string& source) {
   CSIAPCatalog c;
   const json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    c.error = source + ": not valid JSON";
-    return c;
-  }
-  if (!j.is_object() || !j.contains("packs") || !j["packs"].is_array()) {
-    c.error = source + ": needs an object with a \"packs\" list";
-    return c;
-  }
+  if (j.is_discarded()) return Result<CSIAPCatalog>::Failure(source + ": not valid JSON");
+  if (!j.is_object() || !j.contains("packs") || !j["packs"].is_array())
+    return Result<CSIAPCatalog>::Failure(source + ": needs an object with a \"packs\" list");
   std::set<std::string> seen;
   int offered = 0;
   for (size_t i = 0; i < j["packs"].size(); ++i) {
@@ -132,11 +127,7 @@ CSIAPCatalog CSIAPCatalog::Parse(const std::string& text, const std::string& sou
       e = "pack " + std::to_string(i + 1) + " (" + pack.product.productId +
           ") is offered beyond the " + std::to_string(kMostOffered) +
           " the store shows; mark one \"offered\": false";
-    if (!e.empty()) {
-      c.error = source + ": " + e;
-      c.packs.clear();
-      return c;
-    }
+    if (!e.empty()) return Result<CSIAPCatalog>::Failure(source + ": " + e);
     // Allowed (the first record is the one that pays), but most likely a slip.
     if (!seen.insert(pack.product.productId).second)
       Debug::LogWarning(source + ": " + pack.product.productId +
@@ -146,17 +137,20 @@ CSIAPCatalog CSIAPCatalog::Parse(const std::string& text, const std::string& sou
   return c;
 }
 
-CSIAPCatalog CSIAPCatalog::Load() {
+Result<CSIAPCatalog> CSIAPCatalog::Load() {
   const auto path = std::filesystem::path(Application::assetsPath()) / kFile;
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    CSIAPCatalog c;
-    c.error = path.string() + ": cannot be read";
-    return c;
-  }
+  if (!in) return Result<CSIAPCatalog>::Failure(path.string() + ": cannot be read");
   std::ostringstream all;
   all << in.rdbuf();
   return Parse(all.str(), path.string());
+}
+
+CSIAPCatalog CSIAPCatalog::Shipped() {
+  Result<CSIAPCatalog> load = Load();
+  if (load) return std::move(load).value();
+  Debug::LogError(load.error());
+  return {};
 }
 
 }  // namespace slots

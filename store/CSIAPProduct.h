@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Result.h"
 #include "store/PurchaseService.h"
 
 namespace slots {
@@ -38,17 +39,17 @@ struct CSIAPCatalog {
   static constexpr int kMostOffered = kGridColumns * kGridRows;
 
   std::vector<CSIAPPack> packs;
-  std::string error;  // empty when the data is good
-  explicit operator bool() const { return error.empty(); }
 
   std::vector<CSIAPProduct> products() const;
   const CSIAPPack* Find(const std::string& productId) const;
   // The price for `locale` ("de_DE.UTF-8" reads as "de_DE", then "de"), else en_US's.
   static std::string PriceFor(const CSIAPPack& pack, const std::string& locale);
 
-  // The file under the assets folder; never throws, `error` names what is wrong.
-  static CSIAPCatalog Load();
-  static CSIAPCatalog Parse(const std::string& json, const std::string& source);
+  // The file under the assets folder; never throws, the error names what is wrong.
+  static Result<CSIAPCatalog> Load();
+  static Result<CSIAPCatalog> Parse(const std::string& json, const std::string& source);
+  // The game's packs: broken data is logged and offers none.
+  static CSIAPCatalog Shipped();
 };
 
 }  // namespace slots

@@ -251,11 +251,10 @@ CSLFMillLoad CSLFRules::ReadMill(const CSMachineData& machine) {
 }
 
 CSLFMillLoad CSLFRules::ReadMill(const nlohmann::json& machine, std::string_view fileName) {
-  CSLFMillLoad load;
+  CSLFMillDesign design;
   const std::string file(fileName);
   const auto fail = [&](const std::string& field, const std::string& what) {
-    load.error = file + ": " + field + ": " + what;
-    return load;
+    return CSLFMillLoad::Failure(file + ": " + field + ": " + what);
   };
   if (!machine.is_object() || !machine.contains("mill")) return fail("machine.mill", "missing");
   const nlohmann::json& mill = machine["mill"];
@@ -267,7 +266,7 @@ CSLFMillLoad CSLFRules::ReadMill(const nlohmann::json& machine, std::string_view
   if (arrows > 1 + kMaxExtraArrows)
     return fail("machine.mill.arrows",
                 "at most " + std::to_string(1 + kMaxExtraArrows) + " arrows can be shown");
-  load.mill.arrows = static_cast<int32_t>(arrows);
+  design.arrows = static_cast<int32_t>(arrows);
   if (!mill.contains("slots") || !mill["slots"].is_array())
     return fail("machine.mill.slots", "a list of reward names is needed");
   const nlohmann::json& slots = mill["slots"];
@@ -277,14 +276,14 @@ CSLFMillLoad CSLFRules::ReadMill(const nlohmann::json& machine, std::string_view
     const std::string name = slots[i].get<std::string>();
     const auto it = std::find(kNames.begin(), kNames.end(), name);
     if (it == kNames.end()) return fail(field, "unknown reward " + name);
-    load.mill.slots.push_back(static_cast<CSLFBGRewardTypes>(it - kNames.begin()));
+    design.slots.push_back(static_cast<CSLFBGRewardTypes>(it - kNames.begin()));
   }
   const size_t needed = static_cast<size_t>(kArrowSpacing) * static_cast<size_t>(arrows);
-  if (load.mill.slots.size() < needed)
-    return fail("machine.mill.slots", std::to_string(load.mill.slots.size()) + " slots for " +
+  if (design.slots.size() < needed)
+    return fail("machine.mill.slots", std::to_string(design.slots.size()) + " slots for " +
                                           std::to_string(arrows) +
                                           " arrows; the mill needs at least 3 per arrow");
-  return load;
+  return design;
 }
 
 }  // namespace slots

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Result.h"
+
 namespace slots {
 
 struct CSMachineData;
@@ -68,11 +70,8 @@ struct CSLFMillDesign {
   std::vector<CSLFBGRewardTypes> slots;
 };
 
-struct CSLFMillLoad {
-  CSLFMillDesign mill;
-  std::string error;  // "lucky_farm.json: machine.mill.slots: ..."
-  explicit operator bool() const { return error.empty(); }
-};
+// "lucky_farm.json: machine.mill.slots: ..." when the design data is broken.
+using CSLFMillLoad = Result<CSLFMillDesign>;
 
 // The bonus game's counters, as the bonus game screen holds them.
 struct CSLFBonusCounters {

@@ -804,17 +804,12 @@ ParStep ComputeStep(const ParSheet& sheet, int32_t step, int32_t totalBet, const
 
 ParResult ComputeParSheet(const CSMachineData& machine, const BonusRule& rule,
                           const BonusRule& doubledRule) {
-  ParResult result;
   Model model(machine);
-  if (std::string error = Prepare(model); !error.empty()) {
-    result.error = machine.name + ": " + error;
-    return result;
-  }
-  if (model.lines.size() > kMaxLines) {
-    result.error = machine.name + ": more than " + std::to_string(kMaxLines) + " lines";
-    return result;
-  }
-  ParSheet& sheet = result.sheet;
+  if (std::string error = Prepare(model); !error.empty())
+    return ParResult::Failure(machine.name + ": " + error);
+  if (model.lines.size() > kMaxLines)
+    return ParResult::Failure(machine.name + ": more than " + std::to_string(kMaxLines) + " lines");
+  ParSheet sheet;
   sheet.machine = machine.name;
   sheet.lines = static_cast<int32_t>(machine.lines.size());
 
@@ -826,8 +821,7 @@ ParResult ComputeParSheet(const CSMachineData& machine, const BonusRule& rule,
     --scatterCap;
   for (int n = 0; n < scatterCap; ++n)
     if (sheet.scatterRecord[static_cast<size_t>(n)] > 0) {
-      result.error = machine.name + ": the scatter bonus does not grow with the count";
-      return result;
+      return ParResult::Failure(machine.name + ": the scatter bonus does not grow with the count");
     }
 
   const std::vector<bool> all(kCells, true);
@@ -869,7 +863,7 @@ ParResult ComputeParSheet(const CSMachineData& machine, const BonusRule& rule,
   const int32_t maxStep = machine.MaxStep();
   for (int32_t step = 1; step <= maxStep; ++step)
     sheet.steps.push_back(ComputeStep(sheet, step, minBet * step, rule, doubledRule));
-  return result;
+  return sheet;
 }
 
 }  // namespace slots::math

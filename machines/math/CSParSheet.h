@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Result.h"
 #include "engine/CSMachineData.h"
 #include "machines/SpinRound.h"
 
@@ -51,11 +52,8 @@ struct ParSheet {
   std::vector<ParStep> steps;
 };
 
-struct ParResult {
-  ParSheet sheet;
-  std::string error;  // why the exact figures cannot be made
-  explicit operator bool() const { return error.empty(); }
-};
+// Fails saying why the exact figures cannot be made.
+using ParResult = Result<ParSheet>;
 
 // Every bet step 1..MaxStep() of MinBet() (the design data's defaults when they are not set).
 ParResult ComputeParSheet(const CSMachineData& machine, const BonusRule& rule,

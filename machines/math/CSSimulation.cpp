@@ -49,7 +49,8 @@ void SimulationSums::Add(const SimulationSums& o) {
 
 SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
                           const SimulationOptions& options) {
-  SimulationResult result;
+  Simulation result;
+  std::string error;
   const uint64_t chunkSize = std::max(kChunk, (options.spins + kMaxChunks - 1) / kMaxChunks);
   const uint64_t chunks = (options.spins + chunkSize - 1) / chunkSize;
   std::vector<SimulationSums> perChunk(chunks);
@@ -58,8 +59,7 @@ SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
   const double perBet = options.totalBet > 0 ? 1.0 / options.totalBet : 0.0;
 
   if (const CSFastRound probe(machine, options.totalBet, rule); !probe.error().empty()) {
-    result.error = machine.name + ": " + probe.error();
-    return result;
+    return SimulationResult::Failure(machine.name + ": " + probe.error());
   }
   const auto work = [&] {
     CSFastRound round(machine, options.totalBet, rule);
@@ -81,7 +81,7 @@ SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
           nextCheck += options.checkEvery;
           if (std::string why = round.Check(source, &r); !why.empty()) {
             std::lock_guard lock(failure);
-            if (result.error.empty()) result.error = why;
+            if (error.empty()) error = why;
             nextChunk = chunks;
             return;
           }
@@ -130,6 +130,7 @@ SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
   for (auto& t : pool) t.join();
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // Summed in chunk order, so the figures do not depend on the threads.
+  if (!error.empty()) return SimulationResult::Failure(error);
   for (const SimulationSums& s : perChunk) result.sums.Add(s);
   return result;
 }

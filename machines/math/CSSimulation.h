@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Result.h"
 #include "engine/CSMachineData.h"
 #include "machines/SpinRound.h"
 
@@ -37,12 +38,12 @@ struct SimulationOptions {
   uint64_t checkEvery = 1000;
 };
 
-struct SimulationResult {
+struct Simulation {
   SimulationSums sums;
   double seconds = 0;
-  std::string error;  // a round on which the two evaluations disagreed
-  explicit operator bool() const { return error.empty(); }
 };
+// Fails on a round on which the two evaluations disagreed.
+using SimulationResult = Result<Simulation>;
 
 SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
                           const SimulationOptions& options);

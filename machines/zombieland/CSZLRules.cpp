@@ -189,13 +189,9 @@ CSZLBonusOdds CSZLRules::Odds(const CSZLBonusDesign& design, int32_t picks) {
 
 CSZLBonusDesignLoad CSZLRules::ParseDesign(const json& machine, size_t lines,
                                            std::string_view file) {
-  CSZLBonusDesignLoad load;
   DesignReader read(file);
   CSZLBonusDesign d;
-  const auto fail = [&] {
-    load.error = read.error();
-    return load;
-  };
+  const auto fail = [&] { return CSZLBonusDesignLoad::Failure(read.error()); };
   if (!machine.is_object()) {
     read.Fail("machine", "expected an object with the graves bonus");
     return fail();
@@ -261,18 +257,13 @@ CSZLBonusDesignLoad CSZLRules::ParseDesign(const json& machine, size_t lines,
       return fail();
     d.lineFrames.push_back(std::move(frame));
   }
-  load.design = std::move(d);
-  return load;
+  return d;
 }
 
 CSZLBonusDesignLoad CSZLRules::LoadDesign() {
-  CSZLBonusDesignLoad load;
   const CSMachineLoad machine = MachineCatalog::Load("zombieland");
-  if (!machine) {
-    load.error = machine.error;
-    return load;
-  }
-  return ParseDesign(machine.data->machine, machine.data->lines.size(), "zombieland.json");
+  if (!machine) return CSZLBonusDesignLoad::Failure(machine.error());
+  return ParseDesign(machine->machine, machine->lines.size(), "zombieland.json");
 }
 
 }  // namespace slots

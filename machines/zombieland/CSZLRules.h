@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CSAnimationData.h"
+#include "core/Result.h"
 #include "machines/zombieland/CSZLBGRewardTypes.h"
 #include "platform/Random.h"
 
@@ -49,11 +50,8 @@ struct CSZLBonusDesign {
   std::vector<std::string> lineFrames;
 };
 
-struct CSZLBonusDesignLoad {
-  std::optional<CSZLBonusDesign> design;
-  std::string error;  // "zombieland.json: machine.hands[1].rewards[0]: unknown reward \"Coin\""
-  explicit operator bool() const { return design.has_value(); }
-};
+// "zombieland.json: machine.hands[1].rewards[0]: unknown reward \"Coin\"" when broken.
+using CSZLBonusDesignLoad = Result<CSZLBonusDesign>;
 
 // Each result a whole bonus can end with, with its chance; the chances add up to 1.
 using CSZLBonusOdds = std::vector<std::pair<double, CSZLBonusResult>>;

@@ -38,6 +38,12 @@ class PointerHandler : public Component {
   virtual void OnBeginDrag(const PointerEvent&) {}
   virtual void OnDrag(const PointerEvent&) {}
   virtual void OnEndDrag(const PointerEvent&) {}
+  // A mouse wheel turned over it: `lines` up (positive) or down. True when taken; else
+  // it goes on to the handlers above.
+  virtual bool OnScroll(const PointerEvent&, float lines) {
+    (void)lines;
+    return false;
+  }
   // The field that takes typed text lost the focus.
   virtual void OnDeselect() {}
 };

@@ -5,6 +5,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/ui/Graphic.h"
 
 namespace slots {
 
@@ -76,6 +77,12 @@ void ScrollView::OnDrag(const PointerEvent& e) {
   const float dy = e.position.y - e.pressPosition.y;
   _offset = std::clamp(_dragStartOffset + (scale != 0 ? dy / scale : dy), 0.0f, maxOffset());
   Apply();
+}
+
+bool ScrollView::OnScroll(const PointerEvent& e, float lines) {
+  if (!e.hit || !handlesDragFrom(e.hit->gameObject())) return false;
+  ScrollTo(_offset - lines * wheelStep);  // the wheel turned up goes back up the column
+  return true;
 }
 
 void ScrollView::OnEndDrag(const PointerEvent& e) {

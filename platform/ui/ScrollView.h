@@ -21,6 +21,8 @@ class ScrollView : public PointerHandler {
   float contentHeight = 0;   // the laid-out column, top to bottom, canvas units
   // Share of the fling's speed kept after a second, real time.
   float decelerationRate = 0.135f;
+  // Canvas units a turn of the mouse wheel moves the column.
+  float wheelStep = 120;
 
   // Takes the content's positions as laid out at the top of the column, and moves
   // it to the current scroll (clamped to the new length).
@@ -40,6 +42,7 @@ class ScrollView : public PointerHandler {
   void OnBeginDrag(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
   void OnEndDrag(const PointerEvent& e) override;
+  bool OnScroll(const PointerEvent& e, float lines) override;
 
  private:
   void Apply();

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "accounts/AccountCalls.h"
@@ -280,6 +282,22 @@ TEST_F(Keys, AMissingFileIsMadeOwnerOnlyAndReadBackAlike) {
     EXPECT_EQ(again->Active(purpose).secret, made->Active(purpose).secret);
   }
   EXPECT_NE(made->Active("token").secret, made->Active("code").secret) << "a key per purpose";
+}
+
+// Servers started at once on one folder: one ring is made, all read it whole.
+TEST_F(Keys, MadeAtOnceByManyTheyAllReadOneRing) {
+  const std::string path = (dir / "keys").string();
+  std::vector<std::optional<KeyRing>> rings(8);
+  std::vector<std::string> errors(rings.size());
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < rings.size(); ++i)
+    threads.emplace_back([&, i] { rings[i] = KeyRing::Load(path, errors[i]); });
+  for (auto& t : threads) t.join();
+  for (size_t i = 0; i < rings.size(); ++i) {
+    ASSERT_TRUE(rings[i]) << errors[i];
+    EXPECT_EQ(rings[i]->Active("token").secret, rings[0]->Active("token").secret);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no part left";
 }
 
 TEST_F(Keys, AFileThatIsOpenOrMalformedIsRefusedWithoutItsSecrets) {

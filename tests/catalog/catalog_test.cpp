@@ -25,8 +25,8 @@ TEST(MachineCatalog, EveryShippedDesignFileIsARowsAndEveryRowsFileLoads) {
   for (const MachineRow& row : MachineCatalog::All()) {
     SCOPED_TRACE(row.name);
     const CSMachineLoad load = MachineCatalog::Load(row.name);
-    ASSERT_TRUE(load) << load.error;
-    EXPECT_EQ(load.data->name, row.name) << "the design file is named after the machine";
+    ASSERT_TRUE(load) << load.error();
+    EXPECT_EQ(load->name, row.name) << "the design file is named after the machine";
     listed.insert(fs::weakly_canonical(MachineCatalog::DesignPath(row)).string());
   }
   const fs::path shipped = fs::path(Application::assetsPath()) / "machines";
@@ -64,12 +64,11 @@ TEST(MachineCatalog, EveryRowHasItsScenesArtMusicAndBonus) {
     EXPECT_FALSE(SoundClips::Make(row.music).samples.empty()) << row.music;
 
     const CSMachineLoad load = MachineCatalog::Load(row.name);
-    ASSERT_TRUE(load) << load.error;
-    std::string error;
-    const BonusRule rule = BonusRuleFor(*load.data, false, &error);
-    EXPECT_EQ(error, "");
+    ASSERT_TRUE(load) << load.error();
+    const Result<BonusRule> rule = BonusRuleFor(*load);
+    ASSERT_TRUE(rule) << rule.error();
     SeededRandom source(1);
-    EXPECT_GT(rule(3, source).freeSpins + rule(3, source).coins, 0) << "three scatters win";
+    EXPECT_GT((*rule)(3, source).freeSpins + (*rule)(3, source).coins, 0) << "three scatters win";
   }
 }
 
@@ -80,18 +79,16 @@ TEST(MachineCatalog, AnUnknownNameIsAnErrorNamingTheKnownOnes) {
   EXPECT_EQ(MachineCatalog::Find("lucky_stars"), nullptr);
   const CSMachineLoad load = MachineCatalog::Load("lucky_stars");
   EXPECT_FALSE(load);
-  EXPECT_EQ(load.error, "no machine \"lucky_stars\": the machines are " + known);
+  EXPECT_EQ(load.error(), "no machine \"lucky_stars\": the machines are " + known);
   EXPECT_FALSE(MachineCatalog::Load("../machines/classic_seven")) << "never a path";
 
   // A shipped design under a name of its own is no machine: no bonus rule is guessed.
   CSMachineLoad copy = MachineCatalog::Load(MachineCatalog::All().front().name);
-  ASSERT_TRUE(copy) << copy.error;
-  copy.data->name = "lucky_stars";
-  std::string error;
-  const BonusRule rule = BonusRuleFor(*copy.data, false, &error);
-  EXPECT_EQ(error, load.error);
-  SeededRandom source(1);
-  EXPECT_EQ(rule(3, source), BonusPrize{});
+  ASSERT_TRUE(copy) << copy.error();
+  copy->name = "lucky_stars";
+  const Result<BonusRule> rule = BonusRuleFor(*copy);
+  EXPECT_FALSE(rule);
+  EXPECT_EQ(rule.error(), load.error());
 }
 
 TEST(MachineCatalog, ANameIsTakenOnce) {

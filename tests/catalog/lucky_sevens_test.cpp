@@ -61,11 +61,11 @@ TEST(LuckySevens, TheParSheetTakesItsOwnBonusOverClassicSevensReels) {
 
   // The tool's figure is the one its catalog rule gives in-process.
   const CSMachineLoad load = MachineCatalog::Load("lucky_sevens");
-  ASSERT_TRUE(load) << load.error;
+  ASSERT_TRUE(load) << load.error();
   const math::ParResult par =
-      math::ComputeParSheet(*load.data, BonusRuleFor(*load.data), BonusRuleFor(*load.data, true));
-  ASSERT_TRUE(par) << par.error;
-  EXPECT_NEAR(l["totalReturn"].get<double>(), par.sheet.steps.front().totalReturn, 1e-12);
+      math::ComputeParSheet(*load, *BonusRuleFor(*load), *BonusRuleFor(*load, true));
+  ASSERT_TRUE(par) << par.error();
+  EXPECT_NEAR(l["totalReturn"].get<double>(), par->steps.front().totalReturn, 1e-12);
 }
 
 TEST(LuckySevens, TheSimulatorPlaysItsRoundsInsideTheParSheetsIntervals) {

@@ -18,8 +18,8 @@ using json = nlohmann::json;
 
 TEST(CSMachineData, ExampleMachineLoads) {
   const CSMachineLoad load = ExampleMachine();
-  ASSERT_TRUE(load) << load.error;
-  const CSMachineData& m = *load.data;
+  ASSERT_TRUE(load) << load.error();
+  const CSMachineData& m = *load;
   EXPECT_EQ(m.name, "example");
   ASSERT_EQ(m.lines.size(), 25u);
   for (size_t i = 0; i < m.lines.size(); ++i) {
@@ -71,8 +71,8 @@ json Valid() {
 
 TEST(CSMachineData, ValidMachineReadsEveryField) {
   const CSMachineLoad load = CSMachineData::Parse(Valid().dump(), "m.json");
-  ASSERT_TRUE(load) << load.error;
-  const CSMachineData& m = *load.data;
+  ASSERT_TRUE(load) << load.error();
+  const CSMachineData& m = *load;
   EXPECT_EQ(m.lines[1].line[0], (CSCell{0, 0}));
   EXPECT_EQ(m.lines[0].sprite, "lines/line_1");
   const CSSymbolData* cherry = m.Find(T::Symbol_3);
@@ -104,7 +104,7 @@ TEST_P(RefusedDesignData, NamesTheFileAndTheField) {
   GetParam().breakIt(doc);
   const CSMachineLoad load = CSMachineData::Parse(doc.dump(), "m.json");
   EXPECT_FALSE(load);
-  EXPECT_EQ(load.error, GetParam().error);
+  EXPECT_EQ(load.error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,10 +207,10 @@ TEST(CSMachineData, MalformedFileIsRefused) {
   for (const char* text : {"", "{", "{\"lines\": [1, 2,]}", "\xff\xfe", "[1] [2]"}) {
     const CSMachineLoad load = CSMachineData::Parse(text, "broken.json");
     EXPECT_FALSE(load);
-    EXPECT_EQ(load.error.rfind("broken.json: malformed JSON: ", 0), 0u) << load.error;
+    EXPECT_EQ(load.error().rfind("broken.json: malformed JSON: ", 0), 0u) << load.error();
   }
   const CSMachineLoad load = CSMachineData::Parse("{\n  \"lines\": ]\n}", "broken.json");
-  EXPECT_NE(load.error.find("line 2"), std::string::npos) << load.error;
+  EXPECT_NE(load.error().find("line 2"), std::string::npos) << load.error();
 }
 
 TEST(CSMachineData, TheLargestBetThatFitsLoads) {
@@ -218,8 +218,8 @@ TEST(CSMachineData, TheLargestBetThatFitsLoads) {
   doc["minBet"] = 1 << 30;
   doc["maxStep"] = 1;
   const CSMachineLoad load = CSMachineData::Parse(doc.dump(), "m.json");
-  ASSERT_TRUE(load) << load.error;
-  EXPECT_EQ(int64_t{load.data->MinBet()} * load.data->MaxStep(), 1 << 30);
+  ASSERT_TRUE(load) << load.error();
+  EXPECT_EQ(int64_t{load->MinBet()} * load->MaxStep(), 1 << 30);
 }
 
 // Nesting past the limit is refused before anything recurses over it; brackets in
@@ -253,11 +253,11 @@ TEST(CSMachineData, DeepNestingIsRefusedWithItsLine) {
     const CSMachineLoad load = CSMachineData::Parse(c.text, "deep.json");
     ASSERT_FALSE(load) << c.name;
     const bool refused =
-        load.error.find("nested deeper than 64 levels at line 2") != std::string::npos;
-    EXPECT_EQ(refused, c.refused) << c.name << ": " << load.error;
+        load.error().find("nested deeper than 64 levels at line 2") != std::string::npos;
+    EXPECT_EQ(refused, c.refused) << c.name << ": " << load.error();
     // Otherwise it is read, and refused for what it lacks.
     if (!c.refused) {
-      EXPECT_EQ(load.error, "deep.json: lines: a machine needs at least one line") << c.name;
+      EXPECT_EQ(load.error(), "deep.json: lines: a machine needs at least one line") << c.name;
     }
   }
 }
@@ -265,7 +265,7 @@ TEST(CSMachineData, DeepNestingIsRefusedWithItsLine) {
 TEST(CSMachineData, MissingFileIsRefused) {
   const CSMachineLoad load = CSMachineData::Load("/nonexistent/dir/nothere.json");
   EXPECT_FALSE(load);
-  EXPECT_EQ(load.error, "nothere.json: cannot be read (No such file or directory)");
+  EXPECT_EQ(load.error(), "nothere.json: cannot be read (No such file or directory)");
 }
 
 TEST(CSMachineData, CommentsAndMachineValuesAreKept) {
@@ -274,9 +274,9 @@ TEST(CSMachineData, CommentsAndMachineValuesAreKept) {
   doc["minBet"] = 100;
   const std::string text = "// designer's note\n" + doc.dump();
   const CSMachineLoad load = CSMachineData::Parse(text, "m.json");
-  ASSERT_TRUE(load) << load.error;
-  EXPECT_EQ(load.data->machine.value("gambleFrequency", 0), 3);
-  EXPECT_EQ(load.data->minBet, 100);
+  ASSERT_TRUE(load) << load.error();
+  EXPECT_EQ(load->machine.value("gambleFrequency", 0), 3);
+  EXPECT_EQ(load->minBet, 100);
 }
 
 }  // namespace

@@ -112,10 +112,10 @@ Machine::Machine(MachineOptions options) {
       .Delete();  // a fresh start: no backup to restore either
   CSMachineLoad load = ExampleMachine();
   if (!load) {
-    std::fprintf(stderr, "%s\n", load.error.c_str());
+    std::fprintf(stderr, "%s\n", load.error().c_str());
     std::abort();
   }
-  design = std::move(*load.data);
+  design = std::move(*load);
   if (!options.lines.empty()) design.lines = options.lines;
   if (options.design) options.design(design);
 

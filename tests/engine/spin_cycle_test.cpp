@@ -150,7 +150,7 @@ TEST(SpinCycle, ALineBetDropsTheRemainder) {
   MachineOptions o;
   o.minBet = 100;
   o.design = FixedPays;
-  o.lines.assign(example.data->lines.begin(), example.data->lines.begin() + 9);
+  o.lines.assign(example->lines.begin(), example->lines.begin() + 9);
   Machine m(o);
   m.SpinTo(Rows("5 6 7 8 9", "4 4 4 5 6", "6 7 8 9 10"));
   EXPECT_FLOAT_EQ(m.bottom->win(), 55);

@@ -113,12 +113,12 @@ TEST_F(Symbols, KindNamedTwiceStopsTheSetUpAndIsLogged) {
 
 TEST_F(Symbols, DesignFromMachineDataAndCopies) {
   const CSMachineLoad load = ExampleMachine();
-  ASSERT_TRUE(load) << load.error;
-  TestSymbol* templ = Make("Template", CSSymbolDesign::Of(*load.data));
+  ASSERT_TRUE(load) << load.error();
+  TestSymbol* templ = Make("Template", CSSymbolDesign::Of(*load));
   TestSymbol* copy = Make("Copy", templ->Design());
-  EXPECT_EQ(copy->data.size(), load.data->data.size());
-  EXPECT_EQ(copy->percents.size(), load.data->percents.size());
-  EXPECT_EQ(copy->wildExpand.animationData.frames, load.data->wildExpand.animationData.frames);
+  EXPECT_EQ(copy->data.size(), load->data.size());
+  EXPECT_EQ(copy->percents.size(), load->percents.size());
+  EXPECT_EQ(copy->wildExpand.animationData.frames, load->wildExpand.animationData.frames);
   copy->SetType(T::Symbol_13);
   EXPECT_EQ(copy->curr, copy->dictionaryData[13]);
   EXPECT_NE(copy->curr, templ->dictionaryData[13]);  // each copy holds its own data

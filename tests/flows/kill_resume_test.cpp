@@ -583,9 +583,9 @@ const Flow kFlows[] = {
   if (s.mill) {
     const CSMachineLoad load = MachineCatalog::Load("lucky_farm");
     if (!load) _exit(31);
-    const CSLFMillLoad read = CSLFRules::ReadMill(*load.data);
+    const CSLFMillLoad read = CSLFRules::ReadMill(*load);
     if (!read) _exit(32);
-    millDesign = read.mill;
+    millDesign = *read;
     s.millDesign = &millDesign;
   }
   g_child = {tell, CSGameSettings::instance, &s, 0};

@@ -103,12 +103,12 @@ class LuckyFarmFlow : public MachineFlowOf<CSLFReels, CSLFBottomPanel> {
   // What the screen's own evaluation pays for `grid` in free spins at the line bet.
   float FreeSpinPay(const Grid& grid) {
     const CSMachineLoad load = MachineCatalog::Load("lucky_farm");
-    EXPECT_TRUE(load) << load.error;
-    CSGrid g(*load.data);
+    EXPECT_TRUE(load) << load.error();
+    CSGrid g(*load);
     for (int32_t c = 0; c < 5; ++c)
       for (int32_t r = 0; r < 3; ++r)
         g.SetType({c, r}, grid[static_cast<size_t>(c)][static_cast<size_t>(r)]);
-    const auto lines = CSFindMatchManager::GetPayLines(load.data->lines, g.Lookup(), true);
+    const auto lines = CSFindMatchManager::GetPayLines(load->lines, g.Lookup(), true);
     const float lineBet = static_cast<float>(bottom->totalBet() / 20);
     return lines.empty() ? 0.0f : CSFindMatchManager::WinAmountForPaylines(lines, lineBet);
   }

@@ -56,8 +56,8 @@ TEST(Paytable, PaysShowInCoinsAtTheCurrentBetAndFollowIt) {
   for (const auto& [scene, machine] : machines) {
     SCOPED_TRACE(scene);
     const CSMachineLoad load = MachineCatalog::Load(machine);
-    ASSERT_TRUE(load) << load.error;
-    const CSMachineData& data = *load.data;
+    ASSERT_TRUE(load) << load.error();
+    const CSMachineData& data = *load;
     const auto* kind = data.Find(CSSymbolType::Symbol_3);
     ASSERT_TRUE(kind && kind->rule.Win(5) > 0);
     const auto lines = static_cast<int32_t>(data.lines.size());

@@ -76,10 +76,10 @@ TEST_F(SevenSlotsFlow, TheScreenHasItsDocumentedObjects) {
 
   // The paytable is built from the shipped design data.
   const CSMachineLoad load = MachineCatalog::Load("classic_seven");
-  ASSERT_TRUE(load) << load.error;
+  ASSERT_TRUE(load) << load.error();
   GameObject* lines = game->Find("Canvas/Paytable/Board/Pages/Content/Lines");
   ASSERT_NE(lines, nullptr);
-  EXPECT_EQ(lines->childCount(), load.data->lines.size());
+  EXPECT_EQ(lines->childCount(), load->lines.size());
   EXPECT_NE(game->Find("Canvas/Paytable/Board/Pages/Content/Pays/Symbol_3/Pay 5"), nullptr);
 }
 

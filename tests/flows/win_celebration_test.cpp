@@ -3,6 +3,7 @@
 // tap that skips it, autospin waiting for it, and the summary every free game ends with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "panels/CSFreeGamePanel.h"
 #include "panels/CSWinCelebration.h"
 #include "platform/Audio.h"
+#include "platform/Log.h"
 #include "platform/Particles.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -51,7 +53,7 @@ TEST(WinTiers, TheRatioOfTheWinToTheTotalBetPicksTheTier) {
   }
 }
 
-TEST(WinTiers, BrokenDesignDataFallsBackToTheBuiltInTiersAndSaysWhy) {
+TEST(WinTiers, BrokenDesignDataIsRefusedSayingWhy) {
   const std::string path = (std::filesystem::temp_directory_path() / "tiers_test.json").string();
   const struct {
     const char* text;
@@ -68,14 +70,20 @@ TEST(WinTiers, BrokenDesignDataFallsBackToTheBuiltInTiersAndSaysWhy) {
   };
   for (const auto& c : cases) {
     std::ofstream(path) << c.text;
-    std::string error;
-    const CSWinTiers t = CSWinTiers::Load(path, &error);
-    EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
-    EXPECT_EQ(t.tiers.size(), CSWinTiers::Defaults().tiers.size());
+    const Result<CSWinTiers> t = CSWinTiers::Load(path);
+    EXPECT_FALSE(t) << c.text;
+    EXPECT_NE(t.error().find(c.says), std::string::npos) << c.text << " -> " << t.error();
+    // The game plays on with the built-in tiers and logs why.
+    Debug::ClearCaptured();
+    EXPECT_EQ(CSWinTiers::LoadOrDefaults(path).tiers.size(), CSWinTiers::Defaults().tiers.size());
+    const auto lines = Debug::Captured();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const LogLine& l) {
+      return l.level == LogLevel::Error && l.text.find(c.says) != std::string::npos;
+    })) << c.text;
   }
-  std::string error;
-  CSWinTiers::Load(path + ".missing", &error);
-  EXPECT_NE(error.find("cannot be read"), std::string::npos);
+  const Result<CSWinTiers> missing = CSWinTiers::Load(path + ".missing");
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error().find("cannot be read"), std::string::npos);
   std::filesystem::remove(path);
 }
 

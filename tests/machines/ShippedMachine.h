@@ -18,8 +18,8 @@ inline const CSMachineData& ShippedMachine(const std::string& name) {
   std::lock_guard lock(mutex);
   if (auto it = loaded.find(name); it != loaded.end()) return it->second;
   CSMachineLoad load = MachineCatalog::Load(name);
-  EXPECT_TRUE(load) << load.error;
-  return loaded.emplace(name, load ? std::move(*load.data) : CSMachineData{}).first->second;
+  EXPECT_TRUE(load) << load.error();
+  return loaded.emplace(name, load ? std::move(*load) : CSMachineData{}).first->second;
 }
 
 inline const CSMachineData& ClassicSeven() {

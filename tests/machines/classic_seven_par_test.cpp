@@ -32,10 +32,10 @@ constexpr uint64_t kSevenSpins = 4000000;
 
 const math::ParSheet& SevenSheet() {
   static const math::ParSheet sheet = [] {
-    const math::ParResult par = math::ComputeParSheet(ClassicSeven(), BonusRuleFor(ClassicSeven()),
-                                                      BonusRuleFor(ClassicSeven(), true));
-    EXPECT_TRUE(par) << par.error;
-    return par.sheet;
+    const math::ParResult par = math::ComputeParSheet(ClassicSeven(), *BonusRuleFor(ClassicSeven()),
+                                                      *BonusRuleFor(ClassicSeven(), true));
+    EXPECT_TRUE(par) << par.error();
+    return par ? *par : math::ParSheet{};
   }();
   return sheet;
 }
@@ -202,8 +202,8 @@ TEST(ClassicSevenPar, SimulatorLandsOnTheExactFigures) {
   options.totalBet = exact.totalBet;
   options.checkEvery = 97;
   const math::SimulationResult run = math::Simulate(ClassicSeven(), ClassicSevenBonus, options);
-  ASSERT_TRUE(run) << run.error;
-  const math::SimulationSums& sums = run.sums;
+  ASSERT_TRUE(run) << run.error();
+  const math::SimulationSums& sums = run->sums;
   ASSERT_EQ(sums.rounds, kSevenSpins);
   EXPECT_GT(sums.checked, kSevenSpins / 100);
   const auto total = math::MeanOf(sums.total, sums.total2, sums.rounds);
@@ -233,8 +233,8 @@ TEST(ClassicSevenPar, SimulatorLandsOnTheExactFigures) {
   fewer.threads = 3;
   const auto three = math::Simulate(ClassicSeven(), ClassicSevenBonus, fewer);
   ASSERT_TRUE(one && three);
-  EXPECT_EQ(one.sums.total, three.sums.total);
-  EXPECT_EQ(one.sums.bonuses, three.sums.bonuses);
+  EXPECT_EQ(one->sums.total, three->sums.total);
+  EXPECT_EQ(one->sums.bonuses, three->sums.bonuses);
 }
 
 TEST(ClassicSevenPar, DesignDataTheExactMethodCannotTakeIsRefused) {
@@ -242,7 +242,7 @@ TEST(ClassicSevenPar, DesignDataTheExactMethodCannotTakeIsRefused) {
   broken.lines[3].line[2] = broken.lines[3].line[0];
   const math::ParResult par = math::ComputeParSheet(broken, ClassicSevenBonus, ClassicSevenBonus);
   EXPECT_FALSE(par);
-  EXPECT_NE(par.error.find("line 4 visits a cell twice"), std::string::npos) << par.error;
+  EXPECT_NE(par.error().find("line 4 visits a cell twice"), std::string::npos) << par.error();
 }
 
 }  // namespace

@@ -30,13 +30,13 @@ constexpr uint64_t kFarmSpins = 3000000;
 
 const math::ParSheet& FarmSheet() {
   static const math::ParSheet sheet = [] {
-    std::string error;
-    const BonusRule rule = BonusRuleFor(LuckyFarm(), false, &error);
-    EXPECT_EQ(error, "");
+    const Result<BonusRule> rule = BonusRuleFor(LuckyFarm());
+    EXPECT_TRUE(rule) << rule.error();
+    if (!rule) return math::ParSheet{};
     const math::ParResult par =
-        math::ComputeParSheet(LuckyFarm(), rule, BonusRuleFor(LuckyFarm(), true));
-    EXPECT_TRUE(par) << par.error;
-    return par.sheet;
+        math::ComputeParSheet(LuckyFarm(), *rule, *BonusRuleFor(LuckyFarm(), true));
+    EXPECT_TRUE(par) << par.error();
+    return par ? *par : math::ParSheet{};
   }();
   return sheet;
 }
@@ -82,9 +82,9 @@ TEST(LuckyFarmMill, TheChainOfTurnsGivesTheListedEndsMoments) {
 // chain says: the expanding wild and the mean free spins, within 99.9% intervals.
 TEST(LuckyFarmMill, PlayedGamesLandOnTheChain) {
   const CSLFMillLoad mill = CSLFRules::ReadMill(LuckyFarm());
-  ASSERT_TRUE(mill) << mill.error;
+  ASSERT_TRUE(mill) << mill.error();
   const CSLFBonusGameSettings settings = CSLFRules::SettingsForScatter(3);
-  const CSLFMillMoments chain = CSLFRules::Moments(mill.mill, settings);
+  const CSLFMillMoments chain = CSLFRules::Moments(*mill, settings);
   const double wild = chain.Get(true, 0, 0, 0);
   double spins = 0;
   for (bool w : {false, true}) spins += chain.Get(w, 0, 1, 0);
@@ -93,7 +93,7 @@ TEST(LuckyFarmMill, PlayedGamesLandOnTheChain) {
   int wilds = 0;
   double f = 0, f2 = 0;
   for (int i = 0; i < kGames; ++i) {
-    const CSLFBonusCounters end = CSLFRules::Play(mill.mill, settings, source);
+    const CSLFBonusCounters end = CSLFRules::Play(*mill, settings, source);
     wilds += end.expandWild;
     f += end.freeSpins;
     f2 += double(end.freeSpins) * end.freeSpins;
@@ -114,10 +114,10 @@ TEST(LuckyFarmPar, FreeSpinsWithTheExpandingWildPayMore) {
   for (auto& e : noWild.percents)
     if (e.type == CSSymbolType::SymbolWild) e.percent = 0;
   const math::ParResult par =
-      math::ComputeParSheet(noWild, BonusRuleFor(noWild), BonusRuleFor(noWild, true));
-  ASSERT_TRUE(par) << par.error;
-  EXPECT_NEAR(par.sheet.linePaysExpanded, par.sheet.linePays, 1e-12);
-  EXPECT_NEAR(par.sheet.linePaysExpandedSquare, par.sheet.linePaysSquare, 1e-9);
+      math::ComputeParSheet(noWild, *BonusRuleFor(noWild), *BonusRuleFor(noWild, true));
+  ASSERT_TRUE(par) << par.error();
+  EXPECT_NEAR(par->linePaysExpanded, par->linePays, 1e-12);
+  EXPECT_NEAR(par->linePaysExpandedSquare, par->linePaysSquare, 1e-9);
 }
 
 TEST(LuckyFarmPar, MathTargets) {
@@ -147,7 +147,7 @@ TEST(LuckyFarmPar, MathTargets) {
 // Rounds through the tabulated path and the machine screen's evaluation from the
 // same draws agree to the last bit, mill and expanding wild included.
 TEST(LuckyFarmRound, TabulatedRoundMatchesTheScreensEvaluation) {
-  math::CSFastRound round(LuckyFarm(), 200, BonusRuleFor(LuckyFarm()));
+  math::CSFastRound round(LuckyFarm(), 200, *BonusRuleFor(LuckyFarm()));
   ASSERT_EQ(round.error(), "");
   SeededRandom source(91);
   int bonuses = 0, wilds = 0;
@@ -175,9 +175,9 @@ TEST(LuckyFarmPar, SimulatorLandsOnTheExactFigures) {
   options.totalBet = exact.totalBet;
   options.checkEvery = 101;
   const math::SimulationResult run =
-      math::Simulate(LuckyFarm(), BonusRuleFor(LuckyFarm()), options);
-  ASSERT_TRUE(run) << run.error;
-  const math::SimulationSums& sums = run.sums;
+      math::Simulate(LuckyFarm(), *BonusRuleFor(LuckyFarm()), options);
+  ASSERT_TRUE(run) << run.error();
+  const math::SimulationSums& sums = run->sums;
   ASSERT_EQ(sums.rounds, kFarmSpins);
   EXPECT_GT(sums.checked, kFarmSpins / 200);
   const auto total = math::MeanOf(sums.total, sums.total2, sums.rounds);

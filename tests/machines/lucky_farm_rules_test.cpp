@@ -109,28 +109,28 @@ TEST(LuckyFarmRules, TheMillsDesignDataIsChecked) {
        }) {
     const CSLFMillLoad load = CSLFRules::ReadMill(nlohmann::json::parse(c.json), "farm.json");
     if (std::string(c.error).empty()) {
-      EXPECT_TRUE(load) << c.json << ": " << load.error;
+      EXPECT_TRUE(load) << c.json << ": " << load.error();
     } else {
       EXPECT_FALSE(load) << c.json;
-      EXPECT_EQ(load.error.rfind(c.error, 0), 0u) << load.error;
+      EXPECT_EQ(load.error().rfind(c.error, 0), 0u) << load.error();
     }
   }
 }
 
 TEST(LuckyFarmRules, TheShippedMillIsSound) {
   const CSMachineLoad machine = MachineCatalog::Load("lucky_farm");
-  ASSERT_TRUE(machine) << machine.error;
-  const CSLFMillLoad mill = CSLFRules::ReadMill(*machine.data);
-  ASSERT_TRUE(mill) << mill.error;
-  EXPECT_EQ(mill.mill.arrows, 4);
+  ASSERT_TRUE(machine) << machine.error();
+  const CSLFMillLoad mill = CSLFRules::ReadMill(*machine);
+  ASSERT_TRUE(mill) << mill.error();
+  EXPECT_EQ(mill->arrows, 4);
   // A game comes to its end: even with all four arrows a turn wins less than one
   // more mill spin on average.
-  const auto spins = std::count(mill.mill.slots.begin(), mill.mill.slots.end(), R::MillSpins_1);
-  EXPECT_LT(4.0 * static_cast<double>(spins) / static_cast<double>(mill.mill.slots.size()), 1.0);
+  const auto spins = std::count(mill->slots.begin(), mill->slots.end(), R::MillSpins_1);
+  EXPECT_LT(4.0 * static_cast<double>(spins) / static_cast<double>(mill->slots.size()), 1.0);
   // The screen's flow tests turn the mill to these.
   for (R r : {R::Coins_500, R::Coins_1000, R::Coins_3000, R::Multiplier_1, R::Multiplier_2,
               R::MillArrow_1, R::ExpandWild})
-    EXPECT_NE(std::find(mill.mill.slots.begin(), mill.mill.slots.end(), r), mill.mill.slots.end())
+    EXPECT_NE(std::find(mill->slots.begin(), mill->slots.end(), r), mill->slots.end())
         << ToString(r);
 }
 

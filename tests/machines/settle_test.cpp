@@ -25,9 +25,12 @@ struct Machine {
   BonusRule rule;
   explicit Machine(const char* name) {
     CSMachineLoad load = MachineCatalog::Load(name);
-    EXPECT_TRUE(load) << load.error;
-    if (load) data = std::move(*load.data);
-    rule = BonusRuleFor(data);
+    EXPECT_TRUE(load) << load.error();
+    if (!load) return;
+    data = std::move(*load);
+    const Result<BonusRule> found = BonusRuleFor(data);
+    EXPECT_TRUE(found) << found.error();
+    if (found) rule = *found;
   }
 };
 
@@ -35,11 +38,11 @@ struct Machine {
 TEST(Settle, TheMillGoesOnFromTheStopsTheTurnsShowed) {
   const Machine lf("lucky_farm");
   const CSLFMillLoad mill = CSLFRules::ReadMill(lf.data);
-  ASSERT_TRUE(mill) << mill.error;
+  ASSERT_TRUE(mill) << mill.error();
   const auto slotOf = [&](CSLFBGRewardTypes type) {
-    const auto it = std::find(mill.mill.slots.begin(), mill.mill.slots.end(), type);
-    EXPECT_NE(it, mill.mill.slots.end());
-    return static_cast<int32_t>(it - mill.mill.slots.begin());
+    const auto it = std::find(mill->slots.begin(), mill->slots.end(), type);
+    EXPECT_NE(it, mill->slots.end());
+    return static_cast<int32_t>(it - mill->slots.begin());
   };
   const int32_t coins = slotOf(CSLFBGRewardTypes::Coins_3000);
   const int32_t wild = slotOf(CSLFBGRewardTypes::ExpandWild);

@@ -18,9 +18,9 @@ class WinAnimation : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WinAnimation, EverySymbolPlaysFramesOfItsOwnAndEndsStill) {
   const CSMachineLoad load = MachineCatalog::Load(GetParam());
-  ASSERT_TRUE(load) << load.error;
+  ASSERT_TRUE(load) << load.error();
   std::set<std::string> seen;
-  for (const CSSymbolData& d : load.data->data) {
+  for (const CSSymbolData& d : load->data) {
     SCOPED_TRACE(d.sprite);
     const auto& frames = d.animationData.frames;
     ASSERT_GE(frames.size(), 4u) << "a moving picture, not a still";

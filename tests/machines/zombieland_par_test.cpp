@@ -33,18 +33,18 @@ constexpr uint64_t kZombieSpins = 4000000;
 const CSZLBonusDesign& Design() {
   static const CSZLBonusDesign design = [] {
     const CSZLBonusDesignLoad load = CSZLRules::LoadDesign();
-    EXPECT_TRUE(load) << load.error;
-    return load ? *load.design : CSZLBonusDesign{};
+    EXPECT_TRUE(load) << load.error();
+    return load ? *load : CSZLBonusDesign{};
   }();
   return design;
 }
 
 const math::ParSheet& ZombieSheet() {
   static const math::ParSheet sheet = [] {
-    const math::ParResult par = math::ComputeParSheet(Zombieland(), BonusRuleFor(Zombieland()),
-                                                      BonusRuleFor(Zombieland(), true));
-    EXPECT_TRUE(par) << par.error;
-    return par.sheet;
+    const math::ParResult par = math::ComputeParSheet(Zombieland(), *BonusRuleFor(Zombieland()),
+                                                      *BonusRuleFor(Zombieland(), true));
+    EXPECT_TRUE(par) << par.error();
+    return par ? *par : math::ParSheet{};
   }();
   return sheet;
 }
@@ -194,17 +194,15 @@ TEST(ZombielandDesign, BrokenValuesGetAClearError) {
     const CSZLBonusDesignLoad load =
         CSZLRules::ParseDesign(broken, Zombieland().lines.size(), "zombieland.json");
     EXPECT_FALSE(load) << c.message;
-    EXPECT_EQ(load.error.rfind("zombieland.json: ", 0), 0u) << load.error;
-    EXPECT_NE(load.error.find(c.message), std::string::npos) << load.error;
+    EXPECT_EQ(load.error().rfind("zombieland.json: ", 0), 0u) << load.error();
+    EXPECT_NE(load.error().find(c.message), std::string::npos) << load.error();
   }
   // The par sheet and simulator's rule says so too, and gives no bonus.
   CSMachineData broken = Zombieland();
   broken.machine.erase("rewardLabels");
-  std::string error;
-  const BonusRule rule = BonusRuleFor(broken, false, &error);
-  EXPECT_NE(error.find("machine.rewardLabels: missing"), std::string::npos) << error;
-  SeededRandom source(1);
-  EXPECT_EQ(rule(3, source), BonusPrize{});
+  const Result<BonusRule> rule = BonusRuleFor(broken);
+  EXPECT_FALSE(rule);
+  EXPECT_NE(rule.error().find("machine.rewardLabels: missing"), std::string::npos) << rule.error();
 }
 
 // The free game's return over the joint odds of free spins and multiplier: summed
@@ -257,7 +255,7 @@ TEST(ZombielandPar, MathTargets) {
 // Rounds through the tabulated path and the machine screen's evaluation from the
 // same draws, the picks included, agree to the last bit.
 TEST(ZombielandRound, TabulatedRoundMatchesTheScreensEvaluation) {
-  math::CSFastRound round(Zombieland(), 250, BonusRuleFor(Zombieland()));
+  math::CSFastRound round(Zombieland(), 250, *BonusRuleFor(Zombieland()));
   ASSERT_EQ(round.error(), "");
   SeededRandom source(78);
   int bonuses = 0;
@@ -285,9 +283,9 @@ TEST(ZombielandPar, SimulatorLandsOnTheExactFigures) {
     options.totalBet = exact.totalBet;
     options.checkEvery = 97;
     const math::SimulationResult run =
-        math::Simulate(Zombieland(), BonusRuleFor(Zombieland()), options);
-    ASSERT_TRUE(run) << run.error;
-    const math::SimulationSums& sums = run.sums;
+        math::Simulate(Zombieland(), *BonusRuleFor(Zombieland()), options);
+    ASSERT_TRUE(run) << run.error();
+    const math::SimulationSums& sums = run->sums;
     EXPECT_GT(sums.checked, kZombieSpins / 100);
     const auto total = math::MeanOf(sums.total, sums.total2, sums.rounds);
     EXPECT_TRUE(total.Contains(exact.totalReturn))

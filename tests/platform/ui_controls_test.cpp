@@ -357,6 +357,18 @@ TEST_F(ColumnScroll, ADragThatBeginsOffTheColumnIsNotTheColumns) {
   game.Drag({350, -150}, {350, -50}, 0.2);
   game.RunFor(2);
   EXPECT_GE(view->offset(), 100);
+  // The mouse wheel over the column moves it a step a turn, within its ends; over the
+  // bar, nothing.
+  view->ScrollTo(0);
+  auto& input = PointerInput::Current();
+  input.Wheel({0, 0}, -1);
+  EXPECT_FLOAT_EQ(view->offset(), 120);
+  input.Wheel({0, 0}, -3);
+  EXPECT_FLOAT_EQ(view->offset(), 200);
+  input.Wheel({0, 300}, 1);
+  EXPECT_FLOAT_EQ(view->offset(), 200) << "turned over the bar";
+  input.Wheel({350, -150}, 1);
+  EXPECT_FLOAT_EQ(view->offset(), 80) << "over the viewport's gap";
   // Laid out again (a turned window): the rows keep the scroll from their new places.
   const float at = view->offset();
   rows[0]->transform().localPosition({0, 50, 0});

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -145,6 +146,21 @@ TEST_F(PortraitGame, TheColumnIsReadableAndScrollsUnderAFingerAndTheMouse) {
   EXPECT_NEAR(Pixel("Canvas/DailyReward/Collect").y - collect.y, 120, 3);
   EXPECT_LT(Column()->offset(), Column()->maxOffset());
   Capture("portrait-column-mouse.png");
+
+  // The wheel turned towards the user over the column goes down it, a step a turn.
+  const float at = Column()->offset();
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  wheel.wheel.mouseX = kW / 2;
+  wheel.wheel.mouseY = kH / 2;
+  Push(wheel);
+  Frame();
+  EXPECT_FLOAT_EQ(Column()->offset(), std::min(Column()->maxOffset(), at + Column()->wheelStep));
+  wheel.wheel.y = 2;
+  Push(wheel);
+  Frame();
+  EXPECT_FLOAT_EQ(Column()->offset(), std::max(0.0f, at - Column()->wheelStep));
 }
 
 TEST_F(PortraitGame, AWholeGameFromTheLobbyToABonusAndBack) {

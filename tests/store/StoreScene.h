@@ -54,7 +54,7 @@ struct StoreScene {
               float coins = -1) {
     Close();
     game = std::make_unique<HeadlessGame>();
-    if (catalog.packs.empty()) catalog = CSIAPCatalog::Load();
+    if (catalog.packs.empty()) catalog = CSIAPCatalog::Shipped();
     game->world().Build([&] {
       GameObject* services = GameObject::Create("Services");
       settings = services->AddComponent<CSGameSettings>();

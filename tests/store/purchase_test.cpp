@@ -204,7 +204,7 @@ TEST_F(Purchases, DamagedRecordsAreMovedAsideAndTheGameGoesOn) {
 }
 
 CSIAPCatalog WithVipPass() {
-  CSIAPCatalog c = CSIAPCatalog::Load();
+  CSIAPCatalog c = CSIAPCatalog::Shipped();
   CSIAPPack vip;
   vip.product = {kApp + ".vip", ProductType::NonConsumable, 7000};
   vip.title = "VIP pass";
@@ -274,15 +274,15 @@ TEST(StoreSettings, TheVariablesWinAndBadValuesKeepTheDefaults) {
 }
 
 TEST(ProductData, TheGamesPacksAreValid) {
-  const CSIAPCatalog c = CSIAPCatalog::Load();
-  ASSERT_TRUE(c) << c.error;
-  ASSERT_GE(c.packs.size(), 2u);
-  EXPECT_EQ(c.packs[0].product.productId, CSIAPManager::FreePackId());
-  for (const CSIAPPack& p : c.packs) {
+  const auto c = CSIAPCatalog::Load();
+  ASSERT_TRUE(c) << c.error();
+  ASSERT_GE(c->packs.size(), 2u);
+  EXPECT_EQ(c->packs[0].product.productId, CSIAPManager::FreePackId());
+  for (const CSIAPPack& p : c->packs) {
     EXPECT_GT(p.product.coins, 0) << p.product.productId;
     EXPECT_FALSE(p.art.empty()) << p.product.productId;
   }
-  const CSIAPPack& pouch = c.packs[1];
+  const CSIAPPack& pouch = c->packs[1];
   EXPECT_EQ(CSIAPCatalog::PriceFor(pouch, "en_GB.UTF-8"), "£0.99");
   EXPECT_EQ(CSIAPCatalog::PriceFor(pouch, "de_AT"), "1,09 €") << "the language when no country";
   EXPECT_EQ(CSIAPCatalog::PriceFor(pouch, "pt_BR"), "$0.99") << "else en_US";
@@ -309,11 +309,11 @@ TEST(ProductData, BadDataIsRefusedNamingThePackAndTheField) {
   };
   for (const auto& [json, error] : cases) {
     SCOPED_TRACE(json);
-    const CSIAPCatalog c = CSIAPCatalog::Parse(json, "products.json");
+    const auto c = CSIAPCatalog::Parse(json, "products.json");
     EXPECT_FALSE(c);
-    EXPECT_NE(c.error.find(error), std::string::npos) << c.error;
-    EXPECT_EQ(c.error.rfind("products.json: ", 0), 0u) << c.error;
-    EXPECT_TRUE(c.packs.empty());
+    EXPECT_NE(c.error().find(error), std::string::npos) << c.error();
+    EXPECT_EQ(c.error().rfind("products.json: ", 0), 0u) << c.error();
+    EXPECT_THROW(c.value(), std::logic_error) << "no packs from broken data";
   }
   // A pack the store's grid has no place for, named; one not offered takes none.
   const auto packs = [](int offered, int hidden) {
@@ -324,23 +324,23 @@ TEST(ProductData, BadDataIsRefusedNamingThePackAndTheField) {
               (i < hidden ? "false" : "true") + "}";
     return CSIAPCatalog::Parse(json + "]}", "products.json");
   };
-  const CSIAPCatalog full = packs(CSIAPCatalog::kMostOffered, 2);
-  ASSERT_TRUE(full) << full.error;
-  EXPECT_EQ(full.packs.size(), static_cast<size_t>(CSIAPCatalog::kMostOffered + 2));
-  const CSIAPCatalog over = packs(CSIAPCatalog::kMostOffered + 1, 1);
+  const auto full = packs(CSIAPCatalog::kMostOffered, 2);
+  ASSERT_TRUE(full) << full.error();
+  EXPECT_EQ(full->packs.size(), static_cast<size_t>(CSIAPCatalog::kMostOffered + 2));
+  const auto over = packs(CSIAPCatalog::kMostOffered + 1, 1);
   EXPECT_FALSE(over);
-  EXPECT_NE(over.error.find("pack 8 (p8) is offered beyond the 6 the store shows"),
+  EXPECT_NE(over.error().find("pack 8 (p8) is offered beyond the 6 the store shows"),
             std::string::npos)
-      << over.error;
-  EXPECT_TRUE(over.packs.empty());
+      << over.error();
+  EXPECT_THROW(over.value(), std::logic_error) << "no packs from broken data";
 
-  const CSIAPCatalog twice = CSIAPCatalog::Parse(
+  const auto twice = CSIAPCatalog::Parse(
       R"({"packs": [{"productId": "{app}.a", "type": "consumable", "coins": 1, "prices": {"en_US": "1"}},
                     {"productId": "{app}.a", "type": 1, "coins": 2, "prices": {"en_US": "2"}}]})",
       "products.json");
-  ASSERT_TRUE(twice) << twice.error;
-  EXPECT_EQ(twice.packs[1].product.productId, kApp + ".a");
-  EXPECT_EQ(twice.packs[1].product.type, ProductType::NonConsumable);
+  ASSERT_TRUE(twice) << twice.error();
+  EXPECT_EQ(twice->packs[1].product.productId, kApp + ".a");
+  EXPECT_EQ(twice->packs[1].product.type, ProductType::NonConsumable);
 }
 
 }  // namespace

@@ -74,10 +74,10 @@ class StorePanel : public testing::Test {
 };
 
 TEST_F(StorePanel, EveryPackTheCatalogOffersHasACardInItsOrder) {
-  const CSIAPCatalog catalog = CSIAPCatalog::Load();
-  ASSERT_TRUE(catalog) << catalog.error;
+  const auto catalog = CSIAPCatalog::Load();
+  ASSERT_TRUE(catalog) << catalog.error();
   std::vector<std::string> offered, shown;
-  for (const CSIAPPack& p : catalog.packs)
+  for (const CSIAPPack& p : catalog->packs)
     if (p.offered) offered.push_back(p.product.productId);
   for (const auto& pack : scene.store->packs) shown.push_back(pack->product.productId);
   EXPECT_EQ(shown, offered);

@@ -39,19 +39,24 @@ std::vector<HourOfPlay> Hours(std::string& error) {
     const std::string& name = row.name;
     const CSMachineLoad load = MachineCatalog::Load(name);
     if (!load) {
-      error = load.error;
+      error = load.error();
       return {};
     }
-    const ParResult par = ComputeParSheet(*load.data, BonusRuleFor(*load.data, false, &error),
-                                          BonusRuleFor(*load.data, true));
-    if (!error.empty() || !par || par.sheet.steps.empty()) {
-      if (error.empty()) error = name + ": " + par.error;
+    const Result<BonusRule> rule = BonusRuleFor(*load);
+    const Result<BonusRule> doubled = BonusRuleFor(*load, true);
+    if (!rule || !doubled) {
+      error = (rule ? doubled : rule).error();
       return {};
     }
-    for (const ParStep* step : {&par.sheet.steps.front(), &par.sheet.steps.back()}) {
+    const ParResult par = ComputeParSheet(*load, *rule, *doubled);
+    if (!par || par->steps.empty()) {
+      error = name + ": " + (par ? "no bet steps" : par.error());
+      return {};
+    }
+    for (const ParStep* step : {&par->steps.front(), &par->steps.back()}) {
       HourOfPlay h;
       h.machine = name;
-      h.bet = step == &par.sheet.steps.front() ? "lowest" : "highest";
+      h.bet = step == &par->steps.front() ? "lowest" : "highest";
       h.totalBet = step->totalBet;
       h.totalReturn = step->totalReturn;
       h.staked = kSpinsPerHour * step->totalBet;

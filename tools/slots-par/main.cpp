@@ -155,26 +155,26 @@ int main(int argc, char** argv) {
   }
   const CSMachineLoad load = MachineCatalog::Load(name);
   if (!load) {
-    std::cerr << "slots-par: " << load.error << "\n";
+    std::cerr << "slots-par: " << load.error() << "\n";
     return 1;
   }
-  std::string error;
-  const BonusRule rule = BonusRuleFor(*load.data, false, &error);
-  if (!error.empty()) {
-    std::cerr << "slots-par: " << error << "\n";
+  const Result<BonusRule> rule = BonusRuleFor(*load);
+  const Result<BonusRule> doubled = BonusRuleFor(*load, true);
+  if (!rule || !doubled) {
+    std::cerr << "slots-par: " << (rule ? doubled : rule).error() << "\n";
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
-  const ParResult par = ComputeParSheet(*load.data, rule, BonusRuleFor(*load.data, true));
+  const ParResult par = ComputeParSheet(*load, *rule, *doubled);
   const double millis =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!par) {
-    std::cerr << "slots-par: " << par.error << "\n";
+    std::cerr << "slots-par: " << par.error() << "\n";
     return 1;
   }
   if (json)
-    std::cout << ToJson(par.sheet, millis).dump(2) << "\n";
+    std::cout << ToJson(*par, millis).dump(2) << "\n";
   else
-    PrintTable(par.sheet, millis);
+    PrintTable(*par, millis);
   return 0;
 }

@@ -114,22 +114,23 @@ int main(int argc, char** argv) {
   }
   const CSMachineLoad load = MachineCatalog::Load(name);
   if (!load) {
-    std::cerr << "slots-sim: " << load.error << "\n";
+    std::cerr << "slots-sim: " << load.error() << "\n";
     return 1;
   }
-  const CSMachineData& machine = *load.data;
-  std::string error;
-  const BonusRule rule = BonusRuleFor(machine, false, &error);
-  if (!error.empty()) {
-    std::cerr << "slots-sim: " << error << "\n";
+  const CSMachineData& machine = *load;
+  const Result<BonusRule> found = BonusRuleFor(machine);
+  const Result<BonusRule> doubled = BonusRuleFor(machine, true);
+  if (!found || !doubled) {
+    std::cerr << "slots-sim: " << (found ? doubled : found).error() << "\n";
     return 1;
   }
-  const ParResult par = ComputeParSheet(machine, rule, BonusRuleFor(machine, true));
+  const BonusRule& rule = *found;
+  const ParResult par = ComputeParSheet(machine, rule, *doubled);
   if (!par) {
-    std::cerr << "slots-sim: " << par.error << "\n";
+    std::cerr << "slots-sim: " << par.error() << "\n";
     return 1;
   }
-  const ParSheet& sheet = par.sheet;
+  const ParSheet& sheet = *par;
   if (step < 1 || step > static_cast<int32_t>(sheet.steps.size())) {
     std::cerr << "slots-sim: bet step " << step << " is not between 1 and " << sheet.steps.size()
               << "\n";
@@ -144,17 +145,17 @@ int main(int argc, char** argv) {
     single.threads = 1;
     const SimulationResult r = Simulate(machine, rule, single);
     if (!r) {
-      std::cerr << "slots-sim: the two evaluations disagree: " << r.error << "\n";
+      std::cerr << "slots-sim: the two evaluations disagree: " << r.error() << "\n";
       return 1;
     }
-    oneThread = r.seconds;
+    oneThread = r->seconds;
   }
   const SimulationResult run = Simulate(machine, rule, options);
   if (!run) {
-    std::cerr << "slots-sim: the two evaluations disagree: " << run.error << "\n";
+    std::cerr << "slots-sim: the two evaluations disagree: " << run.error() << "\n";
     return 1;
   }
-  const SimulationSums& s = run.sums;
+  const SimulationSums& s = run->sums;
   const double n = static_cast<double>(s.rounds);
 
   std::printf("%s, bet step %d (total bet %d, line bet %.0f): %llu paid spins, seed %llu\n",
@@ -184,12 +185,12 @@ int main(int argc, char** argv) {
   std::printf(
       "%d threads: %.3f s, %.2f M paid spins/s (%.2f M spins/s with the %llu free spins),"
       " %.2f M paid spins/s per thread\n",
-      options.threads, run.seconds, n / run.seconds / 1e6, spins / run.seconds / 1e6,
-      static_cast<unsigned long long>(s.freeSpins), n / run.seconds / 1e6 / options.threads);
+      options.threads, run->seconds, n / run->seconds / 1e6, spins / run->seconds / 1e6,
+      static_cast<unsigned long long>(s.freeSpins), n / run->seconds / 1e6 / options.threads);
   if (oneThread > 0)
     std::printf(
         "1 thread: %.3f s, %.2f M paid spins/s; speed-up %.2f on %d threads (%.2f per thread)\n",
-        oneThread, n / oneThread / 1e6, oneThread / run.seconds, options.threads,
-        oneThread / run.seconds / options.threads);
+        oneThread, n / oneThread / 1e6, oneThread / run->seconds, options.threads,
+        oneThread / run->seconds / options.threads);
   return 0;
 }

@@ -224,6 +224,20 @@ bool SdlBackend::PumpEvents(World& world) {
           PointerAt(world, kUp, e.button.x * sx, e.button.y * sy);
         }
         break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+          const int mx = e.wheel.mouseX, my = e.wheel.mouseY;  // where it turned
+#else
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+#endif
+          input.SetScreenSize(pixelWidth(), pixelHeight());
+          const float lines = static_cast<float>(e.wheel.y) *
+                              (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+          input.Wheel(input.ScreenToCanvas({mx * sx, my * sy}), lines);
+        }
+        break;
       case SDL_FINGERDOWN:
         if (_touchFinger < 0 && !_mouseDown) {
           _touchFinger = static_cast<long long>(e.tfinger.fingerId);

@@ -70,8 +70,8 @@ void BuildLuckySevens() {
   BuildMachineScreen(d);
 }
 
-BonusRule LuckySevensRule(const CSMachineData&, bool, std::string*) {
-  return LuckySevensPrize;
+Result<BonusRule> LuckySevensRule(const CSMachineData&, bool) {
+  return BonusRule(LuckySevensPrize);
 }
 
 [[maybe_unused]] const bool kRow = MachineCatalog::Add(
