@@ -103,6 +103,7 @@ CSAuthPhone* PhonePanel(GameObject* canvas) {
                                    TextAnchor::MiddleLeft, false);
   dropdown->itemHeight = 72;
   dropdown->itemFontSize = 32;
+  dropdown->maxVisibleItems = 7;  // the world's countries: a column to drag
   dropdown->itemColor = Color::Rgb(58, 48, 100);
   dropdown->itemTextColor = kText;
   dropdown->onShowList.Add([](GameObject& list) { list.AddComponent<DropDownLayerSorting>(); });

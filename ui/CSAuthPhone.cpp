@@ -67,8 +67,13 @@ void CSCountriesDropdown::Awake() {
 }
 
 void CSCountriesDropdown::Start() {
+  // A list the remote configuration chose is used as it stands; otherwise the
+  // world's calling codes, the device's country first.
   const auto* config = CSFirebaseRemoteConfig::instance;
-  countries = (config ? config->GetCountryCodes() : CSCountryCodes::Default()).countries;
+  const bool chosen = config && config->GetValue("config_country_codes").stringValue() !=
+                                    CSCountryCodes::DefaultText();
+  countries = chosen ? config->GetCountryCodes().countries
+                     : CSCountryCodes::World().WithFirst(CSCountryCodes::DeviceCountry()).countries;
   if (!dropdown) return;
   dropdown->ClearOptions();
   std::vector<std::string> names;

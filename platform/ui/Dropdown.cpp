@@ -6,6 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/ScrollView.h"
 
 namespace slots {
 
@@ -80,7 +82,9 @@ void Dropdown::Show() {
   listCanvas->overrideSorting = true;
   listCanvas->sortingLayerName(layerName);
   listCanvas->sortingOrder = listSortingOrder;
-  const float height = itemHeight * static_cast<float>(options.size());
+  const bool scrolls = maxVisibleItems > 0 && static_cast<int>(options.size()) > maxVisibleItems;
+  const float height =
+      itemHeight * static_cast<float>(scrolls ? maxVisibleItems : static_cast<int>(options.size()));
   list->transform().pivot({0.5f, 1});
   list->transform().size({width, height});
   list->transform().localPosition({centreX, t.rectMin().y});
@@ -103,6 +107,19 @@ void Dropdown::Show() {
     label->alignment = TextAnchor::MiddleLeft;
     label->bold = static_cast<int>(i) == _value;
     label->raycastTarget = false;
+  }
+  if (scrolls) {
+    // Rows past the window are cut off, for the eye and the pointer.
+    list->AddComponent<RectMask>();
+    auto* column = list->AddComponent<ScrollView>();
+    column->viewport = Ref<GameObject>(list);
+    for (size_t i = 0; i < list->childCount(); ++i)
+      column->content.push_back(Ref<GameObject>(list->child(i)));
+    column->contentHeight = itemHeight * static_cast<float>(options.size());
+    column->Arrange();
+    // The chosen row in the middle of the window.
+    column->ScrollTo(itemHeight *
+                     (static_cast<float>(_value) - static_cast<float>(maxVisibleItems) / 2 + 0.5f));
   }
   _list = list;
   onShowList.Invoke(*list);

@@ -1,7 +1,8 @@
 #pragma once
 // A drop-down choice. A click opens the list: a "Dropdown List" child with its
-// own canvas sorted above everything, one "Item <n>" per option, and a
-// full-screen "Blocker" behind it that closes the list when pressed.
+// own canvas sorted above everything, one "Item <n>" per option (a scrolling
+// column past maxVisibleItems), and a full-screen "Blocker" behind it that
+// closes the list when pressed.
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ class Dropdown : public Selectable {
   Color itemTextColor = Color::Rgb(50, 50, 50);
   Sprite itemSprite;
   int listSortingOrder = 30000;
+  // More options than this (when above 0) show that many rows at a time, in a
+  // column dragged up and down, opened at the chosen one.
+  int maxVisibleItems = 0;
   // Raised with the list's object when it has been built (to restyle it or move its canvas).
   Event<GameObject&> onShowList;
 

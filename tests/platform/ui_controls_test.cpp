@@ -150,6 +150,55 @@ TEST_F(UiControls, DropdownOpensAListAboveEverythingAndPicksAnOption) {
   EXPECT_FALSE(countries->isExpanded()) << "nothing to choose: no list";
 }
 
+// Many options: a window of rows opened at the chosen one, dragged up and down;
+// rows outside the window take no tap.
+TEST_F(UiControls, ALongDropdownShowsAWindowOfRowsToDrag) {
+  auto* list = Make<Dropdown>("Country", {0, 400}, {400, 60});
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("Country " + std::to_string(i));
+  list->AddOptions(names);
+  list->itemHeight = 50;
+  list->maxVisibleItems = 6;
+  list->SetValueWithoutNotify(20);
+  ASSERT_TRUE(game.Tap("Canvas/Country"));
+  GameObject* shown = game.Find("Canvas/Country/Dropdown List");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FLOAT_EQ(shown->transform().size().y, 300) << "six rows";
+  auto* column = shown->GetComponent<ScrollView>();
+  ASSERT_NE(column, nullptr);
+  EXPECT_FLOAT_EQ(column->offset(), 50 * 17.5f) << "the chosen row in the middle";
+  // A tap on the chosen row, drawn in the window, picks it; the top row of the
+  // column, scrolled out of the window, takes none.
+  GameObject* chosen = game.Find("Canvas/Country/Dropdown List/Item 20");
+  const Vec2 at = chosen->transform().WorldCenter();
+  EXPECT_LT(at.y, shown->transform().position().y);
+  EXPECT_GT(at.y, shown->transform().position().y - 300);
+  game.TapAt(game.Find("Canvas/Country/Dropdown List/Item 0")->transform().WorldCenter());
+  EXPECT_FALSE(list->isExpanded()) << "that press fell outside the list: it closes";
+  EXPECT_EQ(list->value(), 20);
+  ASSERT_TRUE(game.Tap("Canvas/Country"));
+  shown = game.Find("Canvas/Country/Dropdown List");
+  column = shown->GetComponent<ScrollView>();
+  // Dragged down by four rows: earlier countries come into the window, nothing is picked.
+  const Vec2 from = game.Find("Canvas/Country/Dropdown List/Item 20")->transform().WorldCenter();
+  game.Drag(from, from + Vec2{0, -200}, 0.3);
+  EXPECT_FLOAT_EQ(column->offset(), 50 * 13.5f);
+  EXPECT_TRUE(list->isExpanded());
+  EXPECT_EQ(list->value(), 20);
+  ASSERT_TRUE(game.Tap("Canvas/Country/Dropdown List/Item 16"));
+  EXPECT_EQ(list->value(), 16);
+  EXPECT_FALSE(list->isExpanded());
+  // A short list is as it was: every row, no column.
+  list->ClearOptions();
+  list->AddOptions(std::vector<std::string>{"Austria", "Brazil"});
+  ASSERT_TRUE(game.Tap("Canvas/Country"));
+  game.Step();
+  shown = game.Find("Canvas/Country/Dropdown List");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetComponent<ScrollView>(), nullptr);
+  EXPECT_FLOAT_EQ(shown->transform().size().y, 100);
+}
+
 TEST_F(UiControls, InputFieldTakesTypedTextOnlyWhileFocused) {
   auto* email = Make<InputField>("Email", {0, 200}, {600, 80});
   auto* password = Make<InputField>("Password", {0, 0}, {600, 80});

@@ -32,7 +32,8 @@ await() {
 await 'grep -q "^listening on [0-9]*$" server.out'
 port=$(sed -n 's/^listening on \([0-9]*\)$/\1/p' server.out)
 mkfifo commands
-SLOTS_ACCOUNT_URL="http://127.0.0.1:$port" SLOTS_DATA_DIR="$dir/game" \
+# A device in Britain: its country heads the phone panel's list.
+SLOTS_ACCOUNT_URL="http://127.0.0.1:$port" SLOTS_DATA_DIR="$dir/game" LANG=en_GB.UTF-8 \
   "$game" $flag --script - <commands &
 game_pid=$!
 exec 3>commands
