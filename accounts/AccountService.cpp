@@ -182,6 +182,15 @@ AccountService::AccountService(AccountStore& store, TextSender& sender, const Cl
   CryptoInit();
 }
 
+void AccountService::Event(const char* event, const char* outcome, const std::string& uid,
+                           const std::string& address) const {
+  if (!_events) return;
+  nlohmann::ordered_json line = {{"event", event}, {"outcome", outcome}};
+  if (!uid.empty()) line["uid"] = uid;
+  if (!address.empty()) line["address"] = address;
+  _events("security " + line.dump());
+}
+
 // --- limits
 
 std::optional<Error> AccountService::Take(
@@ -354,6 +363,7 @@ Result<Session> AccountService::ChangePassword(const std::string& idToken,
   // Whoever knew the old password is signed out everywhere, this device too:
   // it carries on with the fresh session.
   _store.RevokeSessionsOf(u.uid, "");
+  Event("passwordChanged", "otherSessionsEnded", u.uid, address);
   return OpenSession(u);
 }
 
@@ -380,6 +390,7 @@ Result<bool> AccountService::DeleteAccount(const std::string& idToken, const std
   auto who = Reauthenticated(idToken, password, address);
   if (!who.ok()) return who.error();
   _store.DeleteUser(who.value().first.uid);
+  Event("accountDeleted", "done", who.value().first.uid, address);
   return true;
 }
 
@@ -422,6 +433,7 @@ Result<Session> AccountService::Refresh(const std::string& refreshToken) {
     if (!current || current->previousHash != hash ||
         now - current->rotatedAt > _settings.refreshGraceMs) {
       _store.RevokeSession(s->sid);
+      Event("refreshTokenReused", "sessionEnded", s->uid);
       return expired;
     }
     next.clear();
@@ -466,6 +478,7 @@ Result<Session> AccountService::SignUp(const std::string& rawEmail, const std::s
       _store.Clear(accountKey);
       return OpenSession(*owner);
     }
+    Event("signUpWithTakenAddress", "refusedOwnerMailed", owner->uid, address);
     Mail(owner->uid, email,
          "Someone tried to create an account with this address. If it was you, sign in, or "
          "reset your password from the sign-in panel. If not, nothing has changed.");
@@ -571,6 +584,7 @@ Result<Session> AccountService::ResetPassword(const std::string& rawEmail, const
   fresh.emailVerified = true;
   _store.Clear("signin:account:" + email + ":" + address);
   _store.Refund(addressKey);
+  Event("passwordReset", "sessionsEnded", u->uid, address);
   return OpenSession(fresh);
 }
 
@@ -602,6 +616,7 @@ Result<User> AccountService::VerifyEmail(const std::string& idToken, const std::
   if (auto e = TryEmailCode(u.uid, "verify", code)) return *e;
   _store.UseEmailCode(u.uid, "verify");
   _store.SetEmailVerified(u.uid);
+  Event("emailVerified", "done", u.uid);
   u.emailVerified = true;
   return u;
 }
@@ -616,8 +631,13 @@ Result<Session> AccountService::SignIn(const std::string& rawEmail, const std::s
   const std::string accountKey = "signin:account:" + email + ":" + address;
   const std::string addressKey = "signin:address:" + address;
   if (auto e = Take(
-          {{accountKey, &_settings.signInPerAccount}, {addressKey, &_settings.signInPerAddress}}))
+          {{accountKey, &_settings.signInPerAccount}, {addressKey, &_settings.signInPerAddress}})) {
+    if (_events) {
+      const auto u = _store.UserByEmail(email);
+      Event("signInLimited", "refused", u ? u->uid : "", address);
+    }
     return *e;
+  }
   const auto u = _store.UserByEmail(email);
   const auto ok = Check(u ? u->passwordHash : std::string(), password);
   if (!ok) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
@@ -173,6 +174,11 @@ class AccountService {
                              const std::optional<std::string>& displayName,
                              const std::optional<std::string>& photoUrl);
 
+  // Where security events go, one JSON line each: the event, its outcome,
+  // the account's id and the client's address where known, never a secret
+  // or an address of mail. Set before the first request.
+  void SetEvents(std::function<void(const std::string&)> events) { _events = std::move(events); }
+
   // The social network's stand-in, on the same store.
   SocialService& social() { return _social; }
 
@@ -223,6 +229,8 @@ class AccountService {
   // The account's code for `purpose`, tried: nothing, or why not.
   std::optional<Error> TryEmailCode(const std::string& uid, const std::string& purpose,
                                     const std::string& code);
+  void Event(const char* event, const char* outcome, const std::string& uid,
+             const std::string& address = "") const;
   // Through the outbox, within the mailbox's share; false when not sent.
   bool Mail(const std::string& uid, const std::string& email, const std::string& text);
   Result<UserRecord> UserForSocial(const SocialUser& social);
@@ -232,6 +240,7 @@ class AccountService {
   const Clock& _clock;
   ServiceSettings _settings;
   KeyRing _keys;
+  std::function<void(const std::string&)> _events;
   std::string _dummyHash;  // checked for unknown accounts, so they take as long
   std::once_flag _dummyOnce;
   HashSlots _hashing;

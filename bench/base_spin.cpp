@@ -22,7 +22,7 @@
 #include "engine/CSMachineData.h"
 #include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
-#include "machines/math/CSSimulation.h"
+#include "machines/math/Simulation.h"
 
 extern char** environ;
 

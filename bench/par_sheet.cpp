@@ -13,7 +13,7 @@
 #include "engine/CSMachineData.h"
 #include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
-#include "machines/math/CSParSheet.h"
+#include "machines/math/ParSheet.h"
 #include "platform/Log.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/CSMachineData.h"
 #include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
-#include "machines/math/CSFastRound.h"
-#include "machines/math/CSSimulation.h"
+#include "machines/math/FastRound.h"
+#include "machines/math/Simulation.h"
 
 namespace slots {
 namespace {
@@ -30,7 +30,7 @@ const CSMachineData& ClassicSeven() {
 }
 
 void BM_SimulatorRound(benchmark::State& state) {
-  math::CSFastRound round(ClassicSeven(), 100, ClassicSevenBonus);
+  math::FastRound round(ClassicSeven(), 100, ClassicSevenBonus);
   SeededRandom source(12345);
   double won = 0;
   for (auto _ : state) won += round.Play(source).total();

@@ -20,6 +20,7 @@
 //      the save record (core/CSGameData.h) if the step is to be kept
 //   6. its tests: tests/machines/<name>_par_test.cpp for the par sheet,
 //      tests/flows/<name>_flow_test.cpp and tests/flows/<name>.script for the screen
+//      (the script runs on the scene its first line asserts, with no line to add)
 // Nothing else lists machines. tests/catalog/ adds a fourth machine this way, to the
 // test programs only.
 #include <cstdint>

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -202,6 +203,47 @@ TEST_F(Rotation, EachRefreshGivesANewTokenAndAnOldOneShownAgainEndsTheSession) {
   EXPECT_EQ(Refresh(r2).code(), "SessionExpired") << "the whole session ends";
   EXPECT_EQ(Me(two.body["idToken"]).code(), "SessionExpired");
   EXPECT_EQ(SignIn("rot@example.com", "first-secret").status, 200) << "the account is fine";
+}
+
+// What the operator is told: the event, its outcome, the account and the
+// address, never a token, password, code or address of mail.
+TEST_F(Rotation, SecurityEventsNameTheAccountAndNoSecret) {
+  std::mutex m;
+  std::vector<json> events;
+  std::string text;
+  server.service.SetEvents([&](const std::string& line) {
+    std::lock_guard lock(m);
+    text += line + "\n";
+    ASSERT_EQ(line.rfind("security ", 0), 0u) << line;
+    events.push_back(json::parse(line.substr(9)));
+  });
+  const Answer up = SignUp("sec@example.com", "first-secret");
+  const std::string uid = up.body["user"]["uid"], r0 = up.body["refreshToken"];
+  const std::string r1 = Refresh(r0).body["refreshToken"];
+  server.clock.Advance(kMinute);
+  Refresh(r0);
+  SignUp("sec@example.com", "someone-else-1");
+  Call("/v1/accounts/sendPasswordReset", {{"email", "sec@example.com"}});
+  const std::string code = LastCode("sec@example.com");
+  Reset("sec@example.com", code, "second-secret");
+  for (int i = 0; i < 12; ++i) SignIn("sec@example.com", "guess-" + std::to_string(i));
+
+  std::lock_guard lock(m);
+  std::vector<std::string> names;
+  for (const json& e : events) {
+    names.push_back(e.value("event", "") + "/" + e.value("outcome", ""));
+    EXPECT_EQ(e.value("uid", ""), uid) << e;
+  }
+  ASSERT_GE(names.size(), 4u) << text;
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+            (std::vector<std::string>{"refreshTokenReused/sessionEnded",
+                                      "signUpWithTakenAddress/refusedOwnerMailed",
+                                      "passwordReset/sessionsEnded", "signInLimited/refused"}));
+  EXPECT_EQ(events[1].value("address", ""), "127.0.0.1");
+  for (const std::string& secret :
+       {std::string("sec@example.com"), std::string("first-secret"), std::string("someone-else-1"),
+        std::string("second-secret"), code, r0, r1})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
 
 TEST_F(Rotation, TwoRefreshesThatCrossKeepTheSession) {

@@ -13,7 +13,7 @@
 #include "lobby/CSGameBack.h"
 #include "machines/MachineCatalog.h"
 #include "machines/lucky_farm/CSLFLoading.h"
-#include "machines/math/CSParSheet.h"
+#include "machines/math/ParSheet.h"
 #include "machines/zombieland/CSZLFreeGamePanel.h"
 #include "panels/CSFreeGamePanel.h"
 #include "platform/Application.h"

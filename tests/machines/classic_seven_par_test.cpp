@@ -13,9 +13,9 @@
 #include "machines/CSFreeGameMultiplier.h"
 #include "machines/SpinRound.h"
 #include "machines/classic_seven/CSCSRules.h"
-#include "machines/math/CSFastRound.h"
-#include "machines/math/CSParSheet.h"
-#include "machines/math/CSSimulation.h"
+#include "machines/math/FastRound.h"
+#include "machines/math/ParSheet.h"
+#include "machines/math/Simulation.h"
 
 namespace slots {
 namespace {
@@ -83,7 +83,7 @@ TEST(ClassicSevenRules, FreeSpinWinTimesTheMultiplierFromTwoOn) {
 // the same draws agree to the last bit, bonus rounds included; both the generator's
 // own path (a spin's values at once, as the simulator plays) and any source's.
 TEST(ClassicSevenRound, TabulatedRoundMatchesTheScreensEvaluation) {
-  math::CSFastRound round(ClassicSeven(), 300, ClassicSevenBonus);
+  math::FastRound round(ClassicSeven(), 300, ClassicSevenBonus);
   SeededRandom source(77);
   int bonuses = 0, freeSpins = 0;
   for (int i = 0; i < 20000; ++i) {
@@ -132,7 +132,7 @@ TEST(ClassicSevenRound, RoundsOffTheFastPathsMatchTheScreensEvaluation) {
     SCOPED_TRACE(c.name);
     CSMachineData machine = ClassicSeven();
     c.change(machine);
-    math::CSFastRound round(machine, c.totalBet, ClassicSevenBonus);
+    math::FastRound round(machine, c.totalBet, ClassicSevenBonus);
     ASSERT_EQ(round.error(), "");
     SeededRandom source(91);
     int paid = 0;

@@ -13,9 +13,9 @@
 #include "machines/SpinRound.h"
 #include "machines/lucky_farm/CSLFBonusRule.h"
 #include "machines/lucky_farm/CSLFRules.h"
-#include "machines/math/CSFastRound.h"
-#include "machines/math/CSParSheet.h"
-#include "machines/math/CSSimulation.h"
+#include "machines/math/FastRound.h"
+#include "machines/math/ParSheet.h"
+#include "machines/math/Simulation.h"
 
 namespace slots {
 namespace {
@@ -147,7 +147,7 @@ TEST(LuckyFarmPar, MathTargets) {
 // Rounds through the tabulated path and the machine screen's evaluation from the
 // same draws agree to the last bit, mill and expanding wild included.
 TEST(LuckyFarmRound, TabulatedRoundMatchesTheScreensEvaluation) {
-  math::CSFastRound round(LuckyFarm(), 200, *BonusRuleFor(LuckyFarm()));
+  math::FastRound round(LuckyFarm(), 200, *BonusRuleFor(LuckyFarm()));
   ASSERT_EQ(round.error(), "");
   SeededRandom source(91);
   int bonuses = 0, wilds = 0;

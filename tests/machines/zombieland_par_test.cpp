@@ -12,9 +12,9 @@
 #include "engine/CSMachineData.h"
 #include "machines/CSFreeGameMultiplier.h"
 #include "machines/SpinRound.h"
-#include "machines/math/CSFastRound.h"
-#include "machines/math/CSParSheet.h"
-#include "machines/math/CSSimulation.h"
+#include "machines/math/FastRound.h"
+#include "machines/math/ParSheet.h"
+#include "machines/math/Simulation.h"
 #include "machines/zombieland/CSZLBonusRule.h"
 #include "machines/zombieland/CSZLRules.h"
 #include "platform/Assets.h"
@@ -255,7 +255,7 @@ TEST(ZombielandPar, MathTargets) {
 // Rounds through the tabulated path and the machine screen's evaluation from the
 // same draws, the picks included, agree to the last bit.
 TEST(ZombielandRound, TabulatedRoundMatchesTheScreensEvaluation) {
-  math::CSFastRound round(Zombieland(), 250, *BonusRuleFor(Zombieland()));
+  math::FastRound round(Zombieland(), 250, *BonusRuleFor(Zombieland()));
   ASSERT_EQ(round.error(), "");
   SeededRandom source(78);
   int bonuses = 0;

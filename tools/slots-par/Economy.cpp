@@ -11,7 +11,7 @@
 #include "lobby/CSFreeCoins.h"
 #include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
-#include "machines/math/CSParSheet.h"
+#include "machines/math/ParSheet.h"
 
 namespace slots::par {
 namespace {

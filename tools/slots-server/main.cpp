@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
     accounts::OutboxSender outbox(data + "/outbox.txt");
     accounts::SystemClock clock;
     accounts::AccountService service(*store, outbox, clock, settings);
+    service.SetEvents(options.log);
     accounts::HttpServer server(service, options);
     std::string error;
     const int port = server.Bind(error);

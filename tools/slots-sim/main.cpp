@@ -13,8 +13,8 @@
 #include "engine/CSMachineData.h"
 #include "machines/MachineCatalog.h"
 #include "machines/SpinRound.h"
-#include "machines/math/CSParSheet.h"
-#include "machines/math/CSSimulation.h"
+#include "machines/math/ParSheet.h"
+#include "machines/math/Simulation.h"
 #include "platform/Log.h"
 
 namespace {

@@ -15,14 +15,14 @@
 
 namespace slots::math {
 
-class CSLineTable {
+class LineTable {
  public:
   using State = uint8_t;
   static constexpr State kStart = 0;
   static constexpr State kEnd = 0xFF;  // the line stops before this symbol
 
   // Every run up to `maxLength` symbols (the longest line of the machine).
-  explicit CSLineTable(const CSMachineData& machine);
+  explicit LineTable(const CSMachineData& machine);
 
   State Next(State s, CSSymbolType kind) const {
     return _next[s][static_cast<size_t>(kind) & (kKinds - 1)];

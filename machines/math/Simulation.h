@@ -1,5 +1,5 @@
 #pragma once
-// Plays many rounds of a machine (CSFastRound) on several threads and sums what
+// Plays many rounds of a machine (FastRound) on several threads and sums what
 // they paid. Rounds are dealt out in fixed chunks, each with its own seeded source,
 // so a run gives the same figures whatever the number of threads.
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The simulator's round. Every part of it is the game's own answer, asked once and
 // remembered: each reel's weighted draw (SmartRandomSymbol) as a table from the raw
 // value it takes to the kind it gives, a line's run through the match finder's
-// matching (CSLineTable), the scatter record's count for each number of scatters,
+// matching (LineTable), the scatter record's count for each number of scatters,
 // and the machine's bonus rule. Check() plays a round this way and again, from the
 // same raw values, through the machine screen's own evaluation, and says whether
 // they agree to the last bit.
@@ -16,18 +16,18 @@
 #include <vector>
 
 #include "machines/SpinRound.h"
-#include "machines/math/CSLineTable.h"
+#include "machines/math/LineTable.h"
 
 namespace slots::math {
 
-class CSFastRound {
+class FastRound {
  public:
   static constexpr int kCells = kGridColumns * kGridRows;
   static constexpr size_t kMaxLines = 32;
   // The kind in each cell (column * 3 + row), and one blank byte to fill a vector.
   using Kinds = std::array<uint8_t, kCells + 1>;
 
-  CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule);
+  FastRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule);
 
   // Source is any RandomSource; naming a final one lets the calls be direct.
   template <class Source>
@@ -66,7 +66,7 @@ class CSFastRound {
   // a line through one cell twice.
   const std::string& error() const { return _error; }
   const SpinRound& reference() const { return _reference; }
-  const CSLineTable& table() const { return _table; }
+  const LineTable& table() const { return _table; }
   float lineBet() const { return _lineBet; }
   int32_t totalBet() const { return _reference.totalBet(); }
 
@@ -98,7 +98,7 @@ class CSFastRound {
   };
   // Where a run stands after a line's first two cells; open when it goes on.
   struct Prefix {
-    CSLineTable::State state = CSLineTable::kStart;
+    LineTable::State state = LineTable::kStart;
     bool open = false;
     float pay = 0.0f;   // what the line pays when its run ends here
     bool busy = false;  // open, or ending with a pay
@@ -129,8 +129,8 @@ class CSFastRound {
 
   // The rest of a line's run from cell `from`, without a branch on the kinds: a run
   // that ends moves to its state's absorbing copy, which keeps the pay.
-  float FlatPay(const Kinds& kinds, const Line& line, CSLineTable::State s, uint8_t from) const {
-    constexpr size_t kMask = CSLineTable::kKinds - 1;
+  float FlatPay(const Kinds& kinds, const Line& line, LineTable::State s, uint8_t from) const {
+    constexpr size_t kMask = LineTable::kKinds - 1;
     if (line.length == kGridColumns && from == 2) [[likely]] {  // a fixed chain of three
       s = _flat[s][kinds[line.cells[2]] & kMask];
       s = _flat[s][kinds[line.cells[3]] & kMask];
@@ -138,15 +138,15 @@ class CSFastRound {
       return _flatPay[s];
     }
     for (uint8_t i = from; i < line.length; ++i)
-      s = _flat[s][kinds[line.cells[i]] & (CSLineTable::kKinds - 1)];
+      s = _flat[s][kinds[line.cells[i]] & (LineTable::kKinds - 1)];
     return _flatPay[s];
   }
   // The rest of a line's run from cell `from`.
-  CSLineTable::State Walk(const Kinds& kinds, const Line& line, CSLineTable::State s,
-                          uint8_t from) const {
+  LineTable::State Walk(const Kinds& kinds, const Line& line, LineTable::State s,
+                        uint8_t from) const {
     for (uint8_t i = from; i < line.length; ++i) {
-      const CSLineTable::State n = _table.Next(s, static_cast<CSSymbolType>(kinds[line.cells[i]]));
-      if (n == CSLineTable::kEnd) break;
+      const LineTable::State n = _table.Next(s, static_cast<CSSymbolType>(kinds[line.cells[i]]));
+      if (n == LineTable::kEnd) break;
       s = n;
     }
     return s;
@@ -226,7 +226,7 @@ class CSFastRound {
       float pays = 0.0f;
       for (; busy != 0; busy &= busy - 1) {
         const Group& group = _groups[static_cast<size_t>(__builtin_ctz(busy))];
-        const Prefix p = _prefix[static_cast<size_t>(kinds[group.first]) * CSLineTable::kKinds +
+        const Prefix p = _prefix[static_cast<size_t>(kinds[group.first]) * LineTable::kKinds +
                                  static_cast<size_t>(kinds[group.second])];
         if (!p.open) [[unlikely]] {
           pays += p.pay * static_cast<float>(group.count);
@@ -243,14 +243,14 @@ class CSFastRound {
         }
       }
       for (uint8_t l : _shortLines)
-        pays += _table.Pay(Walk(kinds, _lines[l], CSLineTable::kStart, 0));
+        pays += _table.Pay(Walk(kinds, _lines[l], LineTable::kStart, 0));
       return pays * _lineBet;
     }
     uint32_t paying = 0;
     for (; busy != 0; busy &= busy - 1) {
       const size_t g = static_cast<size_t>(__builtin_ctz(busy));
       const Group& group = _groups[g];
-      const Prefix p = _prefix[static_cast<size_t>(kinds[group.first]) * CSLineTable::kKinds +
+      const Prefix p = _prefix[static_cast<size_t>(kinds[group.first]) * LineTable::kKinds +
                                static_cast<size_t>(kinds[group.second])];
       if (!p.open) {
         for (uint8_t i = 0; i < group.count; ++i) _pays[group.lines[i]] = p.pay;
@@ -266,7 +266,7 @@ class CSFastRound {
       }
     }
     for (uint8_t l : _shortLines) {
-      const float pay = _table.Pay(Walk(kinds, _lines[l], CSLineTable::kStart, 0));
+      const float pay = _table.Pay(Walk(kinds, _lines[l], LineTable::kStart, 0));
       _pays[l] = pay;
       paying |= (pay > 0.0f ? 1u : 0u) << l;
     }
@@ -277,19 +277,19 @@ class CSFastRound {
   }
 
   SpinRound _reference;
-  CSLineTable _table;
+  LineTable _table;
   std::vector<CSReelRandom> _reels;
   std::array<ReelTable, kGridColumns> _draws;
   bool _allTabulated = false;
   std::vector<Line> _lines;
   std::vector<Group> _groups;
   std::vector<uint8_t> _shortLines;  // lines of fewer than two cells
-  std::array<Prefix, CSLineTable::kKinds * CSLineTable::kKinds> _prefix{};
+  std::array<Prefix, LineTable::kKinds * LineTable::kKinds> _prefix{};
   ScatterRecords _scatterRecord{};  // scatter count -> record's count, 0: none
   Kinds _kinds{};                   // the kind in each cell, kept for a blank draw
   bool _canKeep = true;             // a draw may come out blank
-  // CSLineTable's runs, and after them each state's absorbing copy (FlatPay).
-  std::vector<std::array<CSLineTable::State, CSLineTable::kKinds>> _flat;
+  // LineTable's runs, and after them each state's absorbing copy (FlatPay).
+  std::vector<std::array<LineTable::State, LineTable::kKinds>> _flat;
   std::vector<float> _flatPay;
   bool _flatOk = false;
   // Every pay a whole number of line bets and the largest spin's win, in coins, within a
@@ -298,7 +298,7 @@ class CSFastRound {
   bool _fiveCellLines = false;  // every line crosses all five reels
   std::array<float, kMaxLines> _pays{};
   // Bit b of _busyAfter[a]: the prefix of kinds a, b is busy.
-  std::array<uint32_t, CSLineTable::kKinds> _busyAfter{};
+  std::array<uint32_t, LineTable::kKinds> _busyAfter{};
   // Each group's first two cells, packed for the look-up loop.
   std::array<std::pair<uint8_t, uint8_t>, kMaxLines> _groupCells{};
   size_t _groupCount = 0;

@@ -1,4 +1,4 @@
-#include "machines/math/CSLineTable.h"
+#include "machines/math/LineTable.h"
 
 #include <algorithm>
 #include <map>
@@ -8,7 +8,7 @@
 
 namespace slots::math {
 
-CSLineTable::CSLineTable(const CSMachineData& machine) {
+LineTable::LineTable(const CSMachineData& machine) {
   for (const CSLine& line : machine.lines) _maxLength = std::max(_maxLength, line.count());
 
   // One symbol per line position and kind, as the grid's cells are distinct objects.

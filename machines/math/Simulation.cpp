@@ -1,4 +1,4 @@
-#include "machines/math/CSSimulation.h"
+#include "machines/math/Simulation.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "machines/math/CSFastRound.h"
+#include "machines/math/FastRound.h"
 
 namespace slots::math {
 namespace {
@@ -58,11 +58,11 @@ SimulationResult Simulate(const CSMachineData& machine, const BonusRule& rule,
   std::mutex failure;
   const double perBet = options.totalBet > 0 ? 1.0 / options.totalBet : 0.0;
 
-  if (const CSFastRound probe(machine, options.totalBet, rule); !probe.error().empty()) {
+  if (const FastRound probe(machine, options.totalBet, rule); !probe.error().empty()) {
     return SimulationResult::Failure(machine.name + ": " + probe.error());
   }
   const auto work = [&] {
-    CSFastRound round(machine, options.totalBet, rule);
+    FastRound round(machine, options.totalBet, rule);
     while (true) {
       const uint64_t chunk = nextChunk.fetch_add(1);
       if (chunk >= chunks) return;

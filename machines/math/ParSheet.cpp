@@ -1,4 +1,4 @@
-#include "machines/math/CSParSheet.h"
+#include "machines/math/ParSheet.h"
 
 #include <algorithm>
 #include <array>
@@ -12,14 +12,14 @@
 #include "engine/CSGrid.h"
 #include "machines/CSFreeGameMultiplier.h"
 #include "machines/cards/CSZLGambleContent.h"
-#include "machines/math/CSLineTable.h"
+#include "machines/math/LineTable.h"
 
 namespace slots::math {
 namespace {
 
 constexpr int kCells = kGridColumns * kGridRows;
 using Odds = std::array<double, kSymbolTypeCount>;
-using State = CSLineTable::State;
+using State = LineTable::State;
 
 // The weighted draw's chance of each kind. The draw walks the entries subtracting
 // their weights in float from r, uniform over [0, total] (the float sum in the same
@@ -54,7 +54,7 @@ int CellIndex(CSCell c) {
 // an order that every line follows, and each reel's odds.
 struct Model {
   const CSMachineData& machine;
-  CSLineTable table;
+  LineTable table;
   std::vector<std::vector<int>> lines;  // cell indices in line order
   std::vector<int> order;               // every cell, each line's cells in its order
   std::array<Odds, kGridColumns> odds{};
@@ -127,10 +127,10 @@ std::string Prepare(Model& model) {
       float lo = std::numeric_limits<float>::max(), hi = 0;
       for (int k : model.kinds) {
         const State n = model.table.Next(static_cast<State>(s), static_cast<CSSymbolType>(k));
-        const float plo = n == CSLineTable::kEnd ? model.table.Pay(static_cast<State>(s))
-                                                 : model.minPay[static_cast<size_t>(r - 1)][n];
-        const float phi = n == CSLineTable::kEnd ? model.table.Pay(static_cast<State>(s))
-                                                 : model.maxPay[static_cast<size_t>(r - 1)][n];
+        const float plo = n == LineTable::kEnd ? model.table.Pay(static_cast<State>(s))
+                                               : model.minPay[static_cast<size_t>(r - 1)][n];
+        const float phi = n == LineTable::kEnd ? model.table.Pay(static_cast<State>(s))
+                                               : model.maxPay[static_cast<size_t>(r - 1)][n];
         lo = std::min(lo, plo);
         hi = std::max(hi, phi);
       }
@@ -166,7 +166,7 @@ std::vector<double> LineMoments(const Model& model, const std::vector<int>& cell
     return (k * 2 + (stopped ? 1 : 0)) * states + s;
   };
   std::vector<double> dist(states * 2 * (length + 1), 0.0), next;
-  dist[index(CSLineTable::kStart, false, 0)] = 1;
+  dist[index(LineTable::kStart, false, 0)] = 1;
   for (size_t i = 0; i < length; ++i) {
     next.assign(dist.size(), 0.0);
     const Odds& odds = model.CellOdds(cells[i]);
@@ -185,7 +185,7 @@ std::vector<double> LineMoments(const Model& model, const std::vector<int>& cell
             }
             const State n =
                 model.table.Next(static_cast<State>(s), static_cast<CSSymbolType>(kind));
-            if (n == CSLineTable::kEnd)
+            if (n == LineTable::kEnd)
               next[index(s, true, k2)] += p * q;
             else
               next[index(n, false, k2)] += p * q;
@@ -252,11 +252,11 @@ double PairMoment(const Model& model, const std::vector<int>& a, const std::vect
   thread_local SparseChances dist, next;
   dist.Size(codes * codes);
   next.Size(codes * codes);
-  dist.Add(CSLineTable::kStart * codes + CSLineTable::kStart, 1);
+  dist.Add(LineTable::kStart * codes + LineTable::kStart, 1);
   const auto step = [&](size_t code, int kind) -> size_t {
     if (code >= states) return code;
     const State n = model.table.Next(static_cast<State>(code), static_cast<CSSymbolType>(kind));
-    return n == CSLineTable::kEnd ? states + code : n;
+    return n == LineTable::kEnd ? states + code : n;
   };
   for (int cell : model.order) {
     const bool inA = std::find(a.begin(), a.end(), cell) != a.end();
@@ -417,7 +417,7 @@ void HitFrequency(const Model& model, int scatterCap, double& lineHit, double& h
   const auto outcome = [&](uint8_t s, int kind, size_t left) -> uint8_t {
     const State n = model.table.Next(s, static_cast<CSSymbolType>(kind));
     float lo, hi;
-    if (n == CSLineTable::kEnd) {
+    if (n == LineTable::kEnd) {
       lo = hi = model.table.Pay(s);
     } else {
       lo = model.minPay[left][n];
@@ -432,7 +432,7 @@ void HitFrequency(const Model& model, int scatterCap, double& lineHit, double& h
 
   StateMap<double> states, next;
   Key start{};
-  for (size_t l = 0; l < lineCount; ++l) start[l] = CSLineTable::kStart;
+  for (size_t l = 0; l < lineCount; ++l) start[l] = LineTable::kStart;
   states[start] = 1;
   double hit = 0, bonusWithoutHit = 0;
   for (size_t step = 0; step < model.order.size(); ++step) {
@@ -594,7 +594,7 @@ void LargestWin(const Model& model, double floor, double& largest, double& chanc
   }
   StateMap<Best> states, next;
   Key start{};
-  for (size_t l = 0; l < model.lines.size(); ++l) start[l] = CSLineTable::kStart;
+  for (size_t l = 0; l < model.lines.size(); ++l) start[l] = LineTable::kStart;
   states[start] = {0, 1};
   for (size_t step = 0; step < model.order.size(); ++step) {
     const Odds& odds = model.CellOdds(model.order[step]);
@@ -610,7 +610,7 @@ void LargestWin(const Model& model, double floor, double& largest, double& chanc
           if (s == kDead) continue;
           const State n = model.table.Next(s, static_cast<CSSymbolType>(kind));
           const size_t rest = left[step + 1][static_cast<size_t>(l)];
-          if (n == CSLineTable::kEnd) {
+          if (n == LineTable::kEnd) {
             pays += model.table.Pay(s);
             k[static_cast<size_t>(l)] = kDead;
           } else if (rest == 0 || model.minPay[rest][n] == model.maxPay[rest][n]) {

@@ -1,4 +1,4 @@
-#include "machines/math/CSFastRound.h"
+#include "machines/math/FastRound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +45,7 @@ std::string Describe(const RoundResult& r) {
 
 }  // namespace
 
-void CSFastRound::ExpandWilds(Kinds& kinds) {
+void FastRound::ExpandWilds(Kinds& kinds) {
   for (size_t column = 0; column < kGridColumns; ++column) {
     uint8_t* cells = &kinds[column * kGridRows];
     const int32_t row = CSExpandWild::TopWildRow(
@@ -56,11 +56,11 @@ void CSFastRound::ExpandWilds(Kinds& kinds) {
   }
 }
 
-float CSFastRound::MultipliedWin(float win, int32_t multiplier) {
+float FastRound::MultipliedWin(float win, int32_t multiplier) {
   return CSMultipliedWin(win, multiplier);
 }
 
-CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule)
+FastRound::FastRound(const CSMachineData& machine, int32_t totalBet, BonusRule rule)
     : _reference(machine, totalBet, std::move(rule)),
       _table(machine),
       _reels(_reference.reels()),
@@ -126,24 +126,24 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
   });
 
   const size_t states = _table.size();
-  if (_table.ok() && 2 * states <= CSLineTable::kEnd) {
+  if (_table.ok() && 2 * states <= LineTable::kEnd) {
     _flat.resize(2 * states);
     _flatPay.resize(2 * states);
     for (size_t st = 0; st < states; ++st) {
-      const auto absorbing = static_cast<CSLineTable::State>(states + st);
-      _flatPay[st] = _flatPay[absorbing] = _table.Pay(static_cast<CSLineTable::State>(st));
+      const auto absorbing = static_cast<LineTable::State>(states + st);
+      _flatPay[st] = _flatPay[absorbing] = _table.Pay(static_cast<LineTable::State>(st));
       _flat[absorbing].fill(absorbing);
-      for (size_t k = 0; k < CSLineTable::kKinds; ++k) {
-        const CSLineTable::State n =
-            _table.Next(static_cast<CSLineTable::State>(st), static_cast<CSSymbolType>(k));
-        _flat[st][k] = n == CSLineTable::kEnd ? absorbing : n;
+      for (size_t k = 0; k < LineTable::kKinds; ++k) {
+        const LineTable::State n =
+            _table.Next(static_cast<LineTable::State>(st), static_cast<CSSymbolType>(k));
+        _flat[st][k] = n == LineTable::kEnd ? absorbing : n;
       }
     }
     _flatOk = true;
     float largest = 0.0f;
     bool whole = std::floor(_lineBet) == _lineBet && _lineBet >= 0.0f;
     for (size_t st = 0; st < states; ++st) {
-      const float pay = _table.Pay(static_cast<CSLineTable::State>(st));
+      const float pay = _table.Pay(static_cast<LineTable::State>(st));
       whole &= pay >= 0.0f && std::floor(pay) == pay;
       largest = std::max(largest, pay);
     }
@@ -186,19 +186,18 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
     g->lines[g->count++] = static_cast<uint8_t>(l);
   }
   // The first two cells of a line, as the table walks them.
-  for (size_t a = 0; a < CSLineTable::kKinds; ++a)
-    for (size_t b = 0; b < CSLineTable::kKinds; ++b) {
-      Prefix& p = _prefix[a * CSLineTable::kKinds + b];
-      const CSLineTable::State first =
-          _table.Next(CSLineTable::kStart, static_cast<CSSymbolType>(a));
-      if (first == CSLineTable::kEnd) {  // stays at the start, settled
-        p.pay = _table.Pay(CSLineTable::kStart);
+  for (size_t a = 0; a < LineTable::kKinds; ++a)
+    for (size_t b = 0; b < LineTable::kKinds; ++b) {
+      Prefix& p = _prefix[a * LineTable::kKinds + b];
+      const LineTable::State first = _table.Next(LineTable::kStart, static_cast<CSSymbolType>(a));
+      if (first == LineTable::kEnd) {  // stays at the start, settled
+        p.pay = _table.Pay(LineTable::kStart);
         p.busy = p.pay > 0.0f;
         continue;
       }
-      const CSLineTable::State second = _table.Next(first, static_cast<CSSymbolType>(b));
-      p.state = second == CSLineTable::kEnd ? first : second;
-      p.open = second != CSLineTable::kEnd;
+      const LineTable::State second = _table.Next(first, static_cast<CSSymbolType>(b));
+      p.state = second == LineTable::kEnd ? first : second;
+      p.open = second != LineTable::kEnd;
       p.pay = _table.Pay(p.state);
       p.busy = p.open || p.pay > 0.0f;
     }
@@ -207,14 +206,14 @@ CSFastRound::CSFastRound(const CSMachineData& machine, int32_t totalBet, BonusRu
   _fiveCellLines = std::all_of(_lines.begin(), _lines.end(),
                                [](const Line& line) { return line.length == kGridColumns; });
   for (size_t g = 0; g < _groupCount; ++g) _groupCells[g] = {_groups[g].first, _groups[g].second};
-  for (size_t a = 0; a < CSLineTable::kKinds; ++a)
-    for (size_t b = 0; b < CSLineTable::kKinds; ++b)
-      if (_prefix[a * CSLineTable::kKinds + b].busy) _busyAfter[a] |= 1u << b;
+  for (size_t a = 0; a < LineTable::kKinds; ++a)
+    for (size_t b = 0; b < LineTable::kKinds; ++b)
+      if (_prefix[a * LineTable::kKinds + b].busy) _busyAfter[a] |= 1u << b;
 
   _scatterRecord = ScatterRecordsOf(machine);
 }
 
-std::string CSFastRound::Check(RandomSource& source, RoundResult* played) {
+std::string FastRound::Check(RandomSource& source, RoundResult* played) {
   RecordingSource recording(source);
   const RoundResult fast = Play(recording);
   if (played) *played = fast;
@@ -222,7 +221,7 @@ std::string CSFastRound::Check(RandomSource& source, RoundResult* played) {
   return Compare(fast, _reference.Play(replay));
 }
 
-std::string CSFastRound::Compare(const RoundResult& fast, const RoundResult& screen) {
+std::string FastRound::Compare(const RoundResult& fast, const RoundResult& screen) {
   if (fast == screen) return {};
   return "tabulated round: " + Describe(fast) + "; machine screen's round: " + Describe(screen);
 }
