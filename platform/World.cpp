@@ -79,11 +79,40 @@ void World::Step(double unscaledSeconds) {
   _inFrame = false;
 
   FlushDestroyed();
+  const std::string before = _activeScene;
+  const uint64_t loads = _sceneLoads;
   PollAsyncLoads();
   if (!_pendingScene.empty()) {
     const std::string name = std::exchange(_pendingScene, {});
     ApplySceneLoad(name);
   }
+  FlushDestroyed();
+  CompactLive();
+  // A scene built at the end of a frame is drawn right after it: its objects start
+  // first, so that picture is not an unfinished one (white tiles, blank labels).
+  if (_sceneLoads != loads || _activeScene != before) StartNew();
+}
+
+void World::StartNew() {
+  _inFrame = true;  // a scene asked for in a Start waits for the next frame
+  // In rounds, as frames would run them: the started get their late pass (the
+  // screen's fit to the window) before what their Starts made starts in turn, so
+  // that sees the laid-out screen. A few rounds: a Start that always makes more
+  // is left to the frames.
+  for (int round = 0; round < 4; ++round) {
+    std::vector<size_t> started;  // slots: one emptied by a Start is skipped
+    for (size_t i = 0, n = _live.size(); i < n; ++i) {
+      Component* c = _live[i];
+      if (!c || c->_started) continue;
+      c->_started = true;
+      c->Start();
+      started.push_back(i);
+    }
+    if (started.empty()) break;
+    for (size_t i : started)
+      if (Component* c = _live[i]; c && c->_started) c->LateUpdate();
+  }
+  _inFrame = false;
   FlushDestroyed();
   CompactLive();
 }
@@ -405,6 +434,7 @@ void World::ApplySceneLoad(const std::string& sceneName) {
   }
   FlushDestroyed();
   _activeScene = name;
+  ++_sceneLoads;
   const auto build = it->second.build;  // a builder may register scenes
   Build([&] {
     if (build) build();

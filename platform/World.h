@@ -143,6 +143,7 @@ class World {
   void ApplySceneLoad(const std::string& name);
   void PollAsyncLoads();
   void CompactLive();
+  void StartNew();  // Start() of every live component that has not had it
   void WakeTree(GameObject& go);
 
   FrameTime _time;
@@ -160,6 +161,7 @@ class World {
   std::vector<std::string> _sceneOrder;
   std::string _activeScene;
   std::string _pendingScene;
+  uint64_t _sceneLoads = 0;  // scenes built so far (the same scene again counts)
   std::vector<std::shared_ptr<AsyncOperation>> _asyncLoads;
   std::vector<std::unique_ptr<System>> _systems;
   std::map<std::type_index, System*> _systemIndex;
