@@ -86,7 +86,7 @@ void BuildPays(GameObject* page, Vec2 size, const CSMachineData& m, CSPaytableAm
            {40, lineHeight}, 28, kGold);
       Label* pay = Text("Pay " + std::to_string(pays[p].first), c, Amount(pays[p].second),
                         {x + 50 + (cell.x / 2 - x - 60) / 2, y}, {cell.x / 2 - x - 40, lineHeight},
-                        28, kText, TextAnchor::MiddleLeft);
+                        24, kText, TextAnchor::MiddleLeft);  // room for "300,000" at the top bet
       if (amounts)
         amounts->entries.push_back({Ref<Label>(pay), [win = pays[p].second](int32_t lineBet) {
                                       return CSPaytableAmounts::Coins(win, lineBet);
