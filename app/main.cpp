@@ -45,6 +45,14 @@ EM_JS(void, AskThePageForSize, (int w, int h), { Module.slotsWantSize = [w, h]; 
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// The page's start-up hands the browser a moment between its steps, so that none of
+// them, nor the data file's unpacking before them, holds the page for long.
+void LetThePageBreathe() {
+#ifdef __EMSCRIPTEN__
+  emscripten_sleep(0);
+#endif
+}
+
 struct Options {
   bool headless = false;
   std::string scene = kFirstScene;
@@ -226,6 +234,7 @@ int Main(int argc, char** argv) {
   }
 
   CSFPSDisplay::showAtStart = o.fps;
+  LetThePageBreathe();
   World world;
   RegisterScenes(world);
   if (!world.HasScene(o.scene)) {
@@ -251,11 +260,13 @@ int Main(int argc, char** argv) {
   SdlBackend::Options window;
   window.width = o.width;
   window.height = o.height;
+  LetThePageBreathe();
   auto backend = SdlBackend::Open(window, error);
   if (!backend) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 3;
   }
+  LetThePageBreathe();
   // Made after the first frame, each before it is first heard; the audio system hands
   // the finished ones over every frame, whether or not the scene plays anything yet.
   SoundClips::LoadInBackground();
@@ -265,6 +276,7 @@ int Main(int argc, char** argv) {
   ScriptValues::Register("framesDrawn",
                          [b = backend.get()] { return std::to_string(b->framesDrawn()); });
   world.LoadScene(o.scene);
+  LetThePageBreathe();
 #ifdef __EMSCRIPTEN__
   if (!o.script.empty()) {
     // The page stays open after main returns: tell whoever drives it how the script ended.

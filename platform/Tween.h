@@ -103,7 +103,7 @@ class Tween {
   // A screen's idle decoration (a glint, a pulse): moved kIdleTicks times a second, on
   // the same frames for every such tween, rather than every frame, so a screen at rest
   // is drawn on those frames only. A cycle still ends on time.
-  static constexpr int kIdleTicks = 10;
+  static constexpr int kIdleTicks = 8;
   Tween& Idle();
   Tween& OnStart(std::function<void()> fn);  // when the delay is over
   // Every frame the tween moves: the number for single-number tweens (Value,

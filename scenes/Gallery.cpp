@@ -37,6 +37,10 @@
 namespace slots {
 namespace {
 
+// The moving samples play for their first seconds and then stop, so that the gallery
+// comes to rest like every other screen.
+constexpr float kSampleSeconds = 2.5f;
+
 constexpr Color kText = Color::Rgb(236, 230, 255);
 constexpr Color kDim = Color::Rgb(160, 150, 200);
 constexpr Color kCell = Color::Rgb(40, 33, 70);
@@ -155,13 +159,16 @@ class GalleryPages : public Component {
         header->transform().localPosition({0, height / 2 - 60});
       }
     }
-    const float t = Time::unscaledTime();
+    if (_shownAt < 0) _shownAt = Time::unscaledTime();
+    const float t = Time::unscaledTime() - _shownAt;
+    if (t > kSampleSeconds) return;
     if (radial) radial->fillAmount(0.5f + 0.5f * std::sin(t * 1.3f));
     if (spinner) spinner->transform().localRotation(std::fmod(t * 45.f, 360.f));
   }
 
  private:
   int _page = 0;
+  float _shownAt = -1;
 };
 
 void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
@@ -269,8 +276,8 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     GameObject* c = Cell("Particles", page, at(3, 2), cell);
     GameObject* emitter = Make("Coins", c, {0, -40}, {10, 10});
     auto* ps = emitter->AddComponent<ParticleSystem>();
-    ps->main.loop = true;
-    ps->main.duration = 2;
+    ps->main.loop = false;
+    ps->main.duration = kSampleSeconds;
     ps->main.startLifetime = MinMaxCurve::Between(0.8f, 1.4f);
     ps->main.startSpeed = MinMaxCurve::Between(140, 260);
     ps->main.startSize = MinMaxCurve::Between(26, 44);
@@ -282,7 +289,8 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     ps->sprite = Assets::LoadSprite("common/coin_particle");
     GameObject* sparks = Make("Sparks", c, {0, 40}, {10, 10});
     auto* dots = sparks->AddComponent<ParticleSystem>();
-    dots->main.loop = true;
+    dots->main.loop = false;
+    dots->main.duration = kSampleSeconds;
     dots->main.startLifetime = MinMaxCurve::Between(0.4f, 0.9f);
     dots->main.startSpeed = MinMaxCurve::Between(30, 90);
     dots->main.startSize = MinMaxCurve::Between(10, 22);
@@ -312,14 +320,14 @@ void BuildInterfacePage(GameObject* page, GalleryPages& pages) {
     AddImage(rays, "common/rays", Color::Rgb(255, 210, 120));
     AddImage(Make("Seven", window, {0, -60}, {200, 200}), "classic_seven/seven_blue");
   }
-  {  // tweens: a bounce and a pulse, forever, back and forth
+  {  // tweens: a bounce and a pulse, back and forth
     GameObject* c = Cell("Tween", page, at(5, 0), cell);
     GameObject* coin = Make("Coin", c, {-60, -20}, {90, 90});
     AddImage(coin, "common/coin");
-    Tween::MoveLocalY(coin, 70, 0.6f).Ease(Ease::OutQuad).Loops(-1, LoopType::Yoyo);
+    Tween::MoveLocalY(coin, 70, 0.6f).Ease(Ease::OutQuad).Loops(4, LoopType::Yoyo);
     GameObject* star = Make("Star", c, {60, 25}, {90, 90});
     AddImage(star, "common/xp_star");
-    Tween::Scale(star, 1.3f, 0.5f).Ease(Ease::InOutSine).Loops(-1, LoopType::Yoyo);
+    Tween::Scale(star, 1.3f, 0.5f).Ease(Ease::InOutSine).Loops(4, LoopType::Yoyo);
   }
   {  // rich text: inline coin icon, colours, sizes, weights
     GameObject* c = Cell("RichLabel", page, at(1, 1), cell);

@@ -147,7 +147,7 @@ Label* Counter(const std::string& name, GameObject* parent, std::string_view spr
 
 CSLFBonusGame* BuildBonusGame(MachineScreen& s, const CSLFMillDesign& design) {
   GameObject* game = Make("BonusGame", s.canvas, {0, 0}, {1920, 1080});
-  AddImage(game, "lucky_farm/bonus_background", Color::White(), true);
+  AddImage(game, "lucky_farm/bonus_background", Color::White(), true)->opaque = true;
   game->AddComponent<CanvasGroup>();
   Picture("Title", game, "common/title_bonus_game", {480, 355}, {500, 102});
   CSLFBGMill* mill = BuildMill(game, design);

@@ -27,6 +27,9 @@ class Image : public Graphic {
   void SetNativeSize();
 
   bool preserveAspect = false;
+  // Its sprite covers the whole rectangle, with no see-through part: when it covers the
+  // screen too, what lies beneath it is not drawn (a bonus game's backdrop over the machine).
+  bool opaque = false;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;

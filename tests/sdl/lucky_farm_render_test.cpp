@@ -15,7 +15,9 @@
 #include "machines/lucky_farm/CSLFBonusGame.h"
 #include "platform/DeviceClock.h"
 #include "platform/Input.h"
+#include "platform/Particles.h"
 #include "platform/World.h"
+#include "platform/ui/Image.h"
 #include "scenes/Scenes.h"
 #include "sdl/RenderShot.h"
 
@@ -104,6 +106,24 @@ TEST_F(LuckyFarmRender, TheMachineTheMillAndTheFreeSpins) {
   const Rgb wheel = shot->mean(Pixel("Canvas/BonusGame/Mill"), 6);
   const Rgb reels = shot->mean(Pixel("Canvas/ReelsFrame"), 6);
   EXPECT_FALSE(Near(wheel, reels, 10)) << "the bonus game covers the reels";
+  {
+    // The machine beneath the mill's opaque backdrop is not drawn: the same frame. (The
+    // win's coins go first: their drawing is not repeatable.)
+    for (GameObject* root : _world->roots())
+      for (ParticleSystem* ps : root->GetComponentsInChildren<ParticleSystem>()) ps->Clear();
+    shot = Capture("lucky_farm_mill_no_coins.png");
+    auto* backdrop = _world->FindPath("Canvas/BonusGame")->GetComponent<Image>();
+    ASSERT_TRUE(backdrop && backdrop->opaque);
+    backdrop->opaque = false;
+    const auto everything = Capture("lucky_farm_mill_all_drawn.png");
+    backdrop->opaque = true;
+    ASSERT_EQ(everything->width(), shot->width());
+    int differ = 0;
+    for (int y = 0; y < shot->height(); ++y)
+      for (int x = 0; x < shot->width(); ++x)
+        differ += !Near(shot->at(x, y), everything->at(x, y), 0);
+    EXPECT_EQ(differ, 0) << "pixels that change when what lies beneath is drawn";
+  }
   Game()->OnSpin();
   Run(1.5);
   Capture("lucky_farm_mill_turning.png");

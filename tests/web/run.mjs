@@ -395,6 +395,28 @@ try {
   console.log('spin frame times by device pixel ratio:');
   console.table(frameTimes);
 
+  // --- Lucky Farm's mill turning, at pixel ratio 1: the game's own work per frame.
+  let mill;
+  {
+    const {context, page: p} = await fresh({width: 1280, height: 720});
+    try {
+      const r = await runScript(p, 'mill.script', []);
+      const marks = r.printed.filter(([, t]) => /^\d+$/.test(t.trim())).map(([t]) => t);
+      const during = r.frames.filter(([t]) => t >= marks[0] && t <= marks[1]);
+      const work = during.map(([, w]) => w).sort((a, b) => a - b);
+      const gaps = during.slice(1).map(([t], i) => t - during[i][0]).sort((a, b) => a - b);
+      const at = (list, q) => list.length ? list[Math.min(list.length - 1, Math.floor(q * list.length))] : NaN;
+      mill = {frames: during.length, fps: +(1000 / at(gaps, 0.5)).toFixed(1),
+        workP50Ms: +at(work, 0.5).toFixed(2), workP90Ms: +at(work, 0.9).toFixed(2),
+        workMaxMs: +at(work, 1).toFixed(2), framesOver20Ms: gaps.filter(g => g > 20).length};
+      if (during.length < 60) fail(`mill.script: only ${during.length} frames while the mill turned`);
+    } finally {
+      await context.close();
+    }
+  }
+  console.log('the mill turning (pixel ratio 1):');
+  console.table({mill});
+
   // The account server answers a page from an origin it lists, and no other page.
   const serverBin = process.env.SLOTS_SERVER;
   if (serverBin) {
@@ -437,6 +459,7 @@ try {
     firstFrameMs: {firstLoad: first.firstFrame, reload: again.firstFrame},
     spinningFrameWorkMs: {frames: work.length, median: q(0.5), p95: q(0.95), max: q(1)},
     spinByPixelRatio: frameTimes,
+    millAtPixelRatio1: mill,
     startUp: startUps,
   };
   fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');

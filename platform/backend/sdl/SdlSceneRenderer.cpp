@@ -38,6 +38,29 @@ const void* BatchKey(const UIDrawItem& item) {
   return item.graphic->gameObject()->root();
 }
 
+// Where drawing begins: at the last opaque picture that covers the whole screen, as
+// nothing before it would show; 0 when there is none.
+size_t FirstShown(const std::vector<UIDrawItem>& items, const Affine2& canvasToScreen, int w,
+                  int h) {
+  for (size_t i = items.size(); i-- > 0;) {
+    const UIDrawItem& item = items[i];
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || !image->opaque || item.clipped || item.alpha < 1 ||
+        image->type != Image::Type::Simple || image->drawColor().a < 1 || !image->overrideSprite())
+      continue;
+    const Affine2 m = canvasToScreen * image->transform().LocalToWorld();
+    if (m.b != 0 || m.c != 0) continue;  // turned or sheared: not worth the test
+    const Image::Rect rect = image->DrawRect();
+    const Vec2 p = m.Apply(rect.min), q = m.Apply(rect.max);
+    constexpr float kSlack = 0.5f;  // a pixel's rounding at the edges
+    if (std::min(p.x, q.x) <= kSlack && std::min(p.y, q.y) <= kSlack &&
+        std::max(p.x, q.x) >= static_cast<float>(w) - kSlack &&
+        std::max(p.y, q.y) >= static_cast<float>(h) - kSlack)
+      return i;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void SceneRenderer::Draw(World& world, int w, int h) {
@@ -70,9 +93,14 @@ void SceneRenderer::Draw(World& world, int w, int h, const std::vector<UIDrawIte
     particles.erase(lo, hi);
   };
 
+  const size_t first = FirstShown(items, _painter.canvasToScreen(), w, h);
+  // Particles are drawn over their batch: those of a batch wholly beneath are hidden too.
+  for (size_t i = 0; i < first; ++i)
+    if (BatchKey(items[i]) != BatchKey(items[first])) particles.erase(BatchKey(items[i]));
   const void* batch = nullptr;
   bool clipping = false;
-  for (const UIDrawItem& item : items) {
+  for (size_t i = first; i < items.size(); ++i) {
+    const UIDrawItem& item = items[i];
     const void* key = BatchKey(item);
     if (key != batch) {
       flush(batch);
