@@ -95,10 +95,12 @@ void CSSettingsPanelSmall::OnContactUs() {
     return;
   }
   const std::string& address = CSGameManager::instance->supportEmail;
-  // The game only hands the message to the mail program: it cannot know it was sent.
+  // The game only hands the message on: it cannot know that a mail program opened it
+  // (a desktop hands links to a helper) nor that it was sent.
   if (Application::OpenURL(SupportMailUrl(address)))
     CSMessageBox::Tell(kContactTitle, "A message to " + address +
-                                          " is ready in your mail program: send it from there.");
+                                          " was handed to your mail program: send it from "
+                                          "there. If none opened, write to that address.");
   else
     CSMessageBox::Tell(
         kContactTitle,

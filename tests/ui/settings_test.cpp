@@ -161,7 +161,8 @@ TEST_F(Settings, ContactUsTellsWhetherAMailProgramTookTheMessage) {
     const char* told;
   } cases[] = {
       {false, "support@slotsgame.example",
-       "CONTACT US: A message to support@slotsgame.example is ready in your mail program"},
+       "CONTACT US: A message to support@slotsgame.example was handed to your mail program: "
+       "send it from there. If none opened, write to that address."},
       {true, "support@slotsgame.example",
        "CONTACT US: No mail program could be opened, so nothing was sent. Write to us at "
        "support@slotsgame.example."},
@@ -178,7 +179,7 @@ TEST_F(Settings, ContactUsTellsWhetherAMailProgramTookTheMessage) {
     bool told = false, sent = false;
     for (const LogLine& line : Debug::Captured()) {
       told = told || line.text.rfind(c.told, 0) == 0;
-      sent = sent || (line.text.find("ready") != std::string::npos && c.refuse);
+      sent = sent || (line.text.find("handed to") != std::string::npos && c.refuse);
     }
     EXPECT_TRUE(told);
     EXPECT_FALSE(sent);

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <filesystem>
 #include <string_view>
@@ -32,6 +33,27 @@
 
 namespace slots {
 namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Whether an executable of that name lies on PATH.
+bool HasProgram(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (!dirs.empty()) {
+    const size_t colon = dirs.find(':');
+    const std::string_view dir = dirs.substr(0, colon);
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+    if (dir.empty()) continue;
+    std::error_code ec;
+    const auto file = std::filesystem::path(dir) / name;
+    if (std::filesystem::is_regular_file(file, ec) &&
+        (std::filesystem::status(file, ec).permissions() & std::filesystem::perms::others_exec) !=
+            std::filesystem::perms::none)
+      return true;
+  }
+  return false;
+}
+#endif
 
 #ifdef __EMSCRIPTEN__
 // The page's canvas fills the browser window (its style says so): the window follows
@@ -139,6 +161,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
       .deviceModel = [] { return std::string("Desktop ") + SDL_GetPlatform(); },
       .openUrl =
           [](const std::string& url) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+            // SDL hands the link to xdg-open and cannot see it fail: without the
+            // helper nothing can open it.
+            if (!HasProgram("xdg-open")) {
+              Debug::LogWarning("cannot open the link: no xdg-open");
+              return false;
+            }
+#endif
             if (SDL_OpenURL(url.c_str()) == 0) return true;
             Debug::LogWarning("cannot open the link");
             return false;
