@@ -371,6 +371,31 @@ AuthTask AuthService::GetIdToken(bool forceRefresh, Then then) {
   return task;
 }
 
+AuthTask AuthService::SendPasswordResetEmail(const std::string& email, Then then) {
+  AuthTask task;
+  _worker.Queue([this, email, task, then = std::move(then)]() -> std::function<void()> {
+    const accounts::Reply reply =
+        _transport->Send(Post(accounts::routes::kSendPasswordReset, {{"email", email}}));
+    std::vector<AuthError> errors =
+        reply.status == 200 ? std::vector<AuthError>{} : ErrorsOf(reply);
+    return [task, then, errors] {
+      if (errors.empty())
+        task.Succeed();
+      else
+        task.Fail(errors);
+      if (then) then(task);
+    };
+  });
+  return task;
+}
+
+AuthTask AuthService::ResetPassword(const std::string& email, const std::string& code,
+                                    const std::string& newPassword, Then then) {
+  return SessionCall(Post(accounts::routes::kResetPassword,
+                          {{"email", email}, {"code", code}, {"newPassword", newPassword}}),
+                     std::move(then));
+}
+
 AuthTask AuthService::UpdateUserProfile(const std::string& displayName, const std::string& photoUrl,
                                         Then then) {
   AuthTask task;

@@ -129,6 +129,12 @@ class AuthService {
   void SignOut();
   // A task whose token() is the identity token.
   AuthTask GetIdToken(bool forceRefresh, Then then = {});
+  // Mails a reset code; the service answers alike whether the address has an account.
+  AuthTask SendPasswordResetEmail(const std::string& email, Then then = {});
+  // The mailed code and a new password: every other session ends and, as the
+  // answer is a session, the player is signed in.
+  AuthTask ResetPassword(const std::string& email, const std::string& code,
+                         const std::string& newPassword, Then then = {});
   AuthTask UpdateUserProfile(const std::string& displayName, const std::string& photoUrl,
                              Then then = {});
   // Answers come on the main thread; the timed-out answer follows a code-sent

@@ -79,6 +79,41 @@ AuthTask CSFirebaseAuth::CreateUserWithEmailAndPasswordAsync(const std::string& 
   return done;
 }
 
+AuthTask CSFirebaseAuth::SendPasswordResetEmailAsync(const std::string& email) {
+  Debug::Log("SendPasswordResetEmailAsync");
+  AuthenticationStarted.Invoke(CSAuthType::Email);
+  AuthTask done;
+  auto finish = [done](const AuthTask& task) {
+    done.CopyFrom(task);
+    AuthenticationEnded.Invoke(CSAuthType::Email);
+    PasswordResetSentEvent.Invoke(done);
+  };
+  if (!auth) {
+    AuthTask none;
+    none.Fail({{"NetworkRequestFailed", "The sign-in service has not started."}});
+    finish(none);
+    return done;
+  }
+  auth->SendPasswordResetEmail(email, finish);
+  return done;
+}
+
+AuthTask CSFirebaseAuth::ResetPasswordAsync(const std::string& email, const std::string& code,
+                                            const std::string& newPassword) {
+  Debug::Log("ResetPasswordAsync");
+  AuthenticationStarted.Invoke(CSAuthType::Email);
+  AuthTask done;
+  if (!auth) {
+    HandleSignInContinuation(done, CSAuthType::Email);
+    return done;
+  }
+  auth->ResetPassword(email, code, newPassword, [this, done](const AuthTask& task) {
+    done.CopyFrom(task);
+    HandleSignInContinuation(task, CSAuthType::Email);
+  });
+  return done;
+}
+
 void CSFirebaseAuth::HandleSignInContinuation(const AuthTask& task, CSAuthType method) {
   if (!task.isDone()) {
     // Only without a service: there is nothing to sign in with.

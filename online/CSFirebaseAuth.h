@@ -25,6 +25,8 @@ class CSFirebaseAuth : public Singleton<CSFirebaseAuth> {
   inline static Event<const AuthTask&, CSAuthType> SignInTaskCompletedWithFaulted;
   inline static Event<const std::string&, CSAuthType> FirebaseErrorEvent;
   inline static Event<> VerificationCodeSendedEvent;
+  // The answer to a password reset request, faulted or not.
+  inline static Event<const AuthTask&> PasswordResetSentEvent;
   inline static Event<> FirebaseLoaded;
   inline static Event<const UserRef&> UserSignedInEvent;
   inline static Event<const UserRef&> UserSignedOutEvent;
@@ -48,6 +50,10 @@ class CSFirebaseAuth : public Singleton<CSFirebaseAuth> {
   AuthTask SignInWithCredentialAsync(const Credential& credential, CSAuthType method);
   AuthTask SignInWithPhoneNumberCredentialAsync(const Credential& credential);
   void SignOut();
+  AuthTask SendPasswordResetEmailAsync(const std::string& email);
+  // Ends as an e-mail sign-in: the service answers a reset with a session.
+  AuthTask ResetPasswordAsync(const std::string& email, const std::string& code,
+                              const std::string& newPassword);
   AuthTask UpdateUserProfileAsync(const std::string& displayName, const std::string& photo);
   void GetUserToken();
 

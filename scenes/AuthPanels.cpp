@@ -82,6 +82,35 @@ CSAuthEmail* EmailPanel(GameObject* canvas) {
   panel->password = Ref<InputField>(password);
   reg->onClick.Add(panel, &CSAuthEmail::OnRegister);
   signIn->onClick.Add(panel, &CSAuthEmail::OnSignIn);
+  panel->signInButtons = {Ref<Button>(reg), Ref<Button>(signIn)};
+
+  // The reset: a link under the password, then in its place the mailed code and
+  // the new password.
+  GameObject* link = Make("Forgot", b, {200, -80}, {260, 44});
+  Label* linkText = AddLabel(link, "Forgot password?", 26, kGold, TextAnchor::MiddleRight, false);
+  linkText->raycastTarget = true;
+  Button* forgot = link->AddComponent<Button>();
+  InputField* code =
+      Field("ResetCode", b, {-170, -15}, "Mailed code", InputField::ContentType::Pin, 300);
+  code->characterLimit = 6;
+  InputField* fresh =
+      Field("NewPassword", b, {160, -15}, "New password", InputField::ContentType::Password, 320);
+  Button* reset = PlateButton("Reset", b, {0, -150}, {320, 92}, "RESET", 34);
+  Label* sent =
+      Text("ResetSent", b, "", {0, -80}, {800, 40}, 24, kGold, TextAnchor::MiddleCenter, false);
+  code->next = Ref<InputField>(fresh);
+  fresh->next = Ref<InputField>(code);
+  panel->forgot = Ref<Button>(forgot);
+  panel->resetCode = Ref<InputField>(code);
+  panel->newPassword = Ref<InputField>(fresh);
+  panel->reset = Ref<Button>(reset);
+  panel->resetSent = Ref<Label>(sent);
+  forgot->onClick.Add(panel, &CSAuthEmail::OnForgotPassword);
+  reset->onClick.Add(panel, &CSAuthEmail::OnResetPassword);
+  fresh->onSubmit.Add(panel, &CSAuthEmail::OnResetPassword);
+  for (GameObject* go :
+       {code->gameObject(), fresh->gameObject(), reset->gameObject(), sent->gameObject()})
+    go->SetActive(false);
   // Enter in the e-mail moves on to the password; enter there signs in.
   email->onSubmit.Add(password, &InputField::ActivateInputField);
   password->onSubmit.Add(panel, &CSAuthEmail::OnSignIn);

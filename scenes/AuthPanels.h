@@ -3,7 +3,8 @@
 //
 //   AuthEmail        the e-mail panel (CSAuthEmail): Board/Title, Board/Promo,
 //                    Board/Email, Board/Password (text fields), Board/Register,
-//                    Board/SignIn, Board/Close
+//                    Board/SignIn, Board/Close; the reset: Board/Forgot, then
+//                    Board/ResetCode, Board/NewPassword, Board/Reset, Board/ResetSent
 //   AuthPhone        the phone panel (CSAuthPhone): Board/Country (the drop-down,
 //                    CSCountriesDropdown), Board/Prefix/Text, Board/Number,
 //                    Board/SendCode, Board/Code, Board/SignIn, Board/Sent, Board/Close

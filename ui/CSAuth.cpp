@@ -11,7 +11,9 @@
 #include "online/CSFirebaseRemoteConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RichLabel.h"
 #include "ui/CSSettingsAuthButton.h"
 
@@ -132,19 +134,83 @@ void CSAuth::OnOpenOtherAuthPanel(CSAppear* panel) {
 
 void CSAuthEmail::Appear() {
   CSAuth::Appear();
+  _resetAsked = false;
+  ShowResetStep(false);
   if (email) email->text("");
   if (password) password->text("");
   if (email) email->ActivateInputField();
 }
 
+void CSAuthEmail::EnableHook() {
+  CSAuth::EnableHook();
+  _resetSentHandle =
+      CSFirebaseAuth::PasswordResetSentEvent.Add(this, &CSAuthEmail::PasswordResetSent);
+}
+
+void CSAuthEmail::DisableHook() {
+  CSFirebaseAuth::PasswordResetSentEvent.Remove(_resetSentHandle);
+  CSAuth::DisableHook();
+}
+
+void CSAuthEmail::ShowResetStep(bool on) {
+  _resetting = on;
+  for (auto* field : {resetCode.get(), newPassword.get()})
+    if (field) {
+      field->text("");
+      field->gameObject()->SetActive(on);
+    }
+  if (reset) reset->gameObject()->SetActive(on);
+  if (resetSent) resetSent->gameObject()->SetActive(on);
+  if (password) password->gameObject()->SetActive(!on);
+  if (forgot) forgot->gameObject()->SetActive(!on);
+  for (const auto& b : signInButtons)
+    if (b) b->gameObject()->SetActive(!on);
+}
+
+void CSAuthEmail::OnForgotPassword() {
+  if (!email) return;
+  if (email->text().empty()) {
+    OnSignInFailed("Forgot Password", "Type your e-mail first: the code goes there.");
+    return;
+  }
+  if (auto* auth = CSFirebaseAuth::instance) auth->SendPasswordResetEmailAsync(email->text());
+}
+
+void CSAuthEmail::PasswordResetSent(const AuthTask& task) {
+  if (task.isFaulted()) {
+    for (const ErrorText& text : ErrorTexts(task)) OnSignInFailed(text.title, text.body);
+    return;
+  }
+  ShowResetStep(true);
+  // Alike for every address: the service does not say whether it has an account.
+  if (resetSent) resetSent->text("If the address has an account, a code is on its way.");
+  if (resetCode) resetCode->ActivateInputField();
+}
+
+void CSAuthEmail::OnResetPassword() {
+  if (!email || !resetCode || !newPassword) return;
+  if (auto* auth = CSFirebaseAuth::instance) {
+    _resetAsked = true;
+    auth->ResetPasswordAsync(email->text(), resetCode->text(), newPassword->text());
+  }
+}
+
+void CSAuthEmail::OnSignInSuccess(const UserRef& user) {
+  if (std::exchange(_resetAsked, false))
+    OnSignInFailed("Password Changed", "Your new password is set and you are signed in.");
+  CSAuth::OnSignInSuccess(user);
+}
+
 void CSAuthEmail::OnRegister() {
   if (!email || !password) return;
+  _resetAsked = false;
   if (auto* auth = CSFirebaseAuth::instance)
     auth->CreateUserWithEmailAndPasswordAsync(email->text(), password->text());
 }
 
 void CSAuthEmail::OnSignIn() {
   if (!email || !password) return;
+  _resetAsked = false;
   if (auto* auth = CSFirebaseAuth::instance)
     auth->SignInWithEmailAndPasswordAsync(email->text(), password->text());
 }

@@ -9,6 +9,7 @@
 // each method's panel.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/CSAuthType.h"
 #include "lobby/CSAppear.h"
@@ -21,7 +22,9 @@ namespace slots {
 class CSAlertRewardAnim;
 class CSGameLoadingScreen;
 class CSSettingsAuthButton;
+class Button;
 class InputField;
+class Label;
 class RichLabel;
 
 const char* AuthTypeName(CSAuthType type);
@@ -83,13 +86,34 @@ class CSAuthEmail : public CSAuth {
 
   Ref<InputField> email;
   Ref<InputField> password;
+  // The password reset: the link, and the step after the mail (may be unset).
+  Ref<Button> forgot;
+  Ref<InputField> resetCode;
+  Ref<InputField> newPassword;
+  Ref<Button> reset;
+  Ref<Label> resetSent;
+  // Shown only outside the reset step.
+  std::vector<Ref<Button>> signInButtons;
 
   void Appear() override;
   void OnRegister() override;
   void OnSignIn();
+  void OnForgotPassword();
+  void OnResetPassword();
+  bool resetting() const { return _resetting; }
+  void OnSignInSuccess(const UserRef& user) override;
 
  protected:
   void Create() override { _authType = CSAuthType::Email; }
+  void EnableHook() override;
+  void DisableHook() override;
+
+ private:
+  void ShowResetStep(bool on);
+  void PasswordResetSent(const AuthTask& task);
+  bool _resetting = false;
+  bool _resetAsked = false;  // a reset's answer is what ends the next e-mail sign-in
+  EventHandle _resetSentHandle;
 };
 
 }  // namespace slots
