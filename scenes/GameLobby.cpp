@@ -295,13 +295,22 @@ void BuildColumn(Lobby& l, ScreenFit& fit, GameObject* background) {
     masks.push_back(Ref<RectMask>(mask));
   }
   fit.arrange = [column = Ref<GameObject>(column), scroll = Ref<ScrollView>(scroll), masks,
-                 top = Ref<GameObject>(l.top)](ScreenFit& f, bool portrait) {
-    if (!column || !scroll || !top) return;
+                 top = Ref<GameObject>(l.top),
+                 back = Ref<GameObject>(background)](ScreenFit& f, bool portrait) {
+    if (!column || !scroll || !top || !back) return;
     column->SetActive(portrait);
     scroll->enabled(portrait);
     for (const Ref<RectMask>& m : masks)
       if (m) m->enabled(portrait);
     if (!portrait) return;
+    // The backdrop's floor, its gold curve on top, is the stage the landscape tiles stand
+    // on; behind a column that scrolls it would cut across the tiles, so it falls below
+    // the window and the rays fill it.
+    const Vec2 canvas = f.transform().size();
+    constexpr float kAboveFloor = 526.0f / 720;  // of the art's height, over the curve
+    const float backHeight = canvas.y / kAboveFloor;
+    f.Place(back.get(), {0, (canvas.y - backHeight) / 2});
+    back->transform().size({std::max(canvas.x, backHeight * 16 / 9), backHeight});
     GameObject* wheel = scroll->content[0].get();
     GameObject* present = scroll->content[1].get();
     GameObject* themes = scroll->content[2].get();

@@ -14,8 +14,13 @@ namespace {
 // (two rows each) and the play between them.
 constexpr Vec2 kLandscape{1920, 1080};
 constexpr float kPortraitHeight = 1700;
-constexpr float kMargin = 20;  // canvas units kept free at the window's sides
-constexpr float kGap = 20;     // at least, between two controls of a row
+constexpr float kMargin = 20;   // canvas units kept free at the window's sides
+constexpr float kGap = 20;      // at least, between two controls of a row
+constexpr float kRowPad = 16;   // between two rows of a bar
+constexpr float kEdge = 0.12f;  // a bar's gold edge, of its height
+// A bar's captions in portrait, where the whole bar is drawn smaller.
+constexpr float kCaptionScale = 1.8f;
+constexpr float kCaptionGap = 4;  // between a plate and its caption
 
 // What a dialog or a bonus game must keep inside the window: its board (maybe one level
 // down, a bonus game under its anchor), or, for a screen-sized layer with no board, all
@@ -173,9 +178,9 @@ void ScreenFit::LayOutPortrait(Vec2 size) {
     return false;
   };
   for (const Pin& p : top)
-    if (p.object) WrapIntoRows(p.object.get(), width);
+    if (p.object) WrapIntoRows(p.object.get(), width, false);
   for (const Pin& p : bottom)
-    if (p.object) WrapIntoRows(p.object.get(), width);
+    if (p.object) WrapIntoRows(p.object.get(), width, true);
   // Dialogs shrink to the window; their boards keep their own animations.
   for (size_t i = 0; i < gameObject()->childCount(); ++i) {
     GameObject* go = gameObject()->child(i);
@@ -188,17 +193,27 @@ void ScreenFit::LayOutPortrait(Vec2 size) {
   }
 }
 
-void ScreenFit::WrapIntoRows(GameObject* bar, float width) {
+void ScreenFit::WrapIntoRows(GameObject* bar, float width, bool edgeAbove) {
   struct Item {
     GameObject* go;
     float x, w, h;
+    float above;  // what its caption needs above it
   };
   std::vector<Item> items;
   for (size_t i = 0; i < bar->childCount(); ++i) {
     GameObject* go = bar->child(i);
     const Home home = Remember(go);
-    items.push_back({go, home.position.x, home.size.x * std::abs(home.scale.x),
-                     home.size.y * std::abs(home.scale.y)});
+    const float h = home.size.y * std::abs(home.scale.y);
+    float above = 0;
+    // A plate's caption: read on a phone only larger than landscape draws it, and
+    // clear of the plate, on the bar itself rather than on its edge.
+    if (GameObject* caption = go->Find("Caption")) {
+      const Home c = Remember(caption);
+      const float ch = c.size.y * kCaptionScale;
+      Place(caption, {c.position.x, home.size.y / 2 + kCaptionGap + ch / 2}, kCaptionScale);
+      above = (kCaptionGap + ch) * std::abs(home.scale.y);
+    }
+    items.push_back({go, home.position.x, home.size.x * std::abs(home.scale.x), h, above});
   }
   Remember(bar);
   if (items.empty()) return;
@@ -215,22 +230,32 @@ void ScreenFit::WrapIntoRows(GameObject* bar, float width) {
     used += (rows.back().empty() ? 0 : kGap) + it.w;
     rows.back().push_back(it);
   }
-  std::vector<float> heights;
+  // Each row as tall as its tallest control and, above it, the captions it carries:
+  // no room reserved for captions a row has not.
+  std::vector<float> heights, lifts;
   float total = 0;
   for (const auto& row : rows) {
-    float rh = 0;
-    for (const Item& it : row) rh = std::max(rh, it.h);
-    heights.push_back(rh + 40);  // room for the captions above the plates
+    float below = 0, above = 0;
+    for (const Item& it : row) {
+      below = std::max(below, it.h / 2);
+      above = std::max(above, it.h / 2 + it.above);
+    }
+    heights.push_back(below + above + kRowPad);
+    lifts.push_back((above - below) / 2);
     total += heights.back();
   }
+  // The bar's art is stretched to its height, its gold edge with it: the rows keep off
+  // the edge that faces the play (the top bar's foot, the bottom bar's head).
+  const float content = total;
+  total = content / (1 - kEdge);
   bar->transform().size({bar->transform().size().x, total});
-  float top = total / 2;
+  float top = edgeAbove ? total / 2 - (total - content) : total / 2;
   for (size_t r = 0; r < rows.size(); ++r) {
     float sum = 0;
     for (const Item& it : rows[r]) sum += it.w;
     const float gap = (width - sum) / static_cast<float>(rows[r].size() + 1);
     float x = -width / 2 + gap;
-    const float y = top - heights[r] / 2 - 10;
+    const float y = top - heights[r] / 2 - lifts[r];
     for (const Item& it : rows[r]) {
       const Vec3 at = it.go->transform().localPosition();
       it.go->transform().localPosition({x + it.w / 2, y, at.z});

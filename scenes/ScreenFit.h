@@ -63,7 +63,7 @@ class ScreenFit : public Component {
   };
   Home Remember(GameObject* go);
   void Restore();
-  void WrapIntoRows(GameObject* bar, float width);
+  void WrapIntoRows(GameObject* bar, float width, bool edgeAbove);
   void LayOutPortrait(Vec2 size);
   void KeepFocusAboveKeyboard(const PointerInput& input);
   void Unlift();

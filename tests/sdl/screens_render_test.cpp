@@ -352,5 +352,93 @@ TEST_F(Screens, TheFocusedFieldSlidesAboveTheOnScreenKeyboard) {
   EXPECT_NEAR(Drawn(board).y0, rest.y0, 0.5f) << "nothing of the lift left over after the turns";
 }
 
+// A phone's bars: the captions over the win and the bet read at a size a phone shows, light
+// on the bar's own purple, clear of its gold edge and of their plates; the two rows of the
+// top bar close together. Sideways the captions keep the size and place they were built at.
+class PortraitBars : public Screens, public testing::WithParamInterface<const char*> {
+ protected:
+  // Rows of the box holding a light pixel (every channel over 150): the height of the
+  // caption's letters as drawn, zero when nothing light shows.
+  static int LightRows(const Shot& shot, Box b) {
+    int rows = 0;
+    for (int y = static_cast<int>(b.y0); y < static_cast<int>(b.y1); ++y)
+      rows +=
+          shot.bright({b.x0, static_cast<float>(y)}, {b.x1, static_cast<float>(y + 1)}, 150) > 0;
+    return rows;
+  }
+};
+
+TEST_P(PortraitBars, CaptionsReadAndTheTopRowsCloseUp) {
+  ASSERT_NO_FATAL_FAILURE(OpenReturning(GetParam()));
+  const Box wide = Drawn(_world->FindPath("Canvas/BottomPanel/Win/Caption"));
+  for (Size s : {Size{390, 844}, Size{720, 1280}}) {
+    SCOPED_TRACE(Name(s));
+    ASSERT_NO_FATAL_FAILURE(Turn(s.w, s.h));
+    auto shot = Capture(std::string("bars-") + GetParam() + "-" + Name(s) + ".png");
+    const Box bar = Drawn(_world->FindPath("Canvas/BottomPanel"));
+    // Points per canvas unit, from a plate drawn at its built width.
+    const Box win = Drawn(_world->FindPath("Canvas/BottomPanel/Win"));
+    const float unit = (win.x1 - win.x0) / 340;
+    for (const char* plate : {"Canvas/BottomPanel/Win", "Canvas/BottomPanel/TotalBet"}) {
+      SCOPED_TRACE(plate);
+      const Box p = Drawn(_world->FindPath(plate));
+      const Box c = Drawn(_world->FindPath(std::string(plate) + "/Caption"));
+      EXPECT_GE(c.y0, bar.y0 + 0.12f * (bar.y1 - bar.y0) - 1) << "below the bar's gold edge";
+      EXPECT_LE(c.y1, p.y0 + 1) << "clear of its plate";
+      // Letters at least 9 points tall on the smallest phone, and light: the bar behind
+      // them is dark, so a light row is a row of the caption's letters.
+      EXPECT_GE(LightRows(*shot, c), std::max(9.0f, 20 * unit)) << "as tall as read";
+      const Rgb behind = shot->mean({c.x0 - 6, (c.y0 + c.y1) / 2}, 2);
+      EXPECT_LT(behind.r + behind.g + behind.b, 3 * 110) << "on the dark bar: " << behind;
+    }
+    // The top bar's two rows: the second starts just under the first.
+    const Box first = Drawn(_world->FindPath("Canvas/TopPanel/Lobby"));
+    const Box second = Drawn(_world->FindPath("Canvas/TopPanel/Info"));
+    EXPECT_GT(second.y0, first.y1 - 1) << "two rows, not overlapping";
+    EXPECT_LE(second.y0 - first.y1, 24 * unit) << "no empty band between the rows";
+  }
+  ASSERT_NO_FATAL_FAILURE(Turn(1280, 720));
+  const Box back = Drawn(_world->FindPath("Canvas/BottomPanel/Win/Caption"));
+  EXPECT_NEAR(back.y1 - back.y0, wide.y1 - wide.y0, 0.5f) << "sideways as built";
+  EXPECT_NEAR(back.y0, wide.y0, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, PortraitBars,
+                         testing::Values("SevenSlots", "LuckyFarm", "Zombieland"));
+
+// The lobby's backdrop: its gold floor line stands under the landscape tiles; upright,
+// behind the scrolling column, no gold line crosses the window's margins, scrolled or not.
+TEST_F(Screens, TheLobbysFloorLineStaysInLandscape) {
+  ASSERT_NO_FATAL_FAILURE(OpenReturning("GameLobby"));
+  // A gold stroke's pixel: red and green high, blue low.
+  auto goldRows = [](const Shot& shot, int x, int from) {
+    std::vector<int> at;
+    for (int y = from; y < shot.height(); ++y) {
+      const Rgb p = shot.at(x, y);
+      if (p.r > 200 && p.g > 150 && p.b < 120) at.push_back(y);
+    }
+    return at;
+  };
+  auto wide = Capture("floor-1280x720.png");
+  EXPECT_FALSE(goldRows(*wide, 4, 400).empty()) << "sideways, the floor line is drawn";
+  for (Size s : {Size{390, 844}, Size{720, 1280}}) {
+    SCOPED_TRACE(Name(s));
+    ASSERT_NO_FATAL_FAILURE(Turn(s.w, s.h));
+    const int under = static_cast<int>(Drawn(_world->FindPath("Canvas/TopPanel")).y1) + 2;
+    auto* column = _world->FindPath("Canvas")->GetComponent<ScrollView>();
+    ASSERT_TRUE(column->isActiveAndEnabled());
+    for (float offset : {0.0f, column->maxOffset()}) {
+      column->ScrollTo(offset);
+      Run(0.1);
+      auto shot = Capture("floor-" + Name(s) + ".png");
+      for (int x : {4, s.w - 5}) {
+        const std::vector<int> gold = goldRows(*shot, x, under);
+        EXPECT_TRUE(gold.empty()) << "a gold line at x " << x << ", y " << gold.front()
+                                  << ", scrolled " << offset;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace slots
