@@ -175,15 +175,21 @@ class SceneRenderTest : public RenderTest {
     CSGameData data;
     data.coins = 100000;
     data.rewardAlertCount = 2;  // the first alert offers the double
+    OpenOn(data, scene);
+  }
+  // `data` saved as the player's game, then `scene` in a window of that size,
+  // drawn once and run for `seconds`. Call through ASSERT_NO_FATAL_FAILURE.
+  void OpenOn(const CSGameData& data, const char* scene, int width = 1280, int height = 720,
+              double seconds = 1.2) {
     ASSERT_TRUE(CSSaveFile((std::filesystem::path(Application::persistentDataPath()) /
                             CSGameSettings::kFileName)
                                .string())
                     .Save(data));
     RegisterScenes(*_world);
     _world->LoadScene(scene);
-    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(width, height));
     _backend->Render(*_world);
-    Run(1.2);
+    Run(seconds);
   }
   void Run(double seconds) {
     for (double t = 0; t < seconds; t += 1.0 / 60) {

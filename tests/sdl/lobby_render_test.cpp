@@ -24,14 +24,7 @@ class LobbyRender : public SceneRenderTest {
     data.coins = 50000;
     data.firstLunch = 2;
     data.selectedTheme = "SevenSlotsLoading";
-    ASSERT_TRUE(CSSaveFile((std::filesystem::path(Application::persistentDataPath()) /
-                            CSGameSettings::kFileName)
-                               .string())
-                    .Save(data));
-    RegisterScenes(*_world);
-    _world->LoadScene("GameLobby");
-    ASSERT_NO_FATAL_FAILURE(OpenWindow());
-    Run(1.5);
+    ASSERT_NO_FATAL_FAILURE(OpenOn(data, "GameLobby", 1280, 720, 1.5));
   }
   // Canvas units to window pixels around an object's centre.
   Vec2 At(const char* path, Vec2 offset) {

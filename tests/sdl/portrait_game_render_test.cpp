@@ -32,15 +32,7 @@ class PortraitGame : public SceneRenderTest {
     CSGameData data;
     data.coins = 50000;
     data.firstLunch = 2;
-    ASSERT_TRUE(CSSaveFile((std::filesystem::path(Application::persistentDataPath()) /
-                            CSGameSettings::kFileName)
-                               .string())
-                    .Save(data));
-    RegisterScenes(*_world);
-    _world->LoadScene("GameLobby");
-    ASSERT_NO_FATAL_FAILURE(OpenWindow(kW, kH));
-    _backend->Render(*_world);
-    Run(1.5);
+    ASSERT_NO_FATAL_FAILURE(OpenOn(data, "GameLobby", kW, kH, 1.5));
   }
   // One frame of the window's loop: its events, then a stepped frame.
   void Frame() {

@@ -38,15 +38,7 @@ class Screens : public SceneRenderTest {
     data.coins = 100000;
     data.firstLunch = 2;
     data.rewardAlertCount = 2;
-    ASSERT_TRUE(CSSaveFile((std::filesystem::path(Application::persistentDataPath()) /
-                            CSGameSettings::kFileName)
-                               .string())
-                    .Save(data));
-    RegisterScenes(*_world);
-    _world->LoadScene(scene);
-    ASSERT_NO_FATAL_FAILURE(OpenWindow());
-    _backend->Render(*_world);
-    Run(1.5);
+    ASSERT_NO_FATAL_FAILURE(OpenOn(data, scene, 1280, 720, 1.5));
   }
   // A press and release where the object is drawn, as a finger on the glass.
   void Tap(const char* path) {
